@@ -1,0 +1,31 @@
+// The command line of neonroad. Unknown options and bad values are one-line
+// errors (the caller exits with status 2).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<int> level;        // 1-based, direct play of that level
+  bool hard = false;
+  std::optional<double> seconds;   // game time, then quit
+  std::string dataDir;             // empty: the platform's per-user data folder
+  std::string tracePath;
+  std::string assetsDir;           // empty: next to the executable
+  bool printStore = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty on success
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,147 @@
+#include "app/GameApp.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "game/level/CustomSave.h"
+#include "game/level/LevelFile.h"
+#include "game/level/MapManager.h"
+#include "game/scenes/MainScene.h"
+#include "game/services/ProgressionAnalytics.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace app {
+namespace {
+
+std::filesystem::path executablePath;
+
+nlohmann::json entryValue(const engine::StoreEntry& entry) {
+  if (entry.type == engine::StoreValueType::Int) return entry.intValue;
+  return entry.floatValue;
+}
+
+}  // namespace
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+  engine_.reset();  // the scene goes before the services it uses
+  if (traceSink_) engine::Log::removeSink(traceSink_);
+  game::CustomSave::useStore(nullptr);
+  game::ProgressionAnalytics::configure(nullptr, {});
+}
+
+int GameApp::fail(int status, const std::string& line) {
+  engine::Log::error(line);
+  return status;
+}
+
+std::filesystem::path GameApp::findAssets() const {
+  if (!options_.assetsDir.empty()) return options_.assetsDir;
+  if (const char* fromEnv = std::getenv("NEON_ASSETS"); fromEnv && *fromEnv) return fromEnv;
+  if (!executablePath.empty()) return executablePath.parent_path() / "assets";
+  return "assets";
+}
+
+int GameApp::start() {
+  const std::filesystem::path assets = findAssets();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assets / "levels", ec))
+    return fail(1, "The assets folder " + assets.string() + " has no levels folder; pass --assets DIR");
+
+  dataDir_ = options_.dataDir.empty() ? engine::defaultDataFolder("neonroad")
+                                      : std::filesystem::path(options_.dataDir);
+  std::filesystem::create_directories(dataDir_, ec);
+  if (ec) return fail(1, "Cannot create the data folder " + dataDir_.string() + ": " + ec.message());
+
+  store_ = engine::KeyValueStore::open(dataDir_ / "store.db",
+                                       [](const std::string& line) { engine::Log::error(line); });
+  if (options_.printStore) return 0;
+
+  if (!options_.tracePath.empty()) {
+    std::string error;
+    trace_ = engine::Trace::open(options_.tracePath, &error);
+    if (!trace_) return fail(2, error);
+    trace_->setClock(&services_.time);
+    traceSink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string& message) {
+      trace_->write("log", {{"level", engine::logLevelName(level)}, {"message", message}});
+    });
+    store_->setWriteObserver([this](const char* operation, const std::string& key,
+                                    const engine::StoreEntry* value) {
+      nlohmann::json fields = {{"operation", operation}, {"key", key}};
+      fields["value"] = value ? entryValue(*value) : nlohmann::json();
+      trace_->write("store", fields);
+    });
+  }
+  services_.store = store_.get();
+  services_.trace = trace_.get();
+  game::CustomSave::useStore(store_.get());
+  game::ProgressionAnalytics::configure(trace_.get(), dataDir_);
+
+  std::string error;
+  auto levels = game::loadLevelList(assets / "levels", &error);
+  if (!levels) return fail(1, error);
+  game::MainSceneSettings settings;
+  settings.levels = std::move(*levels);
+  if (options_.level) {
+    if (*options_.level > static_cast<int>(settings.levels.size()))
+      return fail(2, "--level " + std::to_string(*options_.level) + " does not exist: the game has " +
+                         std::to_string(settings.levels.size()) + " levels");
+    settings.levelIndex = *options_.level - 1;
+  }
+  // Until the menu screens exist the game starts straight in play.
+  settings.startMenu = false;
+  game::MapManager::hardmode = options_.hard;
+
+  engine_ = std::make_unique<engine::Engine>(services_);
+  engine_->registerScene("Main", [settings](engine::Scene& scene) { game::buildMainScene(scene, settings); });
+  engine_->loadScene("Main");
+  return 0;
+}
+
+void GameApp::frame(float deltaSeconds) {
+  if (engine_) engine_->frame(deltaSeconds);
+}
+
+void GameApp::runFor(double seconds) {
+  const auto frames = static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6));
+  for (long long i = 0; i < frames; ++i) frame(kHeadlessFrame);
+}
+
+int runMain(const std::vector<std::string>& args, const std::filesystem::path& executable) {
+  executablePath = executable;
+  const int consoleSink = engine::Log::addSink([](engine::LogLevel level, const std::string& message) {
+    std::cerr << "neonroad: " << (level == engine::LogLevel::Error ? "error: " : "") << message << '\n';
+  });
+  struct SinkGuard {
+    int id;
+    ~SinkGuard() { engine::Log::removeSink(id); }
+  } guard{consoleSink};
+
+  const ParseResult parsed = parseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "neonroad: " << parsed.error << '\n';
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::cout << usage() << '\n';
+    return 0;
+  }
+
+  GameApp game(options);
+  if (const int status = game.start(); status != 0) return status;
+  if (options.printStore) {
+    for (const auto& entry : game.store().entries())
+      std::cout << entry.key << '\t' << entryValue(entry).dump() << '\n';
+    return 0;
+  }
+  if (!options.headless) engine::Log::info("No window yet: running headless");
+  // Without a time limit the headless game plays on; 20 minutes is a long run.
+  game.runFor(options.seconds.value_or(1200.0));
+  return 0;
+}
+
+}  // namespace app

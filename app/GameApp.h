@@ -1,0 +1,54 @@
+// One run of the game: opens the store and the trace, loads the levels,
+// builds the scene "Main" and steps it. The headless runner and the tests
+// use it the same way: start(), then frame() with a fixed 1/60 s.
+#pragma once
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Services.h"
+#include "engine/core/Trace.h"
+#include "engine/storage/KeyValueStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace app {
+
+inline constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+class GameApp {
+ public:
+  explicit GameApp(Options options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Returns 0, or the exit status after writing one error line.
+  int start();
+  void frame(float deltaSeconds = kHeadlessFrame);
+  // Frames of 1/60 s until `seconds` of game time have passed.
+  void runFor(double seconds);
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Services& services() { return services_; }
+  engine::KeyValueStore& store() { return *store_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+ private:
+  int fail(int status, const std::string& line);
+  std::filesystem::path findAssets() const;
+
+  Options options_;
+  engine::Services services_;
+  std::unique_ptr<engine::KeyValueStore> store_;
+  std::unique_ptr<engine::Trace> trace_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::filesystem::path dataDir_;
+  int traceSink_ = 0;
+};
+
+// What `neonroad` does with its command line; returns the exit status.
+int runMain(const std::vector<std::string>& args, const std::filesystem::path& executable);
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// The frame loop and the scene registry. One call of `frame` is one frame of
+// the game; the SDL backend calls it from its frame callback, tests and the
+// headless runner call it with a fixed 1/60 s.
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Scene&)>;
+  using FrameHook = std::function<void(Scene&)>;
+
+  explicit Engine(Services& services) : services_(services) {}
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Services& services() { return services_; }
+
+  void registerScene(std::string name, SceneBuilder builder);
+  // Loads now when no frame is running, else at the end of the current
+  // frame. An unknown name logs an error and keeps the current scene.
+  bool loadScene(std::string_view name);
+  Scene* scene() const { return scene_.get(); }
+
+  // Run before the fixed steps (input) and after the frame's game work
+  // (render). Either may be empty.
+  FrameHook beforeFrame;
+  FrameHook afterFrame;
+
+  void frame(float deltaSeconds);
+
+ private:
+  void switchScene();
+
+  Services& services_;
+  std::vector<std::pair<std::string, SceneBuilder>> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::string pendingScene_;
+  bool inFrame_ = false;
+};
+
+}  // namespace engine

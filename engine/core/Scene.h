@@ -1,0 +1,76 @@
+// A scene: its objects, the lifecycle of their components, its routines and
+// its physics world. The frame loop (FrameLoop) drives it; tests drive it the
+// same way with a fixed clock.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
+#include "engine/routine/RoutineScheduler.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PhysicsWorld;
+class PhysicsBridge;
+
+class Scene {
+ public:
+  Scene(std::string name, Services& services);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Services& services() const { return services_; }
+  const Time& time() const { return services_.time; }
+  Random& random() const { return services_.random; }
+  ShaderGlobals& shaderGlobals() const { return services_.shaderGlobals; }
+  KeyValueStore& store() const;
+  PhysicsWorld& physics() const { return *physics_; }
+  PhysicsBridge& physicsBridge() const { return *bridge_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // Objects are made active; while the scene is being built (before
+  // `begin`) no component hook runs.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  GameObject* find(std::string_view name) const;
+
+  // Wakes and enables everything active, in hierarchy order. Called once by
+  // the loader after the scene's content is built.
+  void begin();
+  bool begun() const { return begun_; }
+
+  // One fixed physics step: fixedUpdate hooks, the physics world, triggers.
+  void fixedStep();
+  // The per-frame part: updates, then routines.
+  void frameUpdate();
+
+  // Called by GameObject and Component.
+  void componentAdded(Component& component);
+  void objectActivated(GameObject& object);
+  void objectDeactivated(GameObject& object);
+  void componentEnabledChanged(Component& component);
+
+ private:
+  void activateTree(GameObject& object);
+  void deactivateTree(GameObject& object);
+  void runPendingStarts();
+  void dispatchTriggers();
+
+  std::string name_;
+  Services& services_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // in creation order
+  RoutineScheduler routines_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PhysicsBridge> bridge_;
+  bool begun_ = false;
+  bool destroying_ = false;
+};
+
+}  // namespace engine

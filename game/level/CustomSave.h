@@ -1,0 +1,28 @@
+// The key-value store under the game's own name. The operations forward
+// unchanged to the store the application opened (useStore).
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace game {
+
+class CustomSave : public engine::Component {
+ public:
+  static void useStore(engine::KeyValueStore* store);
+
+  static void SetInt(const std::string& key, int32_t value);
+  static int32_t GetInt(const std::string& key, int32_t defaultValue);
+  static void SetFloat(const std::string& key, float value);
+  static float GetFloat(const std::string& key, float defaultValue);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+};
+
+}  // namespace game

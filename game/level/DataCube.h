@@ -1,0 +1,38 @@
+// A collectible data cube. Child 0 holds its particle effect, child 1 the
+// visible cube; the trigger the car touches sits on another direct child.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class AudioSource;
+class ParticleEffect;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class DataCube : public engine::Component {
+ public:
+  // Cubes collected in the current attempt of the current level.
+  static int numberCollected;
+
+  float rotationSpeed = 180.0f;  // degrees per second
+
+  bool collected() const { return collected_; }
+  void collect();
+  void retry();
+
+  engine::ParticleEffect* matrix = nullptr;
+  engine::Transform* cube = nullptr;
+  engine::AudioSource* audioSource = nullptr;
+
+ protected:
+  void awake() override;
+  void update(float deltaTime) override;
+
+ private:
+  bool collected_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// One level: its road (path and mesh), speeds, portal and data cubes. Child 0
+// of the level object is the spawn point.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class BezierPath;
+class RoadMeshComponent;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class DataCube;
+
+class Level : public engine::Component {
+ public:
+  const engine::BezierPath* path = nullptr;
+  const engine::RoadMeshComponent* road = nullptr;
+  float width = 0.0f;
+  float minSpeed = 15.0f;
+  float maxSpeed = 20.0f;
+  float maxSpeedHard = 20.0f;
+  engine::Transform* portal = nullptr;
+
+  // The name players see ("Level 1"); the object carries it too.
+  std::string displayName;
+
+  void shatter();
+  int getCubesNumber();
+  void retry();
+
+  const std::vector<DataCube*>& cubes() const;
+
+ protected:
+  void awake() override;
+
+ private:
+  void gatherCubes();
+  std::optional<std::vector<DataCube*>> dataCubes_;
+};
+
+}  // namespace game

@@ -1,0 +1,197 @@
+#include "game/level/LevelFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+// Collects the first fault while reading; later reads become no-ops.
+class Reader {
+ public:
+  explicit Reader(std::string source) : source_(std::move(source)) {}
+
+  bool ok() const { return fault_.empty(); }
+  std::string fault() const { return source_ + ": " + fault_; }
+  void fail(const std::string& what) {
+    if (ok()) fault_ = what;
+  }
+
+  const json* field(const json& object, const char* key, const std::string& where) {
+    if (!ok()) return nullptr;
+    auto it = object.find(key);
+    if (it == object.end()) {
+      fail("missing \"" + std::string(key) + "\"" + where);
+      return nullptr;
+    }
+    return &*it;
+  }
+
+  float number(const json& object, const char* key, const std::string& where, float min, float max) {
+    const json* value = field(object, key, where);
+    if (!value) return 0.0f;
+    if (!value->is_number()) {
+      fail("\"" + std::string(key) + "\"" + where + " must be a number");
+      return 0.0f;
+    }
+    const double v = value->get<double>();
+    if (!std::isfinite(v) || v < min || v > max) {
+      std::ostringstream msg;
+      msg << "\"" << key << "\"" << where << " must be between " << min << " and " << max << ", got " << v;
+      fail(msg.str());
+      return 0.0f;
+    }
+    return static_cast<float>(v);
+  }
+
+  glm::vec3 point(const json& value, const std::string& what) {
+    if (!ok()) return glm::vec3(0.0f);
+    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+        !value[2].is_number()) {
+      fail(what + " must be [x, y, z]");
+      return glm::vec3(0.0f);
+    }
+    glm::vec3 p(value[0].get<double>(), value[1].get<double>(), value[2].get<double>());
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) fail(what + " is not finite");
+    return p;
+  }
+
+  std::vector<glm::vec3> points(const json& object, const char* key, const std::string& where) {
+    std::vector<glm::vec3> out;
+    const json* list = field(object, key, where);
+    if (!list) return out;
+    if (!list->is_array()) {
+      fail("\"" + std::string(key) + "\"" + where + " must be a list of [x, y, z]");
+      return out;
+    }
+    for (std::size_t i = 0; i < list->size() && ok(); ++i)
+      out.push_back(point((*list)[i], "\"" + std::string(key) + "\"" + where + " entry " + std::to_string(i)));
+    return out;
+  }
+
+ private:
+  std::string source_;
+  std::string fault_;
+};
+
+constexpr float kMaxCoordinate = 1.0e5f;
+constexpr float kMaxSpeed = 1000.0f;
+
+}  // namespace
+
+std::optional<LevelData> parseLevel(const std::string& text, const std::string& sourceName,
+                                    std::string* error) {
+  Reader r(sourceName);
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) r.fail("not valid JSON");
+  else if (!doc.is_object()) r.fail("a level must be a JSON object");
+
+  LevelData level;
+  if (r.ok()) {
+    if (const json* name = r.field(doc, "name", ""); name && !name->is_string())
+      r.fail("\"name\" must be text");
+    else if (name)
+      level.name = name->get<std::string>();
+    if (r.ok() && level.name.empty()) r.fail("\"name\" is empty");
+  }
+  if (const json* road = r.field(doc, "road", ""); road) {
+    if (!road->is_object()) r.fail("\"road\" must be an object");
+    level.roadWidth = r.number(*road, "width", " in \"road\"", 0.5f, 100.0f);
+    level.roadPoints = r.points(*road, "points", " in \"road\"");
+    if (r.ok() && level.roadPoints.size() < 2)
+      r.fail("\"road.points\" needs at least 2 points, got " + std::to_string(level.roadPoints.size()));
+    for (std::size_t i = 1; i < level.roadPoints.size() && r.ok(); ++i)
+      if (level.roadPoints[i] == level.roadPoints[i - 1])
+        r.fail("\"road.points\" entry " + std::to_string(i) + " repeats the point before it");
+  }
+  if (r.ok()) {
+    level.minSpeed = r.number(doc, "minSpeed", "", 0.0f, kMaxSpeed);
+    level.maxSpeed = r.number(doc, "maxSpeed", "", 0.0f, kMaxSpeed);
+    level.maxSpeedHard = r.number(doc, "maxSpeedHard", "", 0.0f, kMaxSpeed);
+    if (r.ok() && !(level.maxSpeed > level.minSpeed)) r.fail("\"maxSpeed\" must be above \"minSpeed\"");
+    if (r.ok() && !(level.maxSpeedHard > level.minSpeed))
+      r.fail("\"maxSpeedHard\" must be above \"minSpeed\"");
+  }
+  if (const json* spawn = r.field(doc, "spawn", ""); spawn) {
+    if (!spawn->is_object()) r.fail("\"spawn\" must be an object");
+    if (const json* pos = r.field(*spawn, "position", " in \"spawn\"")) level.spawnPosition = r.point(*pos, "\"spawn.position\"");
+    level.spawnYaw = r.number(*spawn, "yaw", " in \"spawn\"", -360.0f, 360.0f);
+  }
+  if (r.ok()) level.dataCubes = r.points(doc, "dataCubes", "");
+  if (const json* portal = r.field(doc, "portal", ""); portal) level.portal = r.point(*portal, "\"portal\"");
+
+  if (r.ok()) {
+    auto check = [&](const glm::vec3& p, const std::string& what) {
+      if (std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate || std::fabs(p.z) > kMaxCoordinate)
+        r.fail(what + " lies outside the world (more than 100000 units out)");
+    };
+    for (const auto& p : level.roadPoints) check(p, "a road point");
+    for (const auto& p : level.dataCubes) check(p, "a data cube");
+    check(level.spawnPosition, "the spawn point");
+    check(level.portal, "the portal");
+  }
+  if (!r.ok()) {
+    if (error) *error = r.fault();
+    return std::nullopt;
+  }
+  return level;
+}
+
+namespace {
+
+std::optional<std::string> readText(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = file.string() + ": cannot be read (missing or no permission)";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string* error) {
+  auto text = readText(file, error);
+  if (!text) return std::nullopt;
+  return parseLevel(*text, file.string(), error);
+}
+
+std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path& levelsDir,
+                                                    std::string* error) {
+  const auto listFile = levelsDir / "levels.json";
+  auto text = readText(listFile, error);
+  if (!text) return std::nullopt;
+  const json doc = json::parse(*text, nullptr, false);
+  const json* names = nullptr;
+  if (!doc.is_discarded() && doc.is_object()) {
+    auto it = doc.find("levels");
+    if (it != doc.end() && it->is_array()) names = &*it;
+  }
+  if (!names || names->empty()) {
+    if (error) *error = listFile.string() + ": needs {\"levels\": [\"<file>.json\", ...]} with at least one file";
+    return std::nullopt;
+  }
+  std::vector<LevelData> levels;
+  for (const json& name : *names) {
+    const std::string fileName = name.is_string() ? name.get<std::string>() : std::string();
+    // Level names are plain file names inside the levels folder, nothing else.
+    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
+        fileName.find("..") != std::string::npos) {
+      if (error) *error = listFile.string() + ": \"" + fileName + "\" is not a level file name";
+      return std::nullopt;
+    }
+    auto level = loadLevelFile(levelsDir / fileName, error);
+    if (!level) return std::nullopt;
+    levels.push_back(std::move(*level));
+  }
+  return levels;
+}
+
+}  // namespace game

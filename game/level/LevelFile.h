@@ -1,0 +1,51 @@
+// The level file format (assets/levels/*.json) and its loader.
+//
+//   {
+//     "name": "Level 1",
+//     "road": { "width": 6, "points": [[x, y, z], ...] },
+//     "minSpeed": 15, "maxSpeed": 20, "maxSpeedHard": 24,
+//     "spawn": { "position": [x, y, z], "yaw": 0 },
+//     "dataCubes": [[x, y, z], ...],
+//     "portal": [x, y, z]
+//   }
+//
+// "road.points" are the anchors the road's curve passes through; "width" is
+// the half-width of the driveable surface (a car further than that from the
+// centre line is off the road). "yaw" is in degrees, 0 facing +z.
+// "levels.json" in the same folder lists the level files in play order.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct LevelData {
+  std::string name;
+  std::vector<glm::vec3> roadPoints;
+  float roadWidth = 6.0f;
+  float minSpeed = 15.0f;
+  float maxSpeed = 20.0f;
+  float maxSpeedHard = 20.0f;
+  glm::vec3 spawnPosition{0.0f};
+  float spawnYaw = 0.0f;
+  std::vector<glm::vec3> dataCubes;
+  glm::vec3 portal{0.0f};
+};
+
+// Parses one level. On failure returns nothing and sets `error` to one line
+// naming `sourceName` and the fault.
+std::optional<LevelData> parseLevel(const std::string& text, const std::string& sourceName,
+                                    std::string* error);
+std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string* error);
+
+// Reads "levels.json" ({"levels": ["level01.json", ...]}) and every level it
+// names, in order. Fails on the first fault, naming the file.
+std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path& levelsDir,
+                                                    std::string* error);
+
+}  // namespace game

@@ -1,0 +1,14 @@
+// The gate at the end of a level. At scene start it snaps onto the road near
+// its authored position, as wide as the road, facing along it.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Portal : public engine::Component {
+ protected:
+  void start() override;
+};
+
+}  // namespace game

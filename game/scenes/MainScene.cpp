@@ -1,0 +1,200 @@
+#include "game/scenes/MainScene.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/effects/Effects.h"
+#include "engine/path/RoadMesh.h"
+#include "engine/path/scene/RoadComponents.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/RigidBody.h"
+#include "game/level/DataCube.h"
+#include "game/level/Level.h"
+#include "game/level/MapManager.h"
+#include "game/level/Portal.h"
+#include "game/services/GAEvents.h"
+#include "game/ui/UIManager.h"
+#include "game/vehicle/Car.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <memory>
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+// Tunables of the car, as the game was balanced.
+constexpr float kCarRotationSpeed = 70.0f;  // degrees per second at full steering
+constexpr float kCarAcceleration = 4.0f;
+constexpr float kWheelsMaxAngle = 25.0f;
+constexpr float kWheelTorque = 0.6f;
+constexpr float kCarMass = 1200.0f;
+constexpr float kEnginePitch = 0.8f;
+const glm::vec3 kCarHalfExtents{0.9f, 0.35f, 1.9f};
+const glm::vec3 kCameraOffset{0.0f, 6.0f, -12.0f};
+
+glm::quat yawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+void addRoad(Scene& scene, GameObject& levelObject, const LevelData& data) {
+  std::string error;
+  engine::PathSettings pathSettings;
+  auto path = engine::BezierPath::build(data.roadPoints, pathSettings, &error);
+  if (!path) {
+    // The loader checked the points; a path that still fails is reported and
+    // the level is left without a road rather than crashing the game.
+    engine::Log::error("Level '" + data.name + "': " + error);
+    return;
+  }
+  auto shared = std::make_shared<const engine::BezierPath>(std::move(*path));
+  engine::RoadMeshSettings meshSettings;
+  meshSettings.roadWidth = data.roadWidth;
+  meshSettings.textureTiling = 10.0f;
+  auto mesh = std::make_shared<const engine::MeshData>(engine::makeRoadMesh(*shared, meshSettings));
+  auto surface = engine::makeRoadSurface(*shared, meshSettings);
+
+  GameObject& road = scene.createObject("Road", &levelObject);
+  road.addComponent<engine::PathComponent>(shared);
+  road.addComponent<engine::RoadMeshComponent>(data.roadWidth, mesh);
+  auto& ground = road.addComponent<engine::Collider>();
+  ground.shape = engine::TriangleMeshShape{std::move(surface.positions), std::move(surface.indices)};
+  ground.friction = 0.0f;
+}
+
+void addDataCube(Scene& scene, GameObject& levelObject, const glm::vec3& position, int number) {
+  GameObject& holder = scene.createObject("DataCube " + std::to_string(number), &levelObject);
+  holder.transform().localPosition = position;
+  auto& sound = holder.addComponent<engine::AudioSource>();
+  sound.clip = "collect";
+  holder.addComponent<DataCube>();
+  GameObject& matrix = scene.createObject("Matrix", &holder);
+  matrix.addComponent<engine::ParticleEffect>().playOnAwake = true;
+  GameObject& cube = scene.createObject("Cube", &holder);
+  cube.transform().localScale = glm::vec3(0.8f);
+  GameObject& trigger = scene.createObject("Trigger", &holder);
+  auto& collider = trigger.addComponent<engine::Collider>();
+  collider.shape = engine::BoxShape{glm::vec3(1.0f)};
+  collider.isTrigger = true;
+  collider.tag = "DataCube";
+}
+
+GameObject& addPortal(Scene& scene, GameObject& levelObject, const glm::vec3& position) {
+  GameObject& portal = scene.createObject("Portal", &levelObject);
+  portal.transform().localPosition = position;
+  portal.addComponent<Portal>();
+  portal.addComponent<engine::AudioSource>().clip = "shatter";
+  // The gate is ten units wide before the portal scales it to the road.
+  GameObject& gate = scene.createObject("Gate", &portal);
+  auto& trigger = gate.addComponent<engine::Collider>();
+  trigger.shape = engine::BoxShape{glm::vec3(5.0f, 3.0f, 0.5f)};
+  trigger.isTrigger = true;
+  trigger.tag = "Portal";
+  GameObject& burst = scene.createObject("Shatter", &portal);
+  burst.addComponent<engine::ParticleEffect>();
+  return portal;
+}
+
+void addLevel(Scene& scene, GameObject& holder, const LevelData& data, bool shown) {
+  GameObject& levelObject = scene.createObject(data.name, &holder);
+  levelObject.setActive(shown);
+  GameObject& spawn = scene.createObject("Spawn", &levelObject);
+  spawn.transform().localPosition = data.spawnPosition;
+  spawn.transform().localRotation = yawRotation(data.spawnYaw);
+  addRoad(scene, levelObject, data);
+  for (std::size_t i = 0; i < data.dataCubes.size(); ++i)
+    addDataCube(scene, levelObject, data.dataCubes[i], static_cast<int>(i) + 1);
+  GameObject& portal = addPortal(scene, levelObject, data.portal);
+
+  auto& level = levelObject.addComponent<Level>();
+  level.minSpeed = data.minSpeed;
+  level.maxSpeed = data.maxSpeed;
+  level.maxSpeedHard = data.maxSpeedHard;
+  level.portal = &portal.transform();
+  level.displayName = data.name;
+}
+
+engine::TrailEffect& addTrail(Scene& scene, GameObject& car, const char* name, glm::vec3 at) {
+  GameObject& trail = scene.createObject(name, &car);
+  trail.transform().localPosition = at;
+  return trail.addComponent<engine::TrailEffect>();
+}
+
+engine::AudioSource& addSound(Scene& scene, GameObject& car, const char* name, const char* clip, bool loop) {
+  GameObject& object = scene.createObject(name, &car);
+  auto& source = object.addComponent<engine::AudioSource>();
+  source.clip = clip;
+  source.loop = loop;
+  source.playOnAwake = loop;
+  return source;
+}
+
+void addCar(Scene& scene, const LevelData& startLevel, engine::VirtualCamera& camera) {
+  GameObject& object = scene.createObject("Car");
+  object.transform().localPosition = startLevel.spawnPosition;
+  object.transform().localRotation = yawRotation(startLevel.spawnYaw);
+  auto& body = object.addComponent<engine::RigidBody>();
+  body.mass = kCarMass;
+  body.setConstraints(engine::FreezeRotation);
+  auto& collider = object.addComponent<engine::Collider>();
+  collider.shape = engine::BoxShape{kCarHalfExtents};
+  collider.center = {0.0f, kCarHalfExtents.y, 0.0f};
+  collider.friction = 0.0f;
+
+  auto& car = object.addComponent<Car>();
+  car.rotationSpeed = kCarRotationSpeed;
+  car.carAcceleration = kCarAcceleration;
+  car.wheelsMaxAngle = kWheelsMaxAngle;
+  car.torque = kWheelTorque;
+  car.cam = &camera;
+  car.leftTrail = &addTrail(scene, object, "Left Trail", {-0.7f, 0.4f, -1.9f});
+  car.RightTrail = &addTrail(scene, object, "Right Trail", {0.7f, 0.4f, -1.9f});
+  car.TireTracks = {&addTrail(scene, object, "Track Rear Left", {-0.8f, 0.02f, -1.3f}),
+                    &addTrail(scene, object, "Track Rear Right", {0.8f, 0.02f, -1.3f})};
+  const glm::vec3 wheelSpots[4] = {{-0.85f, 0.35f, 1.25f}, {0.85f, 0.35f, 1.25f},
+                                   {-0.85f, 0.35f, -1.25f}, {0.85f, 0.35f, -1.25f}};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* parent = &object;
+    if (i < 2) {
+      GameObject& pivot = scene.createObject(i == 0 ? "Pivot Front Left" : "Pivot Front Right", &object);
+      pivot.transform().localPosition = wheelSpots[i];
+      parent = &pivot;
+    }
+    GameObject& wheel = scene.createObject("Wheel " + std::to_string(i), parent);
+    if (i >= 2) wheel.transform().localPosition = wheelSpots[i];
+    car.wheels.push_back(&wheel.transform());
+  }
+  car.engineAudio = &addSound(scene, object, "Engine", "engine", true);
+  car.engineAudio->pitch = kEnginePitch;
+  car.tireAudio = &addSound(scene, object, "Tires", "tires", true);
+  car.despawnAudio = &addSound(scene, object, "Despawn", "despawn", false);
+}
+
+}  // namespace
+
+void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
+  GameObject& managers = scene.createObject("Managers");
+  managers.addComponent<GAEvents>();
+  managers.addComponent<UIManager>();
+
+  GameObject& mapObject = scene.createObject("MapManager");
+  GameObject& holder = scene.createObject("Levels", &mapObject);
+  const int shownLevel = settings.startMenu ? 0 : settings.levelIndex;
+  for (std::size_t i = 0; i < settings.levels.size(); ++i)
+    addLevel(scene, holder, settings.levels[i], static_cast<int>(i) == shownLevel);
+  auto& map = mapObject.addComponent<MapManager>();
+  map.startMenu = settings.startMenu;
+  map.levelsHolder = &holder.transform();
+  map.levelIndex = settings.levelIndex;
+
+  GameObject& cameraObject = scene.createObject("Main Camera");
+  auto& camera = cameraObject.addComponent<engine::VirtualCamera>();
+  if (!settings.levels.empty()) {
+    const LevelData& start = settings.levels[static_cast<std::size_t>(shownLevel)];
+    cameraObject.transform().localPosition = start.spawnPosition + yawRotation(start.spawnYaw) * kCameraOffset;
+    addCar(scene, start, camera);
+  }
+}
+
+}  // namespace game

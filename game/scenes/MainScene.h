@@ -1,0 +1,25 @@
+// Builds the scene "Main" from the level files: the level manager with one
+// object per level (spawn point, road, data cubes, portal), the car with
+// its wheels, trails and sounds, and the camera. This code plays the part of
+// the editor: it makes the objects and sets their authored values.
+#pragma once
+
+#include "game/level/LevelFile.h"
+
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+struct MainSceneSettings {
+  std::vector<LevelData> levels;
+  bool startMenu = true;
+  int levelIndex = 0;  // the level on show in direct play
+};
+
+void buildMainScene(engine::Scene& scene, const MainSceneSettings& settings);
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/services/Ads.h"
+
+namespace game {
+
+Ads* Ads::instance = nullptr;
+
+void Ads::ShowAd() {}
+
+}  // namespace game

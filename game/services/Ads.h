@@ -1,0 +1,18 @@
+// The ads manager. Interstitials, their cooldown and the rewarded skip come
+// with the advertising services; the level flow already calls ShowAd where
+// an interstitial may show.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Ads : public engine::Component {
+ public:
+  static Ads* instance;
+  // Shows an interstitial when the cooldown allows. No ad service exists
+  // yet, so no ad ever shows.
+  static void ShowAd();
+};
+
+}  // namespace game

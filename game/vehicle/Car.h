@@ -1,0 +1,80 @@
+// The player's car: drives forward by itself, turns by the smoothed
+// steering, keeps between the level's speeds and respawns when it leaves the
+// road (physics step); smooths the input and drives the lens, wheels, tracks
+// and sounds (frame). The run-state operations switch it between running,
+// paused, level ended and menu.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class AudioSource;
+class RigidBody;
+class TrailEffect;
+class Transform;
+class VirtualCamera;
+}  // namespace engine
+
+namespace game {
+
+class Car : public engine::Component {
+ public:
+  static Car* instance;
+
+  // Authored.
+  float rotationSpeed = 1.0f;    // degrees per second at full steering
+  float carAcceleration = 1.0f;  // units per second squared
+  engine::VirtualCamera* cam = nullptr;
+  engine::TrailEffect* leftTrail = nullptr;
+  engine::TrailEffect* RightTrail = nullptr;
+  std::vector<engine::TrailEffect*> TireTracks;
+  std::vector<engine::Transform*> wheels;  // 0 and 1 front, each under a steering pivot
+  float wheelsMaxAngle = 30.0f;
+  float torque = 1.0f;  // wheel spin, degrees per frame per unit of speed
+  engine::AudioSource* despawnAudio = nullptr;
+  engine::AudioSource* engineAudio = nullptr;
+  engine::AudioSource* tireAudio = nullptr;
+
+  float inputValue = 0.0f;
+  float steering = 0.0f;
+  bool touching = false;
+  float initialEnginePitch = 1.0f;
+  glm::vec3 pauseVelocity{0.0f};
+  bool paused = false;
+  engine::RigidBody* rigidbody = nullptr;
+  uint32_t constraints = 0;
+  bool levelEnded = false;
+  engine::Transform* spawnPoint = nullptr;
+
+  static void setSteering(float steering);
+
+  static void pauseGame();
+  static void resumeGame();
+  static void setNextLevelPos(engine::Transform* spawnPoint);
+  static void startLevel();
+  static void startMenu();
+  static void endLevel();
+
+ protected:
+  void awake() override;
+  void fixedUpdate(float fixedDelta) override;
+  void update(float deltaTime) override;
+  void onTriggerEnter(engine::Collider& other) override;
+  void onDestroy() override;
+
+ private:
+  void Restart();
+  void freeze();
+  void setTrailsEmitting(bool emitting);
+  void clearTrails();
+  void updateWheels(float speed);
+  void updateSound(float speed, float slide, float deltaTime);
+  engine::Routine slowcar();
+};
+
+}  // namespace game
