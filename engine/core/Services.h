@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/ShaderGlobals.h"
 #include "engine/core/Time.h"
 
@@ -11,7 +12,6 @@ namespace engine {
 class KeyValueStore;
 class Trace;
 class InputSystem;
-class Screen;
 
 struct Services {
   Time time;
@@ -20,7 +20,7 @@ struct Services {
   KeyValueStore* store = nullptr;   // required by the game's scenes
   Trace* trace = nullptr;           // optional
   InputSystem* input = nullptr;     // optional (headless runs may have none)
-  Screen* screen = nullptr;         // optional
+  Screen screen;
 };
 
 }  // namespace engine

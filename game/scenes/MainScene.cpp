@@ -14,6 +14,7 @@
 #include "game/level/Portal.h"
 #include "game/services/GAEvents.h"
 #include "game/ui/UIManager.h"
+#include "game/vehicle/CameraFollow.h"
 #include "game/vehicle/Car.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -130,7 +131,7 @@ engine::AudioSource& addSound(Scene& scene, GameObject& car, const char* name, c
   return source;
 }
 
-void addCar(Scene& scene, const LevelData& startLevel, engine::VirtualCamera& camera) {
+engine::Transform& addCar(Scene& scene, const LevelData& startLevel, engine::VirtualCamera& camera) {
   GameObject& object = scene.createObject("Car");
   object.transform().localPosition = startLevel.spawnPosition;
   object.transform().localRotation = yawRotation(startLevel.spawnYaw);
@@ -169,6 +170,7 @@ void addCar(Scene& scene, const LevelData& startLevel, engine::VirtualCamera& ca
   car.engineAudio->pitch = kEnginePitch;
   car.tireAudio = &addSound(scene, object, "Tires", "tires", true);
   car.despawnAudio = &addSound(scene, object, "Despawn", "despawn", false);
+  return object.transform();
 }
 
 }  // namespace
@@ -193,7 +195,9 @@ void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   if (!settings.levels.empty()) {
     const LevelData& start = settings.levels[static_cast<std::size_t>(shownLevel)];
     cameraObject.transform().localPosition = start.spawnPosition + yawRotation(start.spawnYaw) * kCameraOffset;
-    addCar(scene, start, camera);
+    cameraObject.transform().lookAt(start.spawnPosition);
+    auto& follow = cameraObject.addComponent<CameraFollow>();
+    follow.carTransform = &addCar(scene, start, camera);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/input/InputTypes.h"
 
 #include <glm/vec3.hpp>
 
@@ -43,6 +44,7 @@ class Car : public engine::Component {
   float inputValue = 0.0f;
   float steering = 0.0f;
   bool touching = false;
+  std::vector<engine::Finger> fingers;  // most recent first
   float initialEnginePitch = 1.0f;
   glm::vec3 pauseVelocity{0.0f};
   bool paused = false;
@@ -52,6 +54,19 @@ class Car : public engine::Component {
   engine::Transform* spawnPoint = nullptr;
 
   static void setSteering(float steering);
+
+  // Input handlers, bound to the input actions by the scene.
+  void setSteeringInput(const engine::InputCallbackContext& context);
+  void isTouching(const engine::InputCallbackContext& context);
+  void setMousePos(const engine::InputCallbackContext& context);
+  void setTouchPos(const engine::InputCallbackContext& context);
+  void fingerDown(const engine::Finger& finger);
+  void fingerMove(const engine::Finger& finger);
+  void fingerUp(const engine::Finger& finger);
+
+  // -1 on the left half of the screen, +1 on the right half (the middle
+  // column steers right).
+  static float halfMapping(float x, int screenWidth);
 
   static void pauseGame();
   static void resumeGame();
@@ -69,6 +84,7 @@ class Car : public engine::Component {
 
  private:
   void Restart();
+  bool positionSteeringBlocked() const { return paused || levelEnded; }
   void freeze();
   void setTrailsEmitting(bool emitting);
   void clearTrails();

@@ -1,0 +1,67 @@
+#include "engine/core/Trace.h"
+#include "game/services/GAEvents.h"
+#include "game/services/ProgressionAnalytics.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ProgressionFixture : ::testing::Test {
+  std::unique_ptr<engine::Trace> trace = engine::Trace::inMemory();
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("neon-progression-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    game::ProgressionAnalytics::configure(trace.get(), dir);
+  }
+  void TearDown() override {
+    game::ProgressionAnalytics::configure(nullptr, {});
+    std::filesystem::remove_all(dir);
+  }
+};
+
+TEST_F(ProgressionFixture, EachOperationSendsOneEventWithModeWordAndLevelNumber) {
+  game::GAEvents::levelStart(0, false);
+  game::GAEvents::levelFail(3, false);
+  game::GAEvents::levelCompleted(9, true, 66);
+
+  struct Expected {
+    const char* status;
+    const char* mode;
+    const char* number;
+    int score;  // -1: none
+  };
+  const Expected expected[] = {{"start", "easy", "1", -1}, {"fail", "easy", "4", -1}, {"complete", "hard", "10", 66}};
+  const auto& lines = trace->memoryLines();
+  ASSERT_EQ(lines.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[i]["kind"], "progression");
+    EXPECT_EQ(lines[i]["status"], expected[i].status);
+    EXPECT_EQ(lines[i]["progression01"], expected[i].mode);
+    EXPECT_EQ(lines[i]["progression02"], expected[i].number);
+    EXPECT_EQ(lines[i].contains("score"), expected[i].score >= 0);
+    if (expected[i].score >= 0) {
+      EXPECT_EQ(lines[i]["score"], expected[i].score);
+    }
+  }
+  EXPECT_EQ(game::GAEvents::attemps, 0);
+
+  // The same events land in the data folder, one JSON object per line.
+  std::ifstream file(dir / "progression.jsonl");
+  std::string line;
+  int count = 0;
+  while (std::getline(file, line)) {
+    const auto event = nlohmann::json::parse(line);
+    EXPECT_EQ(event["status"], expected[count].status);
+    ++count;
+  }
+  EXPECT_EQ(count, 3);
+}
+
+}  // namespace

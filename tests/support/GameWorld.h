@@ -1,0 +1,111 @@
+// A headless scene "Main" built from small hand-written levels, driven frame
+// by frame with a fixed 1/60 s clock. Resets the game's class-wide state so
+// each test starts clean.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/level/CustomSave.h"
+#include "game/level/DataCube.h"
+#include "game/level/Level.h"
+#include "game/level/MapManager.h"
+#include "game/scenes/MainScene.h"
+#include "game/services/ProgressionAnalytics.h"
+#include "game/vehicle/Car.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A straight road along +z from the origin.
+inline game::LevelData straightLevel(const std::string& name, float length = 400.0f, float width = 6.0f) {
+  game::LevelData level;
+  level.name = name;
+  level.roadPoints = {{0, 0, 0}, {0, 0, length * 0.5f}, {0, 0, length}};
+  level.roadWidth = width;
+  level.minSpeed = 15;
+  level.maxSpeed = 20;
+  level.maxSpeedHard = 25;
+  level.spawnPosition = {0, 0.3f, 4};
+  level.dataCubes = {{0, 1, 40}, {0, 1, 80}, {0, 1, 120}};
+  level.portal = {0, 0, length - 20};
+  return level;
+}
+
+// A road that bends right after a short straight: a car that does not steer leaves it.
+inline game::LevelData bendLevel(const std::string& name) {
+  game::LevelData level = straightLevel(name);
+  level.roadPoints = {{0, 0, 0}, {0, 0, 40}, {40, 0, 80}, {80, 0, 90}};
+  level.dataCubes = {};
+  level.portal = {75, 0, 90};
+  return level;
+}
+
+class GameWorld {
+ public:
+  explicit GameWorld(std::vector<game::LevelData> levels, int levelIndex = 0, bool hardmode = false)
+      : store_(engine::KeyValueStore::inMemory()), trace_(engine::Trace::inMemory()) {
+    resetClassWideState();
+    game::MapManager::hardmode = hardmode;
+    services.store = store_.get();
+    trace_->setClock(&services.time);
+    game::CustomSave::useStore(store_.get());
+    game::ProgressionAnalytics::configure(trace_.get(), {});
+    settings.levels = std::move(levels);
+    settings.startMenu = false;
+    settings.levelIndex = levelIndex;
+  }
+
+  ~GameWorld() {
+    engine.reset();
+    game::CustomSave::useStore(nullptr);
+    game::ProgressionAnalytics::configure(nullptr, {});
+    resetClassWideState();
+  }
+
+  // Builds and begins the scene (after the test has set up the store).
+  void load() {
+    engine = std::make_unique<engine::Engine>(services);
+    engine->registerScene("Main", [this](engine::Scene& scene) { game::buildMainScene(scene, settings); });
+    engine->loadScene("Main");
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame(1.0f / 60.0f);
+  }
+  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+
+  engine::Scene& scene() { return *engine->scene(); }
+  engine::KeyValueStore& store() { return *store_; }
+  game::Car& car() { return *game::Car::instance; }
+  game::MapManager& map() { return *game::MapManager::instance; }
+  game::Level& level(int index) { return *map().levels.at(index); }
+
+  std::vector<nlohmann::json> progression() const {
+    std::vector<nlohmann::json> out;
+    for (const auto& line : trace_->memoryLines())
+      if (line["kind"] == "progression") out.push_back(line);
+    return out;
+  }
+
+  engine::Services services;
+  game::MainSceneSettings settings;
+  std::unique_ptr<engine::Engine> engine;
+
+ private:
+  static void resetClassWideState() {
+    game::MapManager::hardmode = false;
+    game::MapManager::hardmodeUnlocked = false;
+    game::DataCube::numberCollected = 0;
+  }
+
+  std::unique_ptr<engine::KeyValueStore> store_;
+  std::unique_ptr<engine::Trace> trace_;
+};
+
+}  // namespace testing_support
