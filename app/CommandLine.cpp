@@ -29,7 +29,8 @@ std::optional<double> parseNumber(const std::string& text) {
 
 std::string usage() {
   return "usage: neonroad [--headless] [--level N] [--hard] [--seconds S] [--data-dir DIR]\n"
-         "                [--trace FILE] [--assets DIR] [--print-store] [--help]";
+         "                [--trace FILE] [--assets DIR] [--autopilot] [--print-store]\n"
+         "       neonroad --validate-levels [--hard] [--assets DIR]";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -53,6 +54,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.hard = true;
     } else if (arg == "--print-store") {
       o.printStore = true;
+    } else if (arg == "--autopilot") {
+      o.autopilot = true;
+    } else if (arg == "--validate-levels") {
+      o.validateLevels = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--level") {

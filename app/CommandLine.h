@@ -17,6 +17,8 @@ struct Options {
   std::string tracePath;
   std::string assetsDir;           // empty: next to the executable
   bool printStore = false;
+  bool autopilot = false;
+  bool validateLevels = false;
   bool help = false;
 };
 

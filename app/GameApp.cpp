@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/LevelValidation.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "game/level/CustomSave.h"
@@ -38,15 +40,15 @@ int GameApp::fail(int status, const std::string& line) {
   return status;
 }
 
-std::filesystem::path GameApp::findAssets() const {
-  if (!options_.assetsDir.empty()) return options_.assetsDir;
+std::filesystem::path findAssetsFolder(const Options& options) {
+  if (!options.assetsDir.empty()) return options.assetsDir;
   if (const char* fromEnv = std::getenv("NEON_ASSETS"); fromEnv && *fromEnv) return fromEnv;
   if (!executablePath.empty()) return executablePath.parent_path() / "assets";
   return "assets";
 }
 
 int GameApp::start() {
-  const std::filesystem::path assets = findAssets();
+  const std::filesystem::path assets = findAssetsFolder(options_);
   std::error_code ec;
   if (!std::filesystem::is_directory(assets / "levels", ec))
     return fail(1, "The assets folder " + assets.string() + " has no levels folder; pass --assets DIR");
@@ -83,8 +85,11 @@ int GameApp::start() {
   std::string error;
   auto levels = game::loadLevelList(assets / "levels", &error);
   if (!levels) return fail(1, error);
+  auto looks = game::loadLevelLooks(assets / "levels", levels->size(), &error);
+  if (!looks) return fail(1, error);
   game::MainSceneSettings settings;
   settings.levels = std::move(*levels);
+  settings.looks = std::move(*looks);
   if (options_.level) {
     if (*options_.level > static_cast<int>(settings.levels.size()))
       return fail(2, "--level " + std::to_string(*options_.level) + " does not exist: the game has " +
@@ -93,6 +98,7 @@ int GameApp::start() {
   }
   // Until the menu screens exist the game starts straight in play.
   settings.startMenu = false;
+  settings.autopilot = options_.autopilot;
   game::MapManager::hardmode = options_.hard;
 
   engine_ = std::make_unique<engine::Engine>(services_);
@@ -130,6 +136,8 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
     std::cout << usage() << '\n';
     return 0;
   }
+
+  if (options.validateLevels) return validateLevels(options);
 
   GameApp game(options);
   if (const int status = game.start(); status != 0) return status;

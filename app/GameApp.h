@@ -37,7 +37,6 @@ class GameApp {
 
  private:
   int fail(int status, const std::string& line);
-  std::filesystem::path findAssets() const;
 
   Options options_;
   engine::Services services_;
@@ -47,6 +46,10 @@ class GameApp {
   std::filesystem::path dataDir_;
   int traceSink_ = 0;
 };
+
+// The assets folder: --assets, else $NEON_ASSETS, else "assets" next to the
+// executable.
+std::filesystem::path findAssetsFolder(const Options& options);
 
 // What `neonroad` does with its command line; returns the exit status.
 int runMain(const std::vector<std::string>& args, const std::filesystem::path& executable);

@@ -2,6 +2,7 @@
 // the application (or a test) and passed in, never reached through globals.
 #pragma once
 
+#include "engine/core/Environment.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/ShaderGlobals.h"
@@ -21,6 +22,7 @@ struct Services {
   Trace* trace = nullptr;           // optional
   InputSystem* input = nullptr;     // optional (headless runs may have none)
   Screen screen;
+  Environment environment;
 };
 
 }  // namespace engine

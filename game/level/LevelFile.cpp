@@ -194,4 +194,51 @@ std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path&
   return levels;
 }
 
+std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path& levelsDir, std::size_t levelCount,
+                                                     std::string* error) {
+  const auto listFile = levelsDir / "levels.json";
+  auto text = readText(listFile, error);
+  if (!text) return std::nullopt;
+  Reader r(listFile.string());
+  const json doc = json::parse(*text, nullptr, false);
+  std::vector<LevelLook> looks;
+  const json* list = doc.is_object() ? r.field(doc, "looks", "") : nullptr;
+  if (!doc.is_object()) r.fail("not a JSON object");
+  if (list && !list->is_array()) r.fail("\"looks\" must be a list");
+  for (std::size_t i = 0; r.ok() && list && i < list->size(); ++i) {
+    const json& entry = (*list)[i];
+    const std::string where = " in look " + std::to_string(i);
+    LevelLook look;
+    if (!entry.is_object()) {
+      r.fail("look " + std::to_string(i) + " must be an object");
+      break;
+    }
+    const json* ground = r.field(entry, "ground", where);
+    const json* sky = r.field(entry, "sky", where);
+    if (r.ok() && (!ground->is_string() || !sky->is_string())) r.fail("\"ground\" and \"sky\"" + where + " must be names");
+    if (!r.ok()) break;
+    look.groundMaterial = ground->get<std::string>();
+    look.skyMaterial = sky->get<std::string>();
+    if (const json* ambient = r.field(entry, "ambient", where)) {
+      if (!ambient->is_array() || ambient->size() != 4) {
+        r.fail("\"ambient\"" + where + " must be [r, g, b, a]");
+        break;
+      }
+      for (int c = 0; c < 4; ++c) look.ambient[c] = (*ambient)[static_cast<std::size_t>(c)].is_number()
+                                                        ? (*ambient)[static_cast<std::size_t>(c)].get<float>()
+                                                        : 0.0f;
+    }
+    looks.push_back(look);
+  }
+  const std::size_t groups = (levelCount + 9) / 10;
+  if (r.ok() && looks.size() < groups)
+    r.fail("\"looks\" has " + std::to_string(looks.size()) + " entries for " + std::to_string(groups) +
+           " groups of ten levels");
+  if (!r.ok()) {
+    if (error) *error = r.fault();
+    return std::nullopt;
+  }
+  return looks;
+}
+
 }  // namespace game

@@ -12,10 +12,14 @@
 // "road.points" are the anchors the road's curve passes through; "width" is
 // the half-width of the driveable surface (a car further than that from the
 // centre line is off the road). "yaw" is in degrees, 0 facing +z.
-// "levels.json" in the same folder lists the level files in play order.
+// "levels.json" in the same folder lists the level files in play order and
+// the looks of the groups of ten levels:
+//   { "levels": ["level01.json", ...],
+//     "looks": [{ "ground": "ground-neon", "sky": "sky-dusk", "ambient": [r, g, b, a] }, ...] }
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <filesystem>
 #include <optional>
@@ -47,5 +51,17 @@ std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::s
 // names, in order. Fails on the first fault, naming the file.
 std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path& levelsDir,
                                                     std::string* error);
+
+// The look of one group of ten levels: material names and ambient colour.
+struct LevelLook {
+  std::string groundMaterial;
+  std::string skyMaterial;
+  glm::vec4 ambient{0.1f, 0.1f, 0.15f, 1.0f};
+};
+
+// Reads "looks" from "levels.json". Fails naming the file and the fault,
+// also when there are fewer looks than groups of ten among `levelCount`.
+std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path& levelsDir, std::size_t levelCount,
+                                                     std::string* error);
 
 }  // namespace game

@@ -31,17 +31,15 @@ void MapManager::awake() {
     }
   }
   hardmodeUnlocked = scene().store().hasKey(keys::kHardUnlocked);
+  const std::size_t groups = (levels.size() + 9) / 10;
+  if (colors.size() < groups)
+    engine::Log::error("The level manager has " + std::to_string(colors.size()) + " level looks for " +
+                       std::to_string(groups) + " groups of ten levels; the last look stands in for the rest");
+  registerRoutine("Start_Anim", [this] { return Start_Anim(); });
+  registerRoutine("End_Anim", [this] { return End_Anim(); });
+  registerRoutine("Skip_Anim", [this] { return Skip_Anim(); });
 }
 
-void MapManager::start() {
-  if (!startMenu) {
-    // Direct play: the scene already shows the current level; only the car
-    // needs to stand on its spawn point.
-    scene().shaderGlobals().setFloat("_SkyboxFade", 1.0f);
-    if (levelIndex >= 0 && levelIndex < static_cast<int>(levels.size()))
-      Car::setNextLevelPos(&spawnPointOf(levelIndex));
-  }
-}
 
 void MapManager::onDestroy() {
   if (instance == this) instance = nullptr;
@@ -103,7 +101,7 @@ void MapManager::selectLevel(int index) {
   m->switchOffPrevious();
   m->levelIndex = index;
   m->levels[index]->gameObject().setActive(true);
-  m->startRoutine(m->Start_Anim());
+  m->startTransition(m->Start_Anim());
 }
 
 void MapManager::nextLevel() {
@@ -119,7 +117,7 @@ void MapManager::nextLevel() {
   switchOffPrevious();
   ++levelIndex;
   levels[levelIndex]->gameObject().setActive(true);
-  startRoutine(Start_Anim());
+  startTransition(Start_Anim());
 }
 
 void MapManager::lastLevel() {
@@ -128,7 +126,7 @@ void MapManager::lastLevel() {
   if (!m || m->animating) return;
   m->switchOffPrevious();
   m->levels[m->levelIndex]->gameObject().setActive(true);
-  m->startRoutine(m->Start_Anim());
+  m->startTransition(m->Start_Anim());
 }
 
 void MapManager::retry() {
@@ -136,7 +134,7 @@ void MapManager::retry() {
   auto* m = current();
   if (!m || m->animating) return;
   m->levels[m->levelIndex]->retry();
-  m->startRoutine(m->Start_Anim());
+  m->startTransition(m->Start_Anim());
 }
 
 void MapManager::retryPaused() {
@@ -153,22 +151,6 @@ void MapManager::failed() {
   if (!m) return;
   GAEvents::levelFail(m->levelIndex, hardmode);
   m->levels[m->levelIndex]->retry();
-}
-
-void MapManager::EndLevel() {
-  // Completion, progress keys and the end transition arrive with the level
-  // flow; until then reaching the portal only stops the car.
-}
-
-// The start of a level. The full transition (dissolve, sky and sun fades)
-// comes with the level flow; this places the car and starts the run.
-engine::Routine MapManager::Start_Anim() {
-  animating = true;
-  Car::setNextLevelPos(&spawnPointOf(levelIndex));
-  GAEvents::levelStart(levelIndex, hardmode);
-  Car::startLevel();
-  animating = false;
-  co_return;
 }
 
 }  // namespace game

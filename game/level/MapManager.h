@@ -3,16 +3,24 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/level/LevelColors.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
 class BezierPath;
+class GameObject;
+class Light;
+class RadialMask;
+class Terrain;
 class Transform;
 }  // namespace engine
 
 namespace game {
 
+class DisolverCurve;
 class Level;
 
 class MapManager : public engine::Component {
@@ -27,6 +35,16 @@ class MapManager : public engine::Component {
   int levelIndex = 0;
   float animDuration = 1.0f;
   float terrainRadius = 2000.0f;
+  engine::RadialMask* terrainDisolver = nullptr;
+  DisolverCurve* carDisolver = nullptr;
+  engine::GameObject* menuCam = nullptr;
+  engine::GameObject* spaceCam = nullptr;
+  engine::Transform* stargate = nullptr;
+  engine::GameObject* carReflectionProbe = nullptr;  // held for the renderer
+  engine::GameObject* postProcessing = nullptr;      // held for the renderer
+  engine::Light* sun = nullptr;
+  engine::Terrain* terrain = nullptr;
+  std::vector<levelColors> colors;
 
   std::vector<Level*> levels;
   int previousLevel = 0;
@@ -49,8 +67,20 @@ class MapManager : public engine::Component {
   static void failed();
   void nextLevel();
 
-  // The car has reached the portal.
+  // The car has reached the portal: keep the progress, report, dissolve.
   static void EndLevel();
+  // The skip screen's control: asks for a rewarded ad.
+  void skipLevel();
+  // A rewarded ad was watched: the level counts as done and the next starts.
+  static void skipReward();
+  // From play or the between-levels view back to the between-levels view
+  // (the menu screen itself is opened by the caller).
+  static void ReturnToMenu();
+  void setLevelColors();
+
+  // p = n / N * 100 in single precision, the division first, rounded down;
+  // 0 of 0 is 0, n of 0 is the lowest int as the float-to-int conversion gives.
+  static int cubePercentage(int collected, int total);
 
  protected:
   void awake() override;
@@ -61,7 +91,19 @@ class MapManager : public engine::Component {
   static MapManager* current();
   void switchOffPrevious();
   engine::Transform& spawnPointOf(int index) const;
+  void keepProgress(int index, int collected, bool hard);
+  void trace(const std::string& kind, const std::string& event) const;
+  void startTransition(engine::Routine routine);
+
+  // One stage of a transition: apply(t, c) once per frame from t = 0 until
+  // the first frame with t >= 1, c = t clamped to [0, 1].
+  engine::Routine stage(std::function<void(float t, float c)> apply);
+  void applyFade(float t, float c, bool fadingIn);
   engine::Routine Start_Anim();
+  engine::Routine End_Anim();
+  engine::Routine Skip_Anim();
+
+  engine::RoutineId transition_ = 0;
 };
 
 }  // namespace game

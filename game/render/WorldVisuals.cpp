@@ -91,11 +91,16 @@ void addWorldVisuals(engine::Scene& scene, const WorldBounds& bounds, bool addMo
   ground.color = palette::opaque(palette::kGround);
   ground.setVector("_GridColor", {palette::kViolet, 0.55f});
   ground.setFloat("_GridSpacing", 12.0f);
+  ground.order = 20;
   addMeshObject(scene, nullptr, "Ground", share(engine::makePlane(kGroundSize, kGroundSize)), std::move(ground),
                 {centre.x, groundY, centre.z});
 
-  addMeshObject(scene, nullptr, "Mountains", share(mountainRing(centre, groundY)),
-                paint({0.04f, 0.03f, 0.08f}, palette::kMagenta * 0.5f, 0.0f));
+  engine::Material mountains;
+  mountains.shader = "scenery";
+  mountains.color = palette::opaque({0.04f, 0.03f, 0.08f});
+  mountains.setVector("_RimColor", {palette::kMagenta, 0.5f});
+  mountains.order = 10;
+  addMeshObject(scene, nullptr, "Mountains", share(mountainRing(centre, groundY)), std::move(mountains));
 
   addSky(scene, centre);
   if (addMoonLight) addMoon(scene);

@@ -4,16 +4,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/effects/Effects.h"
+#include "engine/effects/RadialMask.h"
+#include "engine/effects/Terrain.h"
 #include "engine/path/RoadMesh.h"
 #include "engine/path/scene/RoadComponents.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/RigidBody.h"
+#include "game/audio/MusicManager.h"
 #include "game/level/DataCube.h"
+#include "game/level/DisolverCurve.h"
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
 #include "game/level/Portal.h"
+#include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
+#include "game/services/Rating.h"
 #include "game/ui/UIManager.h"
+#include "game/vehicle/Autopilot.h"
 #include "game/vehicle/CameraFollow.h"
 #include "game/vehicle/Car.h"
 
@@ -28,7 +35,7 @@ using engine::GameObject;
 using engine::Scene;
 
 // Tunables of the car, as the game was balanced.
-constexpr float kCarRotationSpeed = 70.0f;  // degrees per second at full steering
+constexpr float kCarRotationSpeed = 90.0f;  // degrees per second at full steering
 constexpr float kCarAcceleration = 4.0f;
 constexpr float kWheelsMaxAngle = 25.0f;
 constexpr float kWheelTorque = 0.6f;
@@ -173,12 +180,70 @@ engine::Transform& addCar(Scene& scene, const LevelData& startLevel, engine::Vir
   return object.transform();
 }
 
+// The world around the levels: sun, terrain, the dissolve masks, the menu
+// and space cameras, the stargate and one reflection probe per level look.
+void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings) {
+  GameObject& sun = scene.createObject("Sun");
+  sun.transform().localRotation = glm::angleAxis(glm::radians(35.0f), glm::vec3(0, 1, 0)) *
+                                  glm::angleAxis(glm::radians(50.0f), glm::vec3(1, 0, 0));
+  auto& light = sun.addComponent<engine::Light>();
+  light.color = {0.55f, 0.6f, 1.0f, 1.0f};
+  map.sun = &light;
+
+  GameObject& terrain = scene.createObject("Terrain");
+  map.terrain = &terrain.addComponent<engine::Terrain>();
+  GameObject& terrainMask = scene.createObject("Terrain Dissolver");
+  map.terrainDisolver = &terrainMask.addComponent<engine::RadialMask>("_TerrainDissolve");
+  map.terrainDisolver->setRadius(map.terrainRadius);
+
+  GameObject& menuCam = scene.createObject("Menu Camera");
+  menuCam.transform().localPosition = {60.0f, 45.0f, -80.0f};
+  menuCam.transform().lookAt({0.0f, 0.0f, 40.0f});
+  menuCam.addComponent<engine::VirtualCamera>();
+  menuCam.setActive(false);
+  map.menuCam = &menuCam;
+
+  GameObject& stargate = scene.createObject("Stargate");
+  stargate.transform().localPosition = {0.0f, 40.0f, 400.0f};
+  stargate.setActive(false);
+  map.stargate = &stargate.transform();
+  GameObject& spaceCam = scene.createObject("Space Camera");
+  spaceCam.transform().localPosition = {0.0f, 40.0f, 330.0f};
+  spaceCam.transform().lookAt(stargate.transform().localPosition);
+  spaceCam.addComponent<engine::VirtualCamera>();
+  spaceCam.setActive(false);
+  map.spaceCam = &spaceCam;
+
+  for (std::size_t i = 0; i < settings.looks.size(); ++i) {
+    const LevelLook& look = settings.looks[i];
+    GameObject& probe = scene.createObject("Reflection Probe " + std::to_string(i + 1));
+    probe.setActive(i == 0);
+    map.colors.push_back({look.groundMaterial, look.skyMaterial, look.ambient, &probe});
+  }
+  if (!settings.looks.empty()) {
+    map.terrain->materialTemplate = settings.looks[0].groundMaterial;
+    scene.services().environment.skyboxMaterial = settings.looks[0].skyMaterial;
+    scene.services().environment.ambientColor = settings.looks[0].ambient;
+  }
+}
+
+void addCarDissolver(Scene& scene, MapManager& map, engine::Transform& car) {
+  GameObject& mask = scene.createObject("Car Dissolver");
+  mask.addComponent<engine::RadialMask>("_CarDissolve");
+  auto& curve = mask.addComponent<DisolverCurve>();
+  curve.target = &car;
+  map.carDisolver = &curve;
+}
+
 }  // namespace
 
 void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   GameObject& managers = scene.createObject("Managers");
   managers.addComponent<GAEvents>();
   managers.addComponent<UIManager>();
+  managers.addComponent<MusicManager>();
+  managers.addComponent<Analytics>();
+  managers.addComponent<Rating>();
 
   GameObject& mapObject = scene.createObject("MapManager");
   GameObject& holder = scene.createObject("Levels", &mapObject);
@@ -189,6 +254,7 @@ void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   map.startMenu = settings.startMenu;
   map.levelsHolder = &holder.transform();
   map.levelIndex = settings.levelIndex;
+  addWorld(scene, map, settings);
 
   GameObject& cameraObject = scene.createObject("Main Camera");
   auto& camera = cameraObject.addComponent<engine::VirtualCamera>();
@@ -198,6 +264,8 @@ void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     cameraObject.transform().lookAt(start.spawnPosition);
     auto& follow = cameraObject.addComponent<CameraFollow>();
     follow.carTransform = &addCar(scene, start, camera);
+    addCarDissolver(scene, map, *follow.carTransform);
+    if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
   }
 }
 

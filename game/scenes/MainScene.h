@@ -16,8 +16,10 @@ namespace game {
 
 struct MainSceneSettings {
   std::vector<LevelData> levels;
+  std::vector<LevelLook> looks;  // one per group of ten levels
   bool startMenu = true;
   int levelIndex = 0;  // the level on show in direct play
+  bool autopilot = false;  // the car drives itself
 };
 
 void buildMainScene(engine::Scene& scene, const MainSceneSettings& settings);

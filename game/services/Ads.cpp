@@ -6,4 +6,6 @@ Ads* Ads::instance = nullptr;
 
 void Ads::ShowAd() {}
 
+void Ads::showRewardedAd() {}
+
 }  // namespace game

@@ -13,6 +13,9 @@ class Ads : public engine::Component {
   // Shows an interstitial when the cooldown allows. No ad service exists
   // yet, so no ad ever shows.
   static void ShowAd();
+  // Shows a rewarded ad; closing it calls MapManager::skipReward. No ad
+  // service exists yet, so none shows and the skip screen stays open.
+  static void showRewardedAd();
 };
 
 }  // namespace game

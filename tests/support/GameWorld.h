@@ -56,7 +56,12 @@ class GameWorld {
     trace_->setClock(&services.time);
     game::CustomSave::useStore(store_.get());
     game::ProgressionAnalytics::configure(trace_.get(), {});
+    services.trace = trace_.get();
     settings.levels = std::move(levels);
+    settings.looks = {{"ground-cyan", "sky-midnight", {0.1f, 0.1f, 0.2f, 1.0f}},
+                      {"ground-magenta", "sky-dusk", {0.2f, 0.1f, 0.2f, 1.0f}},
+                      {"ground-amber", "sky-ember", {0.2f, 0.1f, 0.1f, 1.0f}},
+                      {"ground-green", "sky-aurora", {0.1f, 0.2f, 0.1f, 1.0f}}};
     settings.startMenu = false;
     settings.levelIndex = levelIndex;
   }
@@ -86,12 +91,13 @@ class GameWorld {
   game::MapManager& map() { return *game::MapManager::instance; }
   game::Level& level(int index) { return *map().levels.at(index); }
 
-  std::vector<nlohmann::json> progression() const {
+  std::vector<nlohmann::json> traced(const std::string& kind) const {
     std::vector<nlohmann::json> out;
     for (const auto& line : trace_->memoryLines())
-      if (line["kind"] == "progression") out.push_back(line);
+      if (line["kind"] == kind) out.push_back(line);
     return out;
   }
+  std::vector<nlohmann::json> progression() const { return traced("progression"); }
 
   engine::Services services;
   game::MainSceneSettings settings;

@@ -83,12 +83,13 @@ TEST(MapManager, SelectLevelSwitchesThePreviousLevelOffAndStartsTheChosenOne) {
   EXPECT_FALSE(world.level(0).gameObject().activeSelf());
   EXPECT_TRUE(world.level(2).gameObject().activeSelf());
   EXPECT_EQ(MapManager::getCurrentLevelIndex(), 2);
+  EXPECT_TRUE(world.progression().empty()) << "the start is reported when the transition ends";
+  EXPECT_EQ(world.car().transform().position(), world.level(2).gameObject().child(0).transform().position());
+  world.seconds(2.5);
   const auto events = world.progression();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back()["status"], "start");
   EXPECT_EQ(events.back()["progression02"], "3");
-  const glm::vec3 spawn = world.level(2).gameObject().child(0).transform().position();
-  EXPECT_EQ(world.car().transform().position(), spawn);
 }
 
 TEST(MapManager, NavigationIsRefusedWhileAnimating) {

@@ -34,7 +34,8 @@ TEST(CameraFollow, ARateTimesStepOfOneOrMoreLandsOnTheTarget) {
 }
 
 TEST(CameraFollow, TheOffsetStaysInWorldSpaceWhenTheCarTurns) {
-  testing_support::GameWorld world({testing_support::straightLevel("Level 1")});
+  // A road wide enough that a car turning in circles stays on it.
+  testing_support::GameWorld world({testing_support::straightLevel("Level 1", 400, 60)});
   world.load();
   auto* cameraObject = world.scene().find("Main Camera");
   ASSERT_NE(cameraObject, nullptr);
@@ -43,7 +44,7 @@ TEST(CameraFollow, TheOffsetStaysInWorldSpaceWhenTheCarTurns) {
   world.frames(1);
   const glm::vec3 offset = follow->absoluteInitCameraPosition;
   world.car().inputValue = 1.0f;
-  world.seconds(4);
+  world.seconds(2);
   const glm::vec3 trailing = cameraObject->transform().position() - world.car().transform().position();
   // The camera lags the moving car but keeps the authored height and side.
   EXPECT_NEAR(trailing.y, offset.y, 1.0f);

@@ -1,0 +1,86 @@
+// The actions the game listens to and the controls bound to them, as plain data: loaded from
+// assets/input/bindings.json (see BindingsFile.h) or the built-in defaults below.
+// Depends on engine/input/InputEvent.h.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/input/InputEvent.h"
+
+namespace engine {
+
+// How an action turns control changes into callbacks:
+//   Value:       started (then performed) when it leaves rest, performed on each change while
+//                actuated, canceled when it comes back to rest.
+//   Button:      started then performed on press, canceled on release.
+//   PassThrough: performed on every change of a bound control; never started or canceled.
+enum class ActionKind { Value, Button, PassThrough };
+
+enum class ActionValueType { Float, Vector2 };
+
+// Vector2 controls, in pixels from the left/top edge.
+struct MousePosition {
+  bool operator==(const MousePosition&) const = default;
+};
+// The first finger down while no other was; it stays primary until it lifts.
+struct PrimaryTouchPosition {
+  bool operator==(const PrimaryTouchPosition&) const = default;
+};
+
+// One control of one device kind; a gamepad control reads every connected pad and keeps the
+// reading of largest magnitude.
+using Control =
+    std::variant<Key, MouseButton, GamepadButton, GamepadAxis, MousePosition, PrimaryTouchPosition>;
+
+bool isVector2Control(const Control& control);
+
+struct ControlBinding {
+  Control control;
+  // Readings below it count as rest; the rest of the range is stretched so full tilt is still 1.
+  float deadZone = 0.0f;
+
+  bool operator==(const ControlBinding&) const = default;
+};
+
+// Two float controls read as one axis: positive minus negative, so both held gives rest.
+struct AxisComposite {
+  Control negative;
+  Control positive;
+
+  bool operator==(const AxisComposite&) const = default;
+};
+
+using Binding = std::variant<ControlBinding, AxisComposite>;
+
+struct InputAction {
+  std::string name;
+  ActionKind kind = ActionKind::Value;
+  ActionValueType valueType = ActionValueType::Float;
+  // When several actuate at once the reading of largest magnitude wins; on a tie the one listed
+  // first.
+  std::vector<Binding> bindings;
+
+  bool operator==(const InputAction&) const = default;
+};
+
+struct InputBindings {
+  std::vector<InputAction> actions;
+
+  bool operator==(const InputBindings&) const = default;
+};
+
+// The game's own bindings, used when the bindings file is missing or malformed:
+//   steer (Value, float):            A/D, Left/Right, gamepad left stick x (dead zone 0.2), d-pad
+//   press (Button, float):           left mouse button
+//   pointer (PassThrough, vector2):  mouse position
+//   touchPosition (Value, vector2):  primary touch position
+//   pause (Button, float):           Escape, gamepad Start
+InputBindings defaultBindings();
+
+// Empty when the bindings can be used; otherwise the first fault, e.g.
+// "action 'steer' binding 3: dead zone 1.5 is outside 0..1".
+std::string validateBindings(const InputBindings& bindings);
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// SDL2's input events as the engine's platform-neutral InputEvents, and the gamepads SDL must
+// open before they report anything. Window, quit and resize events are the window code's, and
+// translate to nothing here.
+//   while (SDL_PollEvent(&e)) {
+//     if (auto ev = gamepads.handle(e)) input.handle(*ev);
+//     else if (auto ev = translateSdlEvent(e, w, h)) input.handle(*ev);
+//   }
+// Depends on SDL2 (hidden in the .cpp) and engine/input/InputEvent.h.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/input/InputEvent.h"
+
+union SDL_Event;
+
+namespace engine {
+
+// Touch positions come normalised to the window; they are scaled to screenWidth x screenHeight
+// pixels, which should be the space mouse positions are in. Ignored, so each thing reaches the
+// game once: key repeats, mouse events SDL makes up from touches (the touch events themselves
+// are translated), touch events it makes up from the mouse, unknown keys and buttons, and
+// gamepad connection (SdlGamepads handles that).
+std::optional<InputEvent> translateSdlEvent(const SDL_Event& event, int screenWidth,
+                                            int screenHeight);
+
+// Opens each game controller SDL reports added and closes it when removed; only opened pads
+// send axis and button events. Needs SDL's game controller subsystem initialised.
+class SdlGamepads {
+ public:
+  SdlGamepads();
+  ~SdlGamepads();  // closes every pad still open
+  SdlGamepads(const SdlGamepads&) = delete;
+  SdlGamepads& operator=(const SdlGamepads&) = delete;
+
+  // GamepadConnected (with the pad's name) on SDL_CONTROLLERDEVICEADDED, GamepadDisconnected
+  // on SDL_CONTROLLERDEVICEREMOVED, nothing for any other event or a pad that fails to open
+  // (that logs one error line).
+  std::optional<InputEvent> handle(const SDL_Event& event);
+
+  int openCount() const;
+
+ private:
+  struct Pads;
+  std::unique_ptr<Pads> pads_;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+// The level manager's transitions: the scene start (menu or direct play),
+// the end transition into the between-levels view, the start transition
+// into a level, the skip transition, and the per-group level look.
+//
+// The view is always in one of three states: menu, playing or between
+// levels. An end transition started while another transition runs (the menu
+// opened during a level's start) stops that one and takes over, so the view
+// ends between levels.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
+#include "engine/effects/Effects.h"
+#include "engine/effects/RadialMask.h"
+#include "engine/effects/Terrain.h"
+#include "game/audio/MusicManager.h"
+#include "game/level/DataCube.h"
+#include "game/level/DisolverCurve.h"
+#include "game/level/Level.h"
+#include "game/level/MapManager.h"
+#include "game/services/GAEvents.h"
+#include "game/ui/UIManager.h"
+#include "game/vehicle/Car.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+constexpr float kMuffledHz = 500.0f;
+constexpr float kOpenHz = 22000.0f;
+
+void setActive(engine::GameObject* object, bool active) {
+  if (object) object->setActive(active);
+}
+
+void setStargateScale(engine::Transform* stargate, float scale) {
+  if (stargate) stargate->localScale = glm::vec3(scale);
+}
+
+}  // namespace
+
+void MapManager::start() {
+  if (!startMenu) {
+    // Direct play: the scene already shows the current level; only the car
+    // needs to stand on its spawn point.
+    scene().shaderGlobals().setFloat("_SkyboxFade", 1.0f);
+    if (levelIndex >= 0 && levelIndex < static_cast<int>(levels.size()))
+      Car::setNextLevelPos(&spawnPointOf(levelIndex));
+    return;
+  }
+  setActive(menuCam, true);
+  if (sun) sun->intensity = 0.0f;
+  scene().shaderGlobals().setFloat("_SkyboxFade", 0.0f);
+  if (terrainDisolver) terrainDisolver->setRadius(0.0f);
+  MusicManager::setFilter(kMuffledHz);
+  if (carDisolver) carDisolver->followTarget = true;
+  Car::startMenu();
+  if (stargate) {
+    stargate->gameObject().setActive(true);
+    setStargateScale(stargate, 1.0f);
+  }
+  UIManager::openMenuNoAnim();
+  levelIndex = 0;
+}
+
+void MapManager::trace(const std::string& kind, const std::string& event) const {
+  if (auto* t = scene().services().trace)
+    t->write(kind, {{"event", event}, {"level", levelIndex + 1}, {"hard", hardmode}});
+}
+
+void MapManager::startTransition(engine::Routine routine) {
+  if (transition_) stopRoutine(transition_);
+  transition_ = startRoutine(std::move(routine));
+}
+
+engine::Routine MapManager::stage(std::function<void(float t, float c)> apply) {
+  const float duration = animDuration;
+  float elapsed = 0.0f;
+  float t = 0.0f;
+  do {
+    t = elapsed / duration;
+    apply(t, std::clamp(t, 0.0f, 1.0f));
+    elapsed += scene().time().deltaTime;
+    co_await engine::nextFrame();
+  } while (t < 1.0f);
+}
+
+// Sky, sun, terrain mask and music fade together; `fadingIn` runs them from
+// hidden to shown.
+void MapManager::applyFade(float t, float c, bool fadingIn) {
+  const float shown = fadingIn ? t : 1.0f - t;
+  scene().shaderGlobals().setFloat("_SkyboxFade", shown);
+  if (sun) sun->intensity = shown;
+  if (terrainDisolver) terrainDisolver->setRadius(terrainRadius * (fadingIn ? c : 1.0f - c));
+  MusicManager::setFilter(fadingIn ? kMuffledHz + 21500.0f * c : kOpenHz - 21500.0f * c);
+}
+
+engine::Routine MapManager::End_Anim() {
+  animating = true;
+  previousLevel = levelIndex;
+  trace("transition", "end started");
+  if (carDisolver) carDisolver->followTarget = true;
+  setActive(spaceCam, true);
+  co_await stage([this](float t, float c) { applyFade(t, c, false); });
+  if (stargate) stargate->gameObject().setActive(true);
+  co_await stage([this](float, float c) { setStargateScale(stargate, c); });
+  animating = false;
+  trace("transition", "end finished");
+}
+
+engine::Routine MapManager::Start_Anim() {
+  setLevelColors();
+  animating = true;
+  trace("transition", "start started");
+  UIManager::toGame();
+  Car::setNextLevelPos(&spawnPointOf(levelIndex));
+  co_await stage([this](float, float c) { setStargateScale(stargate, 1.0f - c); });
+  if (stargate) stargate->gameObject().setActive(false);
+  setActive(spaceCam, false);
+  setActive(menuCam, false);
+  co_await stage([this](float t, float c) { applyFade(t, c, true); });
+  GAEvents::levelStart(levelIndex, hardmode);
+  Car::startLevel();
+  animating = false;
+  if (carDisolver) carDisolver->followTarget = false;
+  trace("transition", "start finished");
+}
+
+engine::Routine MapManager::Skip_Anim() {
+  co_await End_Anim();
+  if (levelIndex + 1 < static_cast<int>(levels.size())) {
+    nextLevel();
+    co_return;
+  }
+  // The last level has no next one: the skip ends on the end screen, as a
+  // completion would, and the level index stays on the last level.
+  skipped = false;
+  Level& level = *levels[levelIndex];
+  UIManager::toEndScreen(std::to_string(DataCube::numberCollected) + "/" + std::to_string(level.getCubesNumber()),
+                         level.gameObject().name());
+}
+
+void MapManager::ReturnToMenu() {
+  if (instance) instance->startTransition(instance->End_Anim());
+}
+
+void MapManager::setLevelColors() {
+  if (colors.empty()) return;
+  auto entry = [this](int index) -> levelColors& {
+    return colors[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(colors.size()) - 1))];
+  };
+  setActive(entry(colorIndex).probe, false);
+  colorIndex = levelIndex / 10;
+  const levelColors& look = entry(colorIndex);
+  if (terrain) terrain->materialTemplate = look.groundMat;
+  scene().services().environment.skyboxMaterial = look.SkyMat;
+  scene().services().environment.ambientColor = look.ambiantColor;
+  setActive(look.probe, true);
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// Analytics events and remote configuration. The analytics service comes
+// with the services work; the level flow already reports where events go.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Analytics : public engine::Component {
+ public:
+  static Analytics* instance;
+  static void logLevel2();
+  static void logSkipped();
+};
+
+}  // namespace game

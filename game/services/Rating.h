@@ -1,0 +1,15 @@
+// The review prompt. Its cooldown and the store's review flow come with the
+// services work; the level end already asks it at the right moment.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Rating : public engine::Component {
+ public:
+  static Rating* instance;
+  static void promptReview();
+};
+
+}  // namespace game
