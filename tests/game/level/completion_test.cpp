@@ -1,0 +1,138 @@
+#include "support/GameWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/effects/Effects.h"
+#include "game/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using game::MapManager;
+using testing_support::GameWorld;
+using testing_support::straightLevel;
+
+TEST(CubePercentage, DividesFirstInSinglePrecisionThenRoundsDown) {
+  const std::tuple<int, int, int> cases[] = {{2, 3, 66},  {5, 5, 100}, {0, 5, 0},
+                                             {53, 100, 52}, {0, 0, 0},   {3, 0, std::numeric_limits<int>::min()}};
+  for (const auto& [n, total, percent] : cases) EXPECT_EQ(MapManager::cubePercentage(n, total), percent) << n << "/" << total;
+}
+
+std::vector<game::LevelData> fiveLevels() {
+  std::vector<game::LevelData> out;
+  for (int i = 0; i < 5; ++i) out.push_back(straightLevel("Level " + std::to_string(i + 1), 300));
+  return out;
+}
+
+struct Completion : ::testing::Test {
+  void play(GameWorld& world, int level, int cubes) {
+    world.frames(1);
+    if (MapManager::getCurrentLevelIndex() != level) {
+      MapManager::selectLevel(level);
+      world.seconds(2.5);
+    }
+    for (int i = 0; i < cubes; ++i) world.level(level).cubes()[static_cast<std::size_t>(i)]->collect();
+  }
+};
+
+TEST_F(Completion, ThePortalKeepsTheBestProgressReportsAndDissolves) {
+  GameWorld world(fiveLevels(), 3);
+  world.store().setInt("maxLevel", 1);
+  world.load();
+  play(world, 3, 2);
+  game::Car::endLevel();
+  MapManager::EndLevel();
+
+  EXPECT_EQ(world.store().getInt("maxLevel", 0), 3);
+  EXPECT_EQ(world.store().getInt("datacubes-3", 0), 2);
+  EXPECT_FALSE(world.level(3).portal->child(0).gameObject().activeSelf()) << "the gate shatters";
+  const auto events = world.progression();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["status"], "complete");
+  EXPECT_EQ(events[0]["progression02"], "4");
+  EXPECT_EQ(events[0]["score"], 66);
+  EXPECT_EQ(game::UIManager::instance->screen, "loading");
+  EXPECT_EQ(game::UIManager::instance->loadingCubes, "2/3");
+  EXPECT_EQ(game::UIManager::instance->loadingLevelName, "Level 4");
+  EXPECT_TRUE(world.map().animating) << "the end transition runs";
+  world.seconds(2.5);
+  EXPECT_FALSE(world.map().animating);
+  EXPECT_EQ(world.map().previousLevel, 3);
+
+  // Going on starts the next level and switches the finished one off.
+  world.map().nextLevel();
+  EXPECT_EQ(MapManager::getCurrentLevelIndex(), 4);
+  EXPECT_FALSE(world.level(3).gameObject().activeSelf());
+}
+
+TEST_F(Completion, ProgressIsNeverLoweredAndBestCountsAreKeptPerMode) {
+  struct Case {
+    int storedMax, level, cubes;
+    bool hard;
+    int expectMax;
+    const char* key;
+    int storedCubes, expectCubes;
+  };
+  const Case cases[] = {
+      {0, 0, 1, false, 0, "datacubes-0", 0, 1},      // the first level writes no maxLevel
+      {5, 3, 1, false, 5, "datacubes-3", 2, 2},      // an earlier level lowers nothing
+      {2, 3, 3, true, 3, "datacubes-hard-3", 0, 3},  // hard mode's own key
+      {2, 2, 2, false, 2, "datacubes-2", 2, 2},      // an equal count writes nothing
+  };
+  for (const auto& c : cases) {
+    GameWorld world(fiveLevels(), c.level, c.hard);
+    world.store().setInt("maxLevel", c.storedMax);
+    world.store().setInt(c.key, c.storedCubes);
+    world.load();
+    play(world, c.level, c.cubes);
+    game::Car::endLevel();
+    MapManager::EndLevel();
+    EXPECT_EQ(world.store().getInt("maxLevel", -1), c.expectMax) << c.key;
+    EXPECT_EQ(world.store().getInt(c.key, -1), c.expectCubes) << c.key;
+    EXPECT_EQ(world.progression().back()["progression01"], c.hard ? "hard" : "easy");
+  }
+}
+
+TEST_F(Completion, ASkipCountsAsACompletionAndLeadsStraightIntoTheNextLevel) {
+  GameWorld world(fiveLevels(), 1);
+  world.load();
+  play(world, 1, 1);
+  game::Car::pauseGame();  // the skip screen pauses the run
+  MapManager::skipReward();
+  MapManager::skipReward();  // a second reward within the same skip is absorbed
+  EXPECT_FALSE(world.car().paused) << "closing the skip screen resumes the car";
+  EXPECT_EQ(world.store().getInt("maxLevel", 0), 1);
+  EXPECT_EQ(world.store().getInt("datacubes-1", 0), 1);
+  auto events = world.progression();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["status"], "complete");
+  EXPECT_EQ(events[0]["score"], 33);
+  EXPECT_TRUE(world.level(1).portal->child(0).gameObject().activeSelf()) << "a skip shatters nothing";
+  EXPECT_NE(game::UIManager::instance->screen, "loading");
+
+  world.seconds(2.2);  // the end transition, then nextLevel
+  EXPECT_EQ(MapManager::getCurrentLevelIndex(), 2);
+  EXPECT_FALSE(world.map().skipped) << "the next level cleared the skip";
+  world.seconds(2.5);
+  events = world.progression();
+  EXPECT_EQ(events.back()["status"], "start");
+  EXPECT_EQ(events.back()["progression02"], "3");
+}
+
+TEST_F(Completion, SkippingTheLastLevelEndsOnTheEndScreenInsideTheList) {
+  GameWorld world(fiveLevels(), 4);
+  world.load();
+  play(world, 4, 0);
+  MapManager::skipReward();
+  world.seconds(3);
+  EXPECT_EQ(MapManager::getCurrentLevelIndex(), 4);
+  EXPECT_EQ(game::UIManager::instance->screen, "end");
+  // The car drives on through the skip transition and may take a cube.
+  EXPECT_EQ(game::UIManager::instance->loadingCubes, std::to_string(game::DataCube::numberCollected) + "/3");
+  EXPECT_FALSE(world.map().skipped);
+  EXPECT_FALSE(world.map().animating);
+}
+
+}  // namespace
