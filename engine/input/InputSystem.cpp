@@ -92,6 +92,22 @@ void InputSystem::process(const InputEvent& event) {
   devices_.apply(event);
   trackFingers(event);
   updateActions();
+  // And once the press is known, the pointer's place is reported again: a
+  // player who clicks and holds without moving steers at once.
+  if (std::holds_alternative<MouseButtonDown>(event)) reportPointerAgain();
+}
+
+void InputSystem::reportPointerAgain() {
+  for (size_t i = 0; i < bindings_.actions.size(); ++i) {
+    const InputAction& action = bindings_.actions[i];
+    if (action.kind != ActionKind::PassThrough) continue;
+    for (const Binding& binding : action.bindings) {
+      const auto* control = std::get_if<ControlBinding>(&binding);
+      if (!control || !std::holds_alternative<MousePosition>(control->control)) continue;
+      const BindingReading reading = readBinding(binding, devices_);
+      if (reading.actuated) fireAction(action.name, InputPhase::Performed, reading);
+    }
+  }
 }
 
 void InputSystem::logGamepadChange(const InputEvent& event) const {

@@ -90,6 +90,7 @@ class InputSystem {
   void process(const InputEvent& event);
   void trackFingers(const InputEvent& event);
   void logGamepadChange(const InputEvent& event) const;
+  void reportPointerAgain();
   void updateActions();
   void updateAction(size_t index);
   void fireAction(const std::string& action, InputPhase phase, const BindingReading& reading);

@@ -23,6 +23,7 @@
 #include "game/vehicle/Autopilot.h"
 #include "game/vehicle/CameraFollow.h"
 #include "game/vehicle/Car.h"
+#include "game/vehicle/CarControls.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -177,6 +178,7 @@ engine::Transform& addCar(Scene& scene, const LevelData& startLevel, engine::Vir
   car.engineAudio->pitch = kEnginePitch;
   car.tireAudio = &addSound(scene, object, "Tires", "tires", true);
   car.despawnAudio = &addSound(scene, object, "Despawn", "despawn", false);
+  object.addComponent<CarControls>();
   return object.transform();
 }
 

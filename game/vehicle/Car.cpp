@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/effects/Effects.h"
+#include "engine/input/InputSystem.h"
 #include "engine/path/BezierPath.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/RigidBody.h"
@@ -40,10 +41,18 @@ void Car::awake() {
   }
   scene().services().time.targetFrameRate = 60;
   if (engineAudio) initialEnginePitch = engineAudio->pitch;
+  if (engine::InputSystem* input = scene().services().input) {
+    input->enableTouchTracking();
+    fingerSubscriptions_ = {input->onFingerDown([this](const engine::Finger& f) { fingerDown(f); }),
+                            input->onFingerMove([this](const engine::Finger& f) { fingerMove(f); }),
+                            input->onFingerUp([this](const engine::Finger& f) { fingerUp(f); })};
+  }
 }
 
 void Car::onDestroy() {
   if (instance == this) instance = nullptr;
+  if (engine::InputSystem* input = scene().services().input)
+    for (int id : fingerSubscriptions_) input->unsubscribe(id);
 }
 
 void Car::fixedUpdate(float fixedDelta) {

@@ -91,6 +91,8 @@ class Car : public engine::Component {
   void updateWheels(float speed);
   void updateSound(float speed, float slide, float deltaTime);
   engine::Routine slowcar();
+
+  std::vector<int> fingerSubscriptions_;
 };
 
 }  // namespace game

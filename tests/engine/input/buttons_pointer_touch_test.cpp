@@ -58,10 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {MouseMove{{0, 0}}, {"pointer Performed (0,0)"}},
                     {MouseMove{{1279, 719}}, {"pointer Performed (1279,719)"}}}},
         // The pointer moves to the click first so a press handler knows where it landed.
+        // ...and reports it again after the press, so a held click steers without moving.
         ActionCase{"ClickMovesThePointerBeforeThePress",
                    {"press", "pointer"},
                    {{MouseButtonDown{MouseButton::Left, {30, 40}},
-                     {"pointer Performed (30,40)", "press Started 1", "press Performed 1"}},
+                     {"pointer Performed (30,40)", "press Started 1", "press Performed 1",
+                      "pointer Performed (30,40)"}},
                     {MouseButtonUp{MouseButton::Left, {50, 40}},
                      {"pointer Performed (50,40)", "press Canceled 0"}}}},
         // The first finger is the primary touch until it lifts; later fingers never take over.

@@ -1,6 +1,7 @@
 #include "support/GameWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,40 @@ TEST_F(CarInput, RunStartsAndRespawnsCentreTheSteeringButKeepTheInput) {
   Car::startLevel();
   EXPECT_EQ(car->steering, 0.0f);
   EXPECT_EQ(car->inputValue, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The scene's bindings carry real input events to the car's handlers.
+TEST(CarControls, KeysMouseAndFingersReachTheCar) {
+  engine::InputSystem input;
+  input.setScreenSize(1080, 720);
+  GameWorld world{{straightLevel("Level 1")}};
+  world.services.input = &input;
+  world.services.screen.width = 1080;
+  world.load();
+  Car& car = world.car();
+
+  input.handle(engine::KeyDown{engine::Key::D});
+  EXPECT_EQ(car.inputValue, 1.0f);
+  input.handle(engine::KeyUp{engine::Key::D});
+  EXPECT_EQ(car.inputValue, 0.0f);
+
+  input.handle(engine::MouseButtonDown{engine::MouseButton::Left, {100, 300}});
+  input.handle(engine::MouseMove{{100, 300}});
+  EXPECT_TRUE(car.touching);
+  EXPECT_EQ(car.inputValue, -1.0f);
+  input.handle(engine::MouseButtonUp{engine::MouseButton::Left, {100, 300}});
+  EXPECT_EQ(car.inputValue, 0.0f);
+
+  input.handle(engine::TouchDown{7, {900, 300}});
+  EXPECT_EQ(car.fingers.size(), 1u);
+  EXPECT_EQ(car.inputValue, 1.0f);
+  input.handle(engine::TouchUp{7, {900, 300}});
+  EXPECT_TRUE(car.fingers.empty());
+  EXPECT_EQ(car.inputValue, 0.0f);
 }
 
 }  // namespace
