@@ -1,6 +1,7 @@
 // A car box on road meshes: landing, driving by setVelocity, freezing axes and coming to an exact
 // stop, and repeatability.
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,11 @@ struct DriveCase {
   bool sideWalls;
 };
 
+// gtest would otherwise dump the raw bytes, padding included, which memcheck flags as unset.
+void PrintTo(const DriveCase& c, std::ostream* os) {
+  *os << "cell " << c.cell << ", lane " << c.laneOffset << (c.sideWalls ? ", walls" : "");
+}
+
 class DrivenCar : public testing::TestWithParam<DriveCase> {};
 
 TEST_P(DrivenCar, KeepsTheSetSpeedAndItsLane) {
@@ -142,6 +148,10 @@ struct FreezeCase {
   float cell;
   bool drivingWhenFrozen;  // else dropped level from just above the road
 };
+
+void PrintTo(const FreezeCase& c, std::ostream* os) {
+  *os << c.slopeDegrees << " deg, cell " << c.cell << (c.drivingWhenFrozen ? ", driving" : "");
+}
 
 class FrozenCar : public testing::TestWithParam<FreezeCase> {};
 

@@ -1,5 +1,6 @@
 // Triggers (portals, data cubes): one enter per entry, none while inside or when switched off,
 // exact box shapes, deterministic order; plus tags, user data and bad ids.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,9 @@ struct ShapeCase {
   glm::vec3 carPosition;
   bool overlaps;
 };
+
+// gtest would otherwise dump the raw bytes, padding included, which memcheck flags as unset.
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class RotatedTrigger : public TriggerTest, public testing::WithParamInterface<ShapeCase> {};
 
