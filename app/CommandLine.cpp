@@ -30,6 +30,7 @@ std::optional<double> parseNumber(const std::string& text) {
 std::string usage() {
   return "usage: neonroad [--headless] [--level N] [--hard] [--seconds S] [--data-dir DIR]\n"
          "                [--trace FILE] [--assets DIR] [--autopilot] [--print-store]\n"
+         "                [--size WxH] [--screenshot FILE]\n"
          "       neonroad --validate-levels [--hard] [--assets DIR]";
 }
 
@@ -74,12 +75,25 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (arg == "--trace") {
       if (!value(o.tracePath) || o.tracePath.empty()) return fail("--trace needs a file");
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshotPath) || o.screenshotPath.empty()) return fail("--screenshot needs a file");
+    } else if (arg == "--size") {
+      if (!value(text)) return fail("--size needs WIDTHxHEIGHT");
+      const auto x = text.find('x');
+      const auto w = x == std::string::npos ? std::nullopt : parseInt(text.substr(0, x));
+      const auto h = x == std::string::npos ? std::nullopt : parseInt(text.substr(x + 1));
+      if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
+        return fail("--size must be WIDTHxHEIGHT between 64 and 8192, got '" + text + "'");
+      o.width = static_cast<int>(*w);
+      o.height = static_cast<int>(*h);
     } else if (arg == "--assets") {
       if (!value(o.assetsDir) || o.assetsDir.empty()) return fail("--assets needs a folder");
     } else {
       return fail("unknown option '" + arg + "' (try --help)");
     }
   }
+  if (!o.screenshotPath.empty() && (o.headless || !o.seconds))
+    return fail("--screenshot needs a window and --seconds (it writes the last frame)");
   return result;
 }
 

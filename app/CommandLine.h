@@ -18,6 +18,9 @@ struct Options {
   std::string assetsDir;           // empty: next to the executable
   bool printStore = false;
   bool autopilot = false;
+  std::string screenshotPath;      // PNG of the last frame, written before quitting
+  int width = 1280;                // window size (--size WxH)
+  int height = 720;
   bool validateLevels = false;
   bool help = false;
 };

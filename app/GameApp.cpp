@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/LevelValidation.h"
+#include "app/WindowedRun.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -99,6 +100,7 @@ int GameApp::start() {
   // Until the menu screens exist the game starts straight in play.
   settings.startMenu = false;
   settings.autopilot = options_.autopilot;
+  settings.visuals = !options_.headless;
   game::MapManager::hardmode = options_.hard;
 
   engine_ = std::make_unique<engine::Engine>(services_);
@@ -138,6 +140,7 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
   }
 
   if (options.validateLevels) return validateLevels(options);
+  if (!options.headless && !options.printStore) return runWindowed(options);
 
   GameApp game(options);
   if (const int status = game.start(); status != 0) return status;
@@ -146,7 +149,6 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
       std::cout << entry.key << '\t' << entryValue(entry).dump() << '\n';
     return 0;
   }
-  if (!options.headless) engine::Log::info("No window yet: running headless");
   // Without a time limit the headless game plays on; 20 minutes is a long run.
   game.runFor(options.seconds.value_or(1200.0));
   return 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/core/Trace.h"
+#include "engine/input/InputSystem.h"
 #include "engine/storage/KeyValueStore.h"
 
 #include <filesystem>
@@ -24,6 +25,8 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
+  // Input for the scene's controls; set before start(). Headless runs have none.
+  void useInput(engine::InputSystem* input) { services_.input = input; }
   // Returns 0, or the exit status after writing one error line.
   int start();
   void frame(float deltaSeconds = kHeadlessFrame);

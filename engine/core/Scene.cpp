@@ -13,7 +13,9 @@ Scene::Scene(std::string name, Services& services)
     : name_(std::move(name)),
       services_(services),
       physics_(std::make_unique<PhysicsWorld>()),
-      bridge_(std::make_unique<PhysicsBridge>(*physics_)) {}
+      bridge_(std::make_unique<PhysicsBridge>(*physics_)) {
+  triggerScratch_.reserve(16);
+}
 
 Scene::~Scene() {
   destroying_ = true;
@@ -93,9 +95,11 @@ void Scene::activateTree(GameObject& object) {
       c.onEnable();
     }
   }
-  const auto children = object.transform().children();
-  for (Transform* child : children) {
-    GameObject& childObject = child->gameObject();
+  // By index, without a copy: switching an object on or off mid-run (a cube
+  // taken, a level shown) must not allocate.
+  const auto& children = object.transform().children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    GameObject& childObject = children[i]->gameObject();
     if (childObject.activeSelf() && object.activeInHierarchy()) activateTree(childObject);
   }
 }
@@ -107,9 +111,9 @@ void Scene::deactivateTree(GameObject& object) {
     c->onDisable();
     routines_.stopAll(c.get());
   }
-  const auto children = object.transform().children();
-  for (Transform* child : children)
-    if (child->gameObject().activeSelf()) deactivateTree(child->gameObject());
+  const auto& children = object.transform().children();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]->gameObject().activeSelf()) deactivateTree(children[i]->gameObject());
 }
 
 void Scene::componentEnabledChanged(Component& component) {
@@ -150,9 +154,10 @@ void Scene::fixedStep() {
 }
 
 void Scene::dispatchTriggers() {
-  // Copy: a handler may switch objects (and so bodies) on or off.
-  const std::vector<TriggerEnter> enters = physics_->triggerEnters();
-  for (const TriggerEnter& enter : enters) {
+  // Copied (into kept storage): a handler may switch objects, and so bodies,
+  // on or off.
+  triggerScratch_.assign(physics_->triggerEnters().begin(), physics_->triggerEnters().end());
+  for (const TriggerEnter& enter : triggerScratch_) {
     auto* mover = reinterpret_cast<Collider*>(physics_->userData(enter.body));
     auto* trigger = reinterpret_cast<Collider*>(physics_->userData(enter.trigger));
     if (!mover || !trigger) continue;

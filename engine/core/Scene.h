@@ -15,6 +15,7 @@ namespace engine {
 
 class PhysicsWorld;
 class PhysicsBridge;
+struct TriggerEnter;
 
 class Scene {
  public:
@@ -69,6 +70,7 @@ class Scene {
   RoutineScheduler routines_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PhysicsBridge> bridge_;
+  std::vector<TriggerEnter> triggerScratch_;
   bool begun_ = false;
   bool destroying_ = false;
 };

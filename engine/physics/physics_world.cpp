@@ -448,6 +448,8 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     w.placeTrigger(*body, def.position, rotation);
     w.triggerBodies.push_back(body.get());
     w.slots.push_back(std::move(body));
+    // Every trigger may hold a car at once; make room now, not mid-run.
+    w.triggers.reserve(w.triggerBodies.size() * 2);
     return id;
   }
 

@@ -13,6 +13,12 @@ bool pairLess(const TriggerEnter& a, const TriggerEnter& b) {
 
 }  // namespace
 
+void TriggerTracker::reserve(std::size_t pairs) {
+  previous_.reserve(pairs);
+  current_.reserve(pairs);
+  enters_.reserve(pairs);
+}
+
 void TriggerTracker::beginStep() {
   current_.clear();
   enters_.clear();

@@ -13,6 +13,9 @@ class TriggerTracker {
  public:
   // Overlaps of the step being processed; duplicates are fine (one per contact manifold).
   void beginStep();
+  // Room for this many overlapping pairs, so that the first contacts of a
+  // run (a cube, the portal) do not allocate in the middle of play.
+  void reserve(std::size_t pairs);
   void addOverlap(BodyId body, BodyId trigger);
   void endStep();
 

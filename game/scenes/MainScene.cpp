@@ -18,6 +18,7 @@
 #include "game/level/Portal.h"
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
+#include "game/render/SceneVisuals.h"
 #include "game/services/Rating.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/Autopilot.h"
@@ -269,6 +270,7 @@ void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     addCarDissolver(scene, map, *follow.carTransform);
     if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
   }
+  if (settings.visuals) addSceneVisuals(scene);
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@ struct MainSceneSettings {
   bool startMenu = true;
   int levelIndex = 0;  // the level on show in direct play
   bool autopilot = false;  // the car drives itself
+  bool visuals = false;    // meshes and materials for the renderer (windowed runs)
 };
 
 void buildMainScene(engine::Scene& scene, const MainSceneSettings& settings);

@@ -1,0 +1,13 @@
+// The game in a window: SDL window and GL context, input from the keyboard,
+// mouse, touch and gamepads, the renderer, and the loop paced to the frame
+// rate the game asks for.
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+// Returns the exit status: 1 with one error line when no window can open.
+int runWindowed(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,16 @@
+// A pool of coloured light lying on a surface, brightest at its centre:
+// the glow a bright object throws on the road beneath it.
+#include "common.glsl"
+
+uniform vec3 u_Emission;
+uniform float u_Opacity;
+
+in vec2 v_UV;
+in float v_Fog;
+out vec4 fragColor;
+
+void main() {
+  vec2 p = v_UV * 2.0 - 1.0;
+  float pool = max(1.0 - dot(p, p), 0.0);
+  fragColor = vec4(glowThroughFog(u_Emission, v_Fog), pool * pool * u_Opacity);
+}

@@ -1,0 +1,25 @@
+// The portal's surface: swirling light inside the arch, fading at its rim.
+// The quad's uv maps to x -1..1 across the arch, y 0..1 up it; only the
+// half disc inside the arch shows.
+#include "common.glsl"
+
+uniform vec3 u_Emission;
+uniform float u_Opacity;
+uniform float u_Time;
+uniform vec4 _SecondColor;
+
+in vec2 v_UV;
+in float v_Fog;
+out vec4 fragColor;
+
+void main() {
+  vec2 p = vec2(v_UV.x * 2.0 - 1.0, v_UV.y);
+  float r = length(p);
+  float inside = 1.0 - smoothstep(0.92, 1.0, r);
+  float angle = atan(p.y, p.x);
+  float swirl = 0.5 + 0.5 * sin(angle * 6.0 + r * 14.0 - u_Time * 4.0);
+  float rings = 0.5 + 0.5 * sin(r * 30.0 - u_Time * 6.0);
+  vec3 color = mix(u_Emission, _SecondColor.rgb, swirl) * (0.35 + 0.65 * rings * r);
+  color += u_Emission * smoothstep(0.75, 1.0, r) * 1.5;
+  fragColor = vec4(glowThroughFog(color, v_Fog), inside * u_Opacity * (0.35 + 0.65 * r));
+}

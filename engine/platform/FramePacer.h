@@ -1,0 +1,33 @@
+// Keeps the game loop at a target frame rate where vsync does not: sleeps
+// through most of the frame's remaining time and spins the last moment, on
+// the steady clock. Reports the real time each frame took. Standard library
+// only; no threads of its own.
+#pragma once
+
+#include <chrono>
+
+namespace engine {
+
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit FramePacer(int targetFrameRate = 60);
+
+  // 0 or less: no cap (the frame ends as soon as it is done).
+  void setTargetFrameRate(int framesPerSecond);
+  int targetFrameRate() const { return targetFrameRate_; }
+
+  // Call once per frame after presenting it: waits until the frame's slot
+  // has passed, then returns the seconds since the previous call (since
+  // construction for the first).
+  float endFrame();
+
+ private:
+  int targetFrameRate_;
+  Clock::duration period_{};
+  Clock::time_point deadline_;
+  Clock::time_point lastFrame_;
+};
+
+}  // namespace engine

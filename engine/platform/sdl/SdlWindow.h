@@ -1,0 +1,67 @@
+// The game's window and its OpenGL context, through SDL2: resizable,
+// high-DPI aware (sizes in drawable pixels), GL 3.3 core on desktop
+// (OpenGL ES 3.0 when built with NEON_GLES), vsync where the driver allows.
+// Without a display, or without a GL 3.3 driver, creation fails with one
+// line saying so, and the game can run headless instead.
+// Depends on SDL2 (inside the .cpp; SDL_Event is only named here).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace engine {
+
+struct WindowSettings {
+  int width = 1280;  // in screen units; the drawable may have more pixels
+  int height = 720;
+  bool fullscreen = false;
+  // Never shown: for tests and screenshots that only read the pixels. A
+  // hidden window opens even without a display, drawing off screen where
+  // SDL can.
+  bool hidden = false;
+  bool vsync = true;
+};
+
+struct DrawableSize {
+  int width = 0;
+  int height = 0;
+};
+
+class SdlWindow {
+ public:
+  static std::unique_ptr<SdlWindow> create(const WindowSettings& settings, std::string* error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // The size in pixels that the renderer draws (larger than the window's
+  // size on high-DPI screens).
+  DrawableSize drawableSize() const;
+  void toggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  // Whether the driver accepted a swap interval of 1; without it the frame
+  // pacer alone keeps the frame rate.
+  bool vsync() const { return vsync_; }
+
+  void swap();
+  // Hands every pending event to `handler`. Handles some itself first:
+  // quitting (quitRequested), resizing (drawableSize follows) and F11
+  // (toggleFullscreen).
+  void pollEvents(const std::function<void(const SDL_Event&)>& handler);
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+
+ private:
+  struct Handles;
+  explicit SdlWindow(std::unique_ptr<Handles> handles);
+
+  std::unique_ptr<Handles> handles_;
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

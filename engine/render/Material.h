@@ -1,0 +1,59 @@
+// How a mesh looks: which shader (a pair of files in assets/shaders), its
+// colours, how it blends and the extra named values its shader reads.
+// Plain data: the game fills it, the renderer reads it. Depends on glm.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class BlendMode {
+  Opaque,    // writes depth, drawn first
+  Alpha,     // colour.a * opacity over what is behind
+  Additive,  // adds its light to what is behind: neon glow, trails, halos
+};
+
+struct Material {
+  // assets/shaders/<shader>.vert and .frag.
+  std::string shader = "lit";
+  glm::vec4 color{1.0f};
+  glm::vec3 emission{0.0f};  // light of its own, added after lighting
+  float opacity = 1.0f;
+  BlendMode blend = BlendMode::Opaque;
+  // Drawn after the opaque objects without writing depth, so that it only
+  // shades the pixels nothing else covered (the sky).
+  bool background = false;
+  bool doubleSided = false;
+  // Among the opaque materials, lower orders draw first. Large surfaces that
+  // hide little (ground, distant scenery) go last, so that the depth test
+  // spares shading what nearer things already cover.
+  int order = 0;
+
+  std::vector<std::pair<std::string, float>> floats;
+  std::vector<std::pair<std::string, glm::vec4>> vectors;
+
+  bool transparent() const { return blend != BlendMode::Opaque; }
+
+  void setFloat(std::string_view name, float value) { set(floats, name, value); }
+  void setVector(std::string_view name, const glm::vec4& value) { set(vectors, name, value); }
+
+ private:
+  template <class T>
+  static void set(std::vector<std::pair<std::string, T>>& list, std::string_view name, T value) {
+    for (auto& entry : list) {
+      if (entry.first == name) {
+        entry.second = value;
+        return;
+      }
+    }
+    list.emplace_back(std::string(name), value);
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// Draws a mesh at its object's transform with a material. State only: a
+// headless run keeps it and draws nothing. Depends on MeshData and Material.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/path/MeshData.h"
+#include "engine/render/Material.h"
+
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(std::shared_ptr<const MeshData> meshData, Material meshMaterial)
+      : mesh(std::move(meshData)), material(std::move(meshMaterial)) {}
+
+  std::shared_ptr<const MeshData> mesh;
+  Material material;
+  bool visible = true;
+  // Whether it darkens the ground beneath it in the renderer's shadow pass.
+  bool castsShadow = true;
+};
+
+}  // namespace engine

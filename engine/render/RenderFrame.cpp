@@ -1,0 +1,148 @@
+#include "engine/render/RenderFrame.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/effects/Effects.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/RenderEnvironment.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+class Gatherer {
+ public:
+  Gatherer(RenderFrame& frame, std::vector<LightCandidate>& lights) : frame_(frame), lights_(lights) {}
+
+  void visit(GameObject& object, const glm::mat4& parentWorld) {
+    if (!object.activeSelf()) return;
+    const Transform& t = object.transform();
+    const glm::mat4 world = parentWorld * glm::translate(glm::mat4(1.0f), t.localPosition) *
+                            glm::mat4_cast(t.localRotation) * glm::scale(glm::mat4(1.0f), t.localScale);
+    for (const auto& component : object.components()) {
+      if (!component->enabled()) continue;
+      Component* c = component.get();
+      if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
+        if (renderer->visible && renderer->mesh && !renderer->mesh->indices.empty())
+          meshes_.push_back({renderer, world, 0.0f});
+      } else if (auto* trail = dynamic_cast<TrailEffect*>(c)) {
+        if (trail->emitting) trail->recordPoint(glm::vec3(world[3]), frame_.time);
+        trail->dropExpiredPoints(frame_.time);
+        if (trail->points().size() >= 2) frame_.trails.push_back(trail);
+      } else if (auto* light = dynamic_cast<Light*>(c)) {
+        lights_.push_back({light, glm::vec3(world[3]), 0.0f});
+      } else if (auto* camera = dynamic_cast<VirtualCamera*>(c)) {
+        if (!camera_) camera_ = camera;
+      } else if (auto* environment = dynamic_cast<RenderEnvironment*>(c)) {
+        if (!environment_) environment_ = environment;
+      }
+    }
+    for (Transform* child : t.children()) visit(child->gameObject(), world);
+  }
+
+  std::vector<DrawItem>& meshes() { return meshes_; }
+  const VirtualCamera* camera() const { return camera_; }
+  const RenderEnvironment* environment() const { return environment_; }
+
+ private:
+  RenderFrame& frame_;
+  std::vector<LightCandidate>& lights_;
+  std::vector<DrawItem>& meshes_ = frame_.opaque;  // everything lands here, then is split
+  const VirtualCamera* camera_ = nullptr;
+  const RenderEnvironment* environment_ = nullptr;
+};
+
+void chooseLights(RenderFrame& frame, std::vector<LightCandidate>& lights) {
+  frame.sunColor = glm::vec3(0.0f);
+  frame.pointLightCount = 0;
+  bool sun = false;
+  for (LightCandidate& pending : lights) {
+    const Light& light = *pending.light;
+    if (light.kind == LightKind::Directional) {
+      if (sun) continue;
+      sun = true;
+      frame.sunDirection = glm::normalize(light.transform().forward());
+      frame.sunColor = glm::vec3(light.color) * light.intensity;
+    }
+    pending.distance = glm::distance(pending.position, frame.cameraPosition) - light.range;
+  }
+  // The nearest point lights light the frame; the rest are too far to matter.
+  auto points = std::partition(lights.begin(), lights.end(), [](const LightCandidate& p) {
+    return p.light->kind == LightKind::Point;
+  });
+  std::sort(lights.begin(), points,
+            [](const LightCandidate& a, const LightCandidate& b) { return a.distance < b.distance; });
+  for (auto it = lights.begin(); it != points && frame.pointLightCount < RenderFrame::kMaxPointLights; ++it) {
+    frame.pointLights[static_cast<std::size_t>(frame.pointLightCount++)] = {
+        it->position, std::max(it->light->range, 1e-3f),
+        glm::vec3(it->light->color) * it->light->intensity};
+  }
+}
+
+}  // namespace
+
+void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
+  frame.opaque.clear();
+  frame.background.clear();
+  frame.transparent.clear();
+  frame.trails.clear();
+  frame.time = scene.time().time;
+  frame.hasCamera = false;
+
+  std::vector<LightCandidate>& lights = frame.lightCandidates;
+  lights.clear();
+  Gatherer gatherer(frame, lights);
+  for (GameObject* root : scene.roots()) gatherer.visit(*root, glm::mat4(1.0f));
+
+  const VirtualCamera* camera = gatherer.camera();
+  if (!camera) {
+    frame.opaque.clear();
+    return;
+  }
+  frame.hasCamera = true;
+  frame.cameraPosition = camera->transform().position();
+  frame.cameraRotation = camera->transform().rotation();
+  frame.view = viewMatrix(frame.cameraPosition, frame.cameraRotation);
+  frame.projection = projectionMatrix(camera->fieldOfView, aspect, camera->nearClip, camera->farClip);
+  frame.viewProjection = frame.projection * frame.view;
+
+  const RenderEnvironment defaults;
+  const RenderEnvironment& environment = gatherer.environment() ? *gatherer.environment() : defaults;
+  frame.ambientColor = environment.ambientColor;
+  frame.fogColor = environment.fogColor;
+  frame.fogDensity = environment.fogDensity;
+  frame.clearColor = environment.clearColor;
+  chooseLights(frame, lights);
+
+  // Split the gathered meshes by queue; the opaque ones stay in place.
+  const glm::vec3 forward = frame.cameraRotation * glm::vec3(0, 0, 1);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < frame.opaque.size(); ++i) {
+    DrawItem item = frame.opaque[i];
+    item.viewDepth = glm::dot(glm::vec3(item.model[3]) - frame.cameraPosition, forward);
+    const Material& material = item.renderer->material;
+    if (material.background)
+      frame.background.push_back(item);
+    else if (material.transparent())
+      frame.transparent.push_back(item);
+    else
+      frame.opaque[kept++] = item;
+  }
+  frame.opaque.resize(kept);
+  std::sort(frame.opaque.begin(), frame.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    const Material& ma = a.renderer->material;
+    const Material& mb = b.renderer->material;
+    if (ma.order != mb.order) return ma.order < mb.order;
+    if (ma.shader != mb.shader) return ma.shader < mb.shader;
+    if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+    return a.viewDepth < b.viewDepth;
+  });
+  std::sort(frame.transparent.begin(), frame.transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+}
+
+}  // namespace engine

@@ -1,0 +1,419 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/TrailRibbon.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlProgram.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+using gl::GlProgram;
+
+// Drawn in place of any shader that does not build: the material's colour,
+// lit from above, so the scene still reads.
+const char* const kFallbackVertex = R"(
+uniform mat4 u_Model;
+uniform mat4 u_ViewProjection;
+in vec3 a_Position;
+in vec3 a_Normal;
+out vec3 v_Normal;
+void main() {
+  v_Normal = mat3(u_Model) * a_Normal;
+  gl_Position = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
+}
+)";
+const char* const kFallbackFragment = R"(
+uniform vec4 u_Color;
+uniform vec3 u_Emission;
+uniform float u_Opacity;
+in vec3 v_Normal;
+out vec4 fragColor;
+void main() {
+  float light = 0.55 + 0.45 * max(normalize(v_Normal).y, 0.0);
+  fragColor = vec4(u_Color.rgb * light + u_Emission, u_Color.a * u_Opacity);
+}
+)";
+
+// Meshes no component holds any more leave the GPU this often.
+constexpr std::uint64_t kMeshSweepFrames = 300;
+
+#ifdef NEON_GLES
+constexpr GlslDialect kDialect = GlslDialect::Es300;
+#else
+constexpr GlslDialect kDialect = GlslDialect::Desktop330;
+#endif
+
+struct DrawState {
+  bool cull = true;
+  BlendMode blend = BlendMode::Opaque;
+  bool depthWrite = true;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  std::filesystem::path folder;
+  std::unique_ptr<GlProgram> fallback;
+  // A shader that failed to build maps to null and draws with the fallback.
+  std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs;
+  gl::GlMeshCache meshes;
+  RenderFrame frame;
+  RenderStats stats;
+  std::uint64_t frameIndex = 0;
+  int width = 0;
+  int height = 0;
+  const ShaderGlobals* globals = nullptr;
+  GlProgram* current = nullptr;
+  DrawState state;
+
+  GLuint trailArray = 0;
+  GLuint trailVertices = 0;
+  GLuint trailIndices = 0;
+  std::size_t trailVertexCapacity = 0;
+  std::size_t trailIndexCapacity = 0;
+  std::vector<RibbonVertex> ribbonVertices;
+  std::vector<uint32_t> ribbonIndices;
+
+  ~Impl() {
+    programs.clear();
+    fallback.reset();
+    if (trailArray) glDeleteVertexArrays(1, &trailArray);
+    if (trailVertices) glDeleteBuffers(1, &trailVertices);
+    if (trailIndices) glDeleteBuffers(1, &trailIndices);
+  }
+
+  GlProgram* program(const std::string& name) {
+    auto found = programs.find(name);
+    if (found == programs.end()) found = programs.emplace(name, load(name)).first;
+    return found->second ? found->second.get() : fallback.get();
+  }
+
+  std::unique_ptr<GlProgram> load(const std::string& name) {
+    std::string error;
+    std::error_code ec;
+    // Most materials share the standard vertex stage.
+    const std::string vertexFile =
+        std::filesystem::exists(folder / (name + ".vert"), ec) ? name + ".vert" : "standard.vert";
+    auto vertex = loadShaderSource(folder, vertexFile, kDialect, ShaderStage::Vertex, &error);
+    auto fragment = vertex ? loadShaderSource(folder, name + ".frag", kDialect, ShaderStage::Fragment, &error)
+                           : std::nullopt;
+    std::unique_ptr<GlProgram> built;
+    if (vertex && fragment) built = GlProgram::build(*vertex, *fragment, &error);
+    if (!built) Log::error("Shader '" + name + "': " + error + "; drawing with the fallback shader");
+    return built;
+  }
+
+  void use(GlProgram& p) {
+    if (current != &p) {
+      glUseProgram(p.id());
+      current = &p;
+    }
+    if (p.boundFrame != frameIndex) bindFrameUniforms(p);
+  }
+
+  void bindFrameUniforms(GlProgram& p) {
+    p.boundFrame = frameIndex;
+    const gl::StandardUniforms& u = p.uniforms();
+    if (u.view >= 0) glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(frame.view));
+    if (u.viewProjection >= 0)
+      glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    if (u.cameraPosition >= 0) glUniform3fv(u.cameraPosition, 1, glm::value_ptr(frame.cameraPosition));
+    // Wrapped so that the float keeps its precision through long sessions.
+    if (u.time >= 0) glUniform1f(u.time, static_cast<float>(std::fmod(frame.time, 3600.0)));
+    if (u.sunDirection >= 0) glUniform3fv(u.sunDirection, 1, glm::value_ptr(frame.sunDirection));
+    if (u.sunColor >= 0) glUniform3fv(u.sunColor, 1, glm::value_ptr(frame.sunColor));
+    if (u.ambientColor >= 0) glUniform3fv(u.ambientColor, 1, glm::value_ptr(frame.ambientColor));
+    if (u.fogColor >= 0) glUniform3fv(u.fogColor, 1, glm::value_ptr(frame.fogColor));
+    if (u.fogDensity >= 0) glUniform1f(u.fogDensity, frame.fogDensity);
+    if (u.pointLightPositions >= 0 || u.pointLightColors >= 0) {
+      // Every slot is set: the shaders add all of them, and an unused one
+      // is a black light with a tiny reach.
+      std::array<glm::vec4, RenderFrame::kMaxPointLights> positions, colors;
+      positions.fill(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+      colors.fill(glm::vec4(0.0f));
+      for (int i = 0; i < frame.pointLightCount; ++i) {
+        const PointLightData& light = frame.pointLights[static_cast<std::size_t>(i)];
+        positions[static_cast<std::size_t>(i)] = glm::vec4(light.position, light.range);
+        colors[static_cast<std::size_t>(i)] = glm::vec4(light.color, 1.0f);
+      }
+      if (u.pointLightPositions >= 0)
+        glUniform4fv(u.pointLightPositions, RenderFrame::kMaxPointLights, glm::value_ptr(positions[0]));
+      if (u.pointLightColors >= 0)
+        glUniform4fv(u.pointLightColors, RenderFrame::kMaxPointLights, glm::value_ptr(colors[0]));
+    }
+    if (!globals) return;
+    for (const auto& [name, value] : globals->all()) {
+      const GLint at = p.location(name);
+      if (at < 0) continue;
+      if (const float* f = std::get_if<float>(&value))
+        glUniform1f(at, *f);
+      else if (const glm::vec4* v = std::get_if<glm::vec4>(&value))
+        glUniform4fv(at, 1, glm::value_ptr(*v));
+      else if (const glm::mat4* m = std::get_if<glm::mat4>(&value))
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(*m));
+    }
+  }
+
+  void setCull(bool cull) {
+    if (cull == state.cull) return;
+    state.cull = cull;
+    if (cull)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+  }
+
+  void setBlend(BlendMode blend) {
+    if (blend == state.blend) return;
+    if (blend == BlendMode::Opaque) {
+      glDisable(GL_BLEND);
+    } else {
+      if (state.blend == BlendMode::Opaque) glEnable(GL_BLEND);
+      if (blend == BlendMode::Alpha)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    state.blend = blend;
+  }
+
+  void setDepthWrite(bool write) {
+    if (write == state.depthWrite) return;
+    state.depthWrite = write;
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+  }
+
+  void resetState() {
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    state = DrawState{};
+    current = nullptr;
+  }
+
+  void draw(const DrawItem& item, bool depthWrite) {
+    const MeshRenderer& renderer = *item.renderer;
+    const Material& material = renderer.material;
+    GlProgram& p = *program(material.shader);
+    use(p);
+    setCull(!material.doubleSided);
+    setBlend(material.blend);
+    setDepthWrite(depthWrite && !material.transparent());
+
+    const gl::GpuMesh& mesh = meshes.get(renderer.mesh);
+    const gl::StandardUniforms& u = p.uniforms();
+    if (u.pointLightCount >= 0) glUniform1i(u.pointLightCount, pointLightsReaching(mesh, item.model));
+    if (u.model >= 0) glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (u.normalMatrix >= 0) {
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    }
+    if (u.color >= 0) glUniform4fv(u.color, 1, glm::value_ptr(material.color));
+    if (u.emission >= 0) glUniform3fv(u.emission, 1, glm::value_ptr(material.emission));
+    if (u.opacity >= 0) glUniform1f(u.opacity, material.opacity);
+    for (GlProgram::MaterialProperty& property : p.materialProperties) property.setThisDraw = false;
+    for (const auto& [name, value] : material.floats) {
+      const GLint at = p.location(name);
+      if (at < 0) continue;
+      glUniform1f(at, value);
+      p.materialProperty(at, false).setThisDraw = true;
+    }
+    for (const auto& [name, value] : material.vectors) {
+      const GLint at = p.location(name);
+      if (at < 0) continue;
+      glUniform4fv(at, 1, glm::value_ptr(value));
+      p.materialProperty(at, true).setThisDraw = true;
+    }
+    for (const GlProgram::MaterialProperty& property : p.materialProperties) {
+      if (property.setThisDraw) continue;
+      if (property.vector)
+        glUniform4f(property.location, 0.0f, 0.0f, 0.0f, 0.0f);
+      else
+        glUniform1f(property.location, 0.0f);
+    }
+
+    glBindVertexArray(mesh.vertexArray);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += mesh.indexCount / 3;
+  }
+
+  // The nearest point lights are bound for the whole frame; an object none
+  // of them reaches is told there are none, so its shader skips the loop.
+  int pointLightsReaching(const gl::GpuMesh& mesh, const glm::mat4& model) const {
+    if (frame.pointLightCount == 0) return 0;
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCentre, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = mesh.boundsRadius * scale;
+    for (int i = 0; i < frame.pointLightCount; ++i) {
+      const PointLightData& light = frame.pointLights[static_cast<std::size_t>(i)];
+      if (glm::distance(light.position, centre) < radius + light.range) return frame.pointLightCount;
+    }
+    return 0;
+  }
+
+  void makeTrailBuffers() {
+    glGenVertexArrays(1, &trailArray);
+    glGenBuffers(1, &trailVertices);
+    glGenBuffers(1, &trailIndices);
+    glBindVertexArray(trailArray);
+    glBindBuffer(GL_ARRAY_BUFFER, trailVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trailIndices);
+    const GLsizei stride = sizeof(RibbonVertex);
+    glEnableVertexAttribArray(gl::kPositionInput);
+    glVertexAttribPointer(gl::kPositionInput, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(RibbonVertex, position)));
+    glEnableVertexAttribArray(gl::kColorInput);
+    glVertexAttribPointer(gl::kColorInput, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(RibbonVertex, color)));
+    glEnableVertexAttribArray(gl::kUvInput);
+    glVertexAttribPointer(gl::kUvInput, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(RibbonVertex, uv)));
+    glBindVertexArray(0);
+  }
+
+  void drawTrails() {
+    ribbonVertices.clear();
+    ribbonIndices.clear();
+    for (const TrailEffect* trail : frame.trails)
+      appendTrailRibbon(*trail, frame.cameraPosition, frame.time, ribbonVertices, ribbonIndices);
+    if (ribbonIndices.empty()) return;
+
+    glBindVertexArray(trailArray);
+    glBindBuffer(GL_ARRAY_BUFFER, trailVertices);
+    const std::size_t vertexBytes = ribbonVertices.size() * sizeof(RibbonVertex);
+    if (vertexBytes > trailVertexCapacity) {
+      trailVertexCapacity = std::max(vertexBytes, trailVertexCapacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), ribbonVertices.data());
+    const std::size_t indexBytes = ribbonIndices.size() * sizeof(uint32_t);
+    if (indexBytes > trailIndexCapacity) {
+      trailIndexCapacity = std::max(indexBytes, trailIndexCapacity * 2);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailIndexCapacity), nullptr,
+                   GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), ribbonIndices.data());
+
+    GlProgram& p = *program("trail");
+    use(p);
+    const glm::mat4 identity(1.0f);
+    if (p.uniforms().model >= 0) glUniformMatrix4fv(p.uniforms().model, 1, GL_FALSE, glm::value_ptr(identity));
+    if (p.uniforms().color >= 0) glUniform4f(p.uniforms().color, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (p.uniforms().opacity >= 0) glUniform1f(p.uniforms().opacity, 1.0f);
+    setCull(false);
+    setBlend(BlendMode::Additive);
+    setDepthWrite(false);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ribbonIndices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(ribbonIndices.size() / 3);
+  }
+
+  void render(Scene& scene, int w, int h) {
+    ++frameIndex;
+    width = std::max(w, 1);
+    height = std::max(h, 1);
+    stats = {};
+    globals = &scene.shaderGlobals();
+    gatherRenderFrame(scene, static_cast<float>(width) / static_cast<float>(height), frame);
+
+    resetState();
+    glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.hasCamera) {
+      for (const DrawItem& item : frame.opaque) draw(item, true);
+      glDepthFunc(GL_LEQUAL);
+      for (const DrawItem& item : frame.background) draw(item, false);
+      glDepthFunc(GL_LESS);
+      for (const DrawItem& item : frame.transparent) draw(item, false);
+      drawTrails();
+    }
+    glBindVertexArray(0);
+    setDepthWrite(true);
+    if (frameIndex % kMeshSweepFrames == 0) meshes.dropUnused();
+    stats.meshesOnGpu = static_cast<int>(meshes.size());
+  }
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shaderFolder,
+                                               std::string* error) {
+  if (!glGetString(GL_VERSION)) {
+    if (error) *error = "No OpenGL context is current: create the window before the renderer";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->folder = shaderFolder;
+  std::string problem;
+  impl->fallback = GlProgram::build(
+      shaderSourceFromText("fallback.vert", kFallbackVertex, kDialect, ShaderStage::Vertex),
+      shaderSourceFromText("fallback.frag", kFallbackFragment, kDialect, ShaderStage::Fragment), &problem);
+  if (!impl->fallback) {
+    if (error) *error = "The GL driver cannot build even the fallback shader: " + problem;
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(shaderFolder, ec))
+    Log::error("Shader folder " + shaderFolder.string() + " not found; drawing with the fallback shader");
+  impl->makeTrailBuffers();
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+void GlRenderer::render(Scene& scene, int width, int height) { impl_->render(scene, width, height); }
+
+const RenderStats& GlRenderer::stats() const { return impl_->stats; }
+
+void GlRenderer::finish() const { glFinish(); }
+
+std::vector<std::uint8_t> GlRenderer::readPixels(int* width, int* height) const {
+  const int w = impl_->width, h = impl_->height;
+  if (width) *width = w;
+  if (height) *height = h;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  if (pixels.empty()) return pixels;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL's rows start at the bottom; images start at the top.
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y) {
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                     pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+                     pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(h - 1 - y)));
+  }
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return pixels;
+}
+
+std::string GlRenderer::screenshot(const std::filesystem::path& path) const {
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> pixels = readPixels(&w, &h);
+  if (pixels.empty()) return "No frame has been rendered yet to write to " + path.string();
+  return writePng(path, w, h, pixels);
+}
+
+}  // namespace engine

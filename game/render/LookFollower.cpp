@@ -1,0 +1,49 @@
+#include "game/render/LookFollower.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/effects/Terrain.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderEnvironment.h"
+#include "game/render/LookPresets.h"
+
+namespace game {
+
+void LookFollower::update(float) { apply(); }
+
+void LookFollower::apply() {
+  const engine::Environment& wanted = scene().services().environment;
+  if (environment) environment->ambientColor = glm::vec3(wanted.ambientColor);
+  const std::string& groundName = terrain ? terrain->materialTemplate : groundShown_;
+  if (ground && (!applied_ || groundName != groundShown_)) {
+    if (!isKnownGroundLook(groundName))
+      engine::Log::error("No ground look is called '" + groundName + "'; showing the default ground");
+    ground->material = groundMaterial(groundName);
+    groundShown_ = groundName;
+  }
+  if (!applied_ || wanted.skyboxMaterial != skyShown_) {
+    if (!isKnownSkyLook(wanted.skyboxMaterial))
+      engine::Log::error("No sky look is called '" + wanted.skyboxMaterial + "'; showing the default sky");
+    if (sky) sky->material = skyMaterial(wanted.skyboxMaterial);
+    if (environment) {
+      environment->fogColor = skyLook(wanted.skyboxMaterial).fog;
+      environment->clearColor = environment->fogColor;
+    }
+    skyShown_ = wanted.skyboxMaterial;
+  }
+  applied_ = true;
+  chooseDissolveShaders();
+}
+
+void LookFollower::useShader(engine::MeshRenderer* renderer, const char* shader) {
+  if (renderer && renderer->material.shader != shader) renderer->material.shader = shader;
+}
+
+void LookFollower::chooseDissolveShaders() {
+  const auto mask = scene().shaderGlobals().getVector("_TerrainDissolve");
+  const float radius = mask ? mask->w : 1.0e7f;
+  useShader(ground, radius < groundReach ? "ground_dissolve" : "ground");
+  useShader(mountains, radius < mountainsReach ? "scenery_dissolve" : "scenery");
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+// Keeps the ground, the sky and the scene's light on the look the level
+// manager picked: it watches the terrain's material name and the
+// environment's sky material and ambient colour, and swaps the materials
+// when they change (between groups of levels). A name with no look behind it
+// logs one error line and shows the default look. While the terrain
+// dissolve mask is narrower than the terrain, ground and mountains draw with
+// the shaders that hide what lies outside it (dearer, so only then).
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <string>
+
+namespace engine {
+class MeshRenderer;
+class RenderEnvironment;
+class Terrain;
+}  // namespace engine
+
+namespace game {
+
+class LookFollower : public engine::Component {
+ public:
+  engine::Terrain* terrain = nullptr;
+  engine::MeshRenderer* ground = nullptr;
+  engine::MeshRenderer* sky = nullptr;
+  engine::MeshRenderer* mountains = nullptr;
+  float groundReach = 0.0f;     // from the terrain's centre to its far edge
+  float mountainsReach = 0.0f;  // and to the furthest mountain
+  engine::RenderEnvironment* environment = nullptr;
+
+  // Applies the current names at once (also before the scene starts).
+  void apply();
+
+ protected:
+  void update(float deltaTime) override;
+
+ private:
+  void chooseDissolveShaders();
+  static void useShader(engine::MeshRenderer* renderer, const char* shader);
+
+  std::string groundShown_;
+  std::string skyShown_;
+  bool applied_ = false;
+};
+
+}  // namespace game

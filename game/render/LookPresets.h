@@ -1,0 +1,30 @@
+// The named looks the levels choose from (levels.json "looks"): each ground
+// material is a grid colour over the dark terrain, each sky material a set
+// of sky colours with the fog that matches its horizon. Unknown names get
+// the first look, so a typo shows a plain night rather than nothing.
+#pragma once
+
+#include "engine/render/Material.h"
+
+#include <glm/vec3.hpp>
+
+#include <string>
+
+namespace game {
+
+struct SkyLook {
+  glm::vec3 zenith;
+  glm::vec3 horizon;
+  glm::vec3 horizonGlow;
+  glm::vec3 fog;
+};
+
+// Whether `name` is one of the looks below (else the default stands in).
+bool isKnownGroundLook(const std::string& name);
+bool isKnownSkyLook(const std::string& name);
+
+engine::Material groundMaterial(const std::string& name);
+SkyLook skyLook(const std::string& name);
+engine::Material skyMaterial(const std::string& name);
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#include "game/render/VisualParts.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Primitives.h"
+
+namespace game::visuals {
+
+MeshPtr share(engine::MeshData mesh) { return std::make_shared<const engine::MeshData>(std::move(mesh)); }
+
+engine::MeshRenderer& addMeshObject(engine::Scene& scene, engine::GameObject* parent,
+                                    const std::string& name, MeshPtr mesh,
+                                    engine::Material material, const glm::vec3& localPosition) {
+  engine::GameObject& object = scene.createObject(name, parent);
+  object.transform().localPosition = localPosition;
+  return object.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+engine::Material paint(const glm::vec3& color, const glm::vec3& rim, float shininess) {
+  engine::Material m;
+  m.shader = "lit";
+  m.color = {color, 1.0f};
+  m.setVector("_RimColor", {rim, 1.0f});
+  m.setFloat("_Shininess", shininess);
+  return m;
+}
+
+engine::Material neon(const glm::vec3& glow, float edgeWidth) {
+  engine::Material m;
+  m.shader = "neon";
+  m.color = {0.0f, 0.0f, 0.0f, 1.0f};
+  m.emission = glow;
+  m.setFloat("_EdgeWidth", edgeWidth);
+  return m;
+}
+
+engine::Material halo(const glm::vec3& glow, float strength) {
+  engine::Material m;
+  m.shader = "halo";
+  m.emission = glow;
+  m.opacity = strength;
+  m.blend = engine::BlendMode::Additive;
+  m.doubleSided = true;
+  return m;
+}
+
+MeshPtr haloQuad() {
+  static const MeshPtr quad = share(engine::makeQuad(1.0f, 1.0f));
+  return quad;
+}
+
+engine::GameObject* findInTree(engine::GameObject& root, const std::string& name) {
+  if (root.name() == name) return &root;
+  for (std::size_t i = 0; i < root.childCount(); ++i)
+    if (engine::GameObject* found = findInTree(root.child(i), name)) return found;
+  return nullptr;
+}
+
+}  // namespace game::visuals

@@ -1,0 +1,39 @@
+// Small helpers the game's visuals share: adding a child object with a
+// mesh, and the materials the pieces are made of.
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game::visuals {
+
+using MeshPtr = std::shared_ptr<const engine::MeshData>;
+
+MeshPtr share(engine::MeshData mesh);
+
+// A new child of `parent` (a root object when null) carrying a MeshRenderer.
+engine::MeshRenderer& addMeshObject(engine::Scene& scene, engine::GameObject* parent,
+                                    const std::string& name, MeshPtr mesh,
+                                    engine::Material material,
+                                    const glm::vec3& localPosition = glm::vec3(0.0f));
+
+engine::Material paint(const glm::vec3& color, const glm::vec3& rim, float shininess);
+engine::Material neon(const glm::vec3& glow, float edgeWidth = 0.0f);
+// A camera-facing glow sprite; use with haloQuad().
+engine::Material halo(const glm::vec3& glow, float strength);
+MeshPtr haloQuad();
+
+// Finds a descendant of `root` (or root itself) by name, inactive ones too.
+engine::GameObject* findInTree(engine::GameObject& root, const std::string& name);
+
+}  // namespace game::visuals

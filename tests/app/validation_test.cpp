@@ -1,0 +1,44 @@
+#include "app/LevelValidation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const game::LevelLook kLook{"ground-cyan", "sky-midnight", {0.1f, 0.1f, 0.2f, 1.0f}};
+
+// Three hand-made roads of different shapes (an S, hills, switchbacks).
+TEST(Validation, TheAutopilotDrivesTheHandMadeRoadsToTheirPortals) {
+  std::string error;
+  const auto levels =
+      game::loadLevelList(std::filesystem::path(NEON_SOURCE_DIR) / "tests/data/handmade", &error);
+  ASSERT_TRUE(levels) << error;
+  for (const bool hard : {false, true}) {
+    for (std::size_t i = 0; i < levels->size(); ++i) {
+      const app::LevelRun run = app::driveLevel((*levels)[i], kLook, static_cast<int>(i) + 1, hard);
+      EXPECT_TRUE(run.completed) << run.name << (hard ? " (hard)" : "");
+      EXPECT_EQ(run.respawns, 0) << run.name;
+      EXPECT_LT(run.seconds, app::timeLimitFor((*levels)[i]));
+    }
+  }
+}
+
+TEST(Validation, ALevelThatCannotBeDrivenIsReportedNotCompleted) {
+  game::LevelData hairpin;
+  hairpin.name = "Hairpin";
+  // A bend far tighter than the car can turn at its speed, on a narrow road.
+  hairpin.roadPoints = {{0, 0, 0}, {0, 0, 40}, {3, 0, 43}, {6, 0, 40}, {6, 0, 0}};
+  hairpin.roadWidth = 1.5f;
+  hairpin.minSpeed = 25;
+  hairpin.maxSpeed = 30;
+  hairpin.maxSpeedHard = 30;
+  hairpin.spawnPosition = {0, 0.3f, 4};
+  hairpin.portal = {6, 0, 5};
+  const app::LevelRun run = app::driveLevel(hairpin, kLook, 1, false);
+  EXPECT_FALSE(run.completed);
+  EXPECT_GT(run.respawns, 0);
+  EXPECT_GE(run.seconds, app::timeLimitFor(hairpin) - 0.1);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The renderer on a real GL context in a hidden window: a small scene laid
+// out the way the game's is (a road straight ahead of the camera, a car on
+// it, the sky) lands where the camera maths says, the screenshot is the
+// right way up, and a broken shader falls back with one error line.
+// Skipped where no window can open (no display); run it under Xvfb.
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/effects/Effects.h"
+#include "engine/path/RoadMesh.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/gl/GlRenderer.h"
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+
+// Counts the program's own heap allocations while a test asks, to show that
+// a steady frame makes none.
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+// GCC takes free() on what operator new returned for a mismatch; here the
+// replaced operator new is malloc, so the pair matches.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+  if (countingAllocations) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class GlRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WindowSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.hidden = true;
+    settings.vsync = false;
+    std::string error;
+    window_ = SdlWindow::create(settings, &error).release();
+    skipReason_ = error;
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << skipReason_;
+    std::string error;
+    renderer = GlRenderer::create(std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders", &error);
+    ASSERT_TRUE(renderer) << error;
+    // The drawable may be larger than asked on a high-DPI screen.
+    const DrawableSize size = window_->drawableSize();
+    width = size.width;
+    height = size.height;
+  }
+
+  Material glowing(const glm::vec3& color) {
+    Material m;
+    m.shader = "lit";
+    m.color = {0.0f, 0.0f, 0.0f, 1.0f};
+    m.emission = color;
+    return m;
+  }
+
+  GameObject& addCamera(const glm::vec3& at, const glm::vec3& lookAt) {
+    GameObject& object = scene.createObject("Main Camera");
+    object.transform().localPosition = at;
+    object.transform().lookAt(lookAt);
+    object.addComponent<VirtualCamera>().fieldOfView = 60.0f;
+    return object;
+  }
+
+  Rgb pixelAt(const std::vector<std::uint8_t>& pixels, glm::vec2 p) const {
+    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
+    const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+
+  glm::mat4 viewProjection(const GameObject& camera) const {
+    return projectionMatrix(60.0f, static_cast<float>(width) / static_cast<float>(height), 0.1f, 3000.0f) *
+           viewMatrix(camera.transform().position(), camera.transform().rotation());
+  }
+
+  static SdlWindow* window_;
+  static std::string skipReason_;
+  Services services;
+  Scene scene{"Render", services};
+  std::unique_ptr<GlRenderer> renderer;
+  int width = 0;
+  int height = 0;
+};
+
+SdlWindow* GlRender::window_ = nullptr;
+std::string GlRender::skipReason_;
+
+TEST_F(GlRender, RoadCarAndSkyLandWhereTheCameraSeesThem) {
+  GameObject& camera = addCamera({0, 3, -6}, {0, 0.5f, 12});
+
+  std::string error;
+  auto path = BezierPath::build({{0, 0, -10}, {0, 0, 100}, {0, 0, 200}}, {}, &error);
+  ASSERT_TRUE(path) << error;
+  RoadMeshSettings roadSettings;
+  roadSettings.roadWidth = 4.0f;
+  auto road = std::make_shared<const MeshData>(makeRoadMesh(*path, roadSettings));
+  scene.createObject("Road").addComponent<MeshRenderer>(road, glowing({0.8f, 0.1f, 0.1f}));
+
+  GameObject& car = scene.createObject("Car");
+  car.transform().localPosition = {1.5f, 0.6f, 8.0f};
+  car.addComponent<MeshRenderer>(std::make_shared<const MeshData>(makeBox({1.8f, 1.2f, 3.8f})),
+                                 glowing({0.1f, 0.9f, 0.1f}));
+
+  Material sky;
+  sky.shader = "sky";
+  sky.background = true;
+  sky.setVector("_ZenithColor", {0.1f, 0.2f, 0.9f, 1.0f});
+  sky.setVector("_HorizonColor", {0.1f, 0.2f, 0.9f, 1.0f});
+  scene.createObject("Sky").addComponent<MeshRenderer>(
+      std::make_shared<const MeshData>(makeSphere(500.0f, 24, 12, true)), sky);
+
+  renderer->render(scene, width, height);
+  const std::vector<std::uint8_t> pixels = renderer->readPixels(nullptr, nullptr);
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height * 4));
+  const glm::mat4 vp = viewProjection(camera);
+  auto seen = [&](const glm::vec3& world) {
+    glm::vec2 p;
+    EXPECT_TRUE(worldToPixel(vp, world, width, height, &p));
+    return pixelAt(pixels, p);
+  };
+
+  const Rgb roadNear = seen({-2.0f, 0.0f, 3.0f});
+  EXPECT_GT(roadNear.r, 150);
+  EXPECT_LT(roadNear.g, 60) << "the road's red band, left of the car";
+  const Rgb lowerMiddle = pixelAt(pixels, {width * 0.5f, height * 0.95f});
+  EXPECT_GT(lowerMiddle.r, 150) << "the road fills the lower middle";
+
+  const Rgb carSeen = seen(car.transform().position());
+  EXPECT_GT(carSeen.g, 150);
+  EXPECT_LT(carSeen.r, 60) << "the car sits right of the centre line, where it was put";
+  const Rgb mirrored = seen({-1.5f, 0.6f, 8.0f});
+  EXPECT_LT(mirrored.g, 60) << "and not mirrored to the left";
+
+  const Rgb offRoad = seen({-12.0f, 0.0f, 10.0f});
+  EXPECT_GT(offRoad.b, 150) << "beside the road, with no ground, the sky shows";
+  for (float x : {0.05f, 0.5f, 0.95f}) {
+    const Rgb top = pixelAt(pixels, {width * x, 1.0f});
+    EXPECT_GT(top.b, 150);
+    EXPECT_LT(top.r, 60) << "sky across the top row";
+  }
+
+  // The file says the same, top row first.
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "neon_render_test.png";
+  ASSERT_EQ(renderer->screenshot(file), "");
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* image = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(w, width);
+  EXPECT_EQ(h, height);
+  const std::size_t bottomMiddle = (static_cast<std::size_t>(h - 2) * static_cast<std::size_t>(w) + static_cast<std::size_t>(w / 2)) * 4;
+  EXPECT_GT(image[bottomMiddle], 150) << "road red at the bottom of the file";
+  EXPECT_GT(image[2], 150) << "sky blue at the top of the file";
+  stbi_image_free(image);
+  std::filesystem::remove(file);
+}
+
+TEST_F(GlRender, ABrokenShaderLogsOneLineAndDrawsWithTheFallback) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "neon_broken_shaders";
+  std::filesystem::create_directories(folder);
+  for (const char* file : {"standard.vert", "fog.glsl"})
+    std::filesystem::copy_file(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders" / file, folder / file,
+                               std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / "broken.frag") << "out vec4 fragColor;\n\nvoid main() { fragColor = vec4(oops); }\n";
+  std::string error;
+  auto own = GlRenderer::create(folder, &error);
+  ASSERT_TRUE(own) << error;
+
+  GameObject& camera = addCamera({0, 0, -5}, {0, 0, 0});
+  Material broken;
+  broken.shader = "broken";
+  broken.color = {0.9f, 0.9f, 0.0f, 1.0f};
+  scene.createObject("Box").addComponent<MeshRenderer>(std::make_shared<const MeshData>(makeBox({2, 2, 2})),
+                                                       broken);
+  LogCapture log;
+  own->render(scene, width, height);
+  own->render(scene, width, height);
+  ASSERT_EQ(log.errors().size(), 1u) << "one line, not one per frame";
+  EXPECT_NE(log.errors()[0].find("broken.frag:3"), std::string::npos) << log.errors()[0];
+  EXPECT_NE(log.errors()[0].find("oops"), std::string::npos) << "the driver's log: " << log.errors()[0];
+
+  glm::vec2 centre;
+  ASSERT_TRUE(worldToPixel(viewProjection(camera), {0, 0, 0}, width, height, &centre));
+  const Rgb drawn = pixelAt(own->readPixels(nullptr, nullptr), centre);
+  EXPECT_GT(drawn.r, 100);
+  EXPECT_GT(drawn.g, 100);
+  EXPECT_LT(drawn.b, 40) << "the fallback draws the material's colour";
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(GlRender, EveryShaderInTheAssetsBuilds) {
+  addCamera({0, 0, -5}, {0, 0, 0});
+  auto box = std::make_shared<const MeshData>(makeBox({1, 1, 1}));
+  int shaders = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders")) {
+    if (entry.path().extension() != ".frag") continue;
+    Material m;
+    m.shader = entry.path().stem().string();
+    scene.createObject(m.shader).addComponent<MeshRenderer>(box, m);
+    ++shaders;
+  }
+  ASSERT_GT(shaders, 5);
+  LogCapture log;
+  renderer->render(scene, width, height);
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+TEST_F(GlRender, ASteadyFrameAllocatesNothing) {
+  addCamera({0, 4, -10}, {0, 0, 10});
+  auto box = std::make_shared<const MeshData>(makeBox({1, 1, 1}));
+  for (int i = 0; i < 6; ++i) {
+    GameObject& object = scene.createObject("Box");
+    object.transform().localPosition = {static_cast<float>(i) - 3.0f, 0.0f, 5.0f + static_cast<float>(i)};
+    Material m;
+    m.shader = i % 2 ? "neon" : "lit";
+    m.blend = i % 3 == 0 ? BlendMode::Additive : BlendMode::Opaque;
+    m.setFloat("_EdgeWidth", 0.1f);
+    object.addComponent<MeshRenderer>(box, m);
+    if (i == 2) {
+      auto& light = object.addComponent<Light>();
+      light.kind = LightKind::Point;
+    }
+  }
+  auto& trail = scene.createObject("Trail").addComponent<TrailEffect>();
+  trail.recordPoint({0, 0, 0}, 0.0);
+  scene.createObject("Sun").addComponent<Light>();
+  services.shaderGlobals.setVector("_CharacterPosition", {0, 0, 0, 0});
+
+  for (int i = 0; i < 3; ++i) renderer->render(scene, width, height);
+  allocations = 0;
+  countingAllocations = true;
+  for (int i = 0; i < 5; ++i) {
+    services.time.time += 1.0 / 60.0;
+    renderer->render(scene, width, height);
+  }
+  countingAllocations = false;
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_GT(renderer->stats().drawCalls, 6) << "the boxes and the trail were drawn";
+}
+
+// A uniform keeps its value on the program between draws: a property one
+// material sets must not leak into the next material that leaves it out.
+TEST_F(GlRender, AMaterialPropertyDoesNotLeakIntoTheNextDraw) {
+  GameObject& camera = addCamera({0, 0, -10}, {0, 0, 0});
+  services.shaderGlobals.setVector("_CarDissolve", {0.0f, 100.0f, 0.0f, 0.001f});
+  auto box = std::make_shared<const MeshData>(makeBox({1, 1, 1}));
+  Material dissolving;
+  dissolving.shader = "neon";
+  dissolving.emission = {0.0f, 0.9f, 0.0f};
+  dissolving.setFloat("_Dissolves", 1.0f);
+  Material plain = dissolving;
+  plain.floats.clear();
+  GameObject& nearBox = scene.createObject("Dissolved, drawn first");
+  nearBox.transform().localPosition = {-2, 0, 0};
+  nearBox.addComponent<MeshRenderer>(box, dissolving);
+  GameObject& farBox = scene.createObject("Plain, drawn after it");
+  farBox.transform().localPosition = {2, 0, 3};
+  farBox.addComponent<MeshRenderer>(box, plain);
+
+  renderer->render(scene, width, height);
+  const std::vector<std::uint8_t> pixels = renderer->readPixels(nullptr, nullptr);
+  glm::vec2 p;
+  ASSERT_TRUE(worldToPixel(viewProjection(camera), nearBox.transform().position(), width, height, &p));
+  EXPECT_LT(pixelAt(pixels, p).g, 40) << "outside the mask: gone";
+  ASSERT_TRUE(worldToPixel(viewProjection(camera), farBox.transform().position(), width, height, &p));
+  EXPECT_GT(pixelAt(pixels, p).g, 100) << "never asked to dissolve: shown";
+}
+
+}  // namespace
+}  // namespace engine

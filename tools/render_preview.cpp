@@ -1,0 +1,209 @@
+// render_preview: builds the game's scene "Main" for one level with its
+// visuals, plays it for a while, and writes what the camera sees to a PNG;
+// with --bench it also times the renderer over many frames. The game's
+// camera shows the scene; --chase puts a fixed chase camera close behind the
+// car instead, to look at the car.
+//
+//   render_preview [--level N] [--seconds S] [--width W] [--height H]
+//                  [--out FILE.png] [--bench FRAMES] [--chase] [--assets DIR]
+//                  [--camera X,Y,Z TX,TY,TZ]   (a fixed camera for the picture)
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/effects/Effects.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/level/CustomSave.h"
+#include "game/level/LevelFile.h"
+#include "game/render/SceneVisuals.h"
+#include "game/scenes/MainScene.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+  int level = 1;
+  double seconds = 1.5;
+  int width = 1280;
+  int height = 720;
+  std::string out = "render_preview.png";
+  int benchFrames = 0;
+  bool chaseCamera = false;
+  bool fixedCamera = false;
+  glm::vec3 cameraAt{0.0f};
+  glm::vec3 cameraTarget{0.0f, 0.0f, 1.0f};
+  std::string assets = std::string(NEON_SOURCE_DIR) + "/assets";
+};
+
+bool parseVector(const char* text, glm::vec3& out) {
+  return std::sscanf(text, "%f,%f,%f", &out.x, &out.y, &out.z) == 3;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--level" && hasValue) o.level = std::atoi(argv[++i]);
+    else if (arg == "--seconds" && hasValue) o.seconds = std::atof(argv[++i]);
+    else if (arg == "--width" && hasValue) o.width = std::atoi(argv[++i]);
+    else if (arg == "--height" && hasValue) o.height = std::atoi(argv[++i]);
+    else if (arg == "--out" && hasValue) o.out = argv[++i];
+    else if (arg == "--bench" && hasValue) o.benchFrames = std::atoi(argv[++i]);
+    else if (arg == "--assets" && hasValue) o.assets = argv[++i];
+    else if (arg == "--chase") o.chaseCamera = true;
+    else if (arg == "--camera" && i + 2 < argc && parseVector(argv[i + 1], o.cameraAt) &&
+             parseVector(argv[i + 2], o.cameraTarget)) {
+      o.fixedCamera = true;
+      i += 2;
+    }
+    else {
+      std::cerr << "render_preview: unknown option " << arg << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
+void placeCamera(engine::Scene& scene, const Options& o) {
+  engine::GameObject* camera = scene.find("Main Camera");
+  if (!camera) return;
+  camera->transform().localPosition = o.cameraAt;
+  camera->transform().lookAt(o.cameraTarget);
+}
+
+// Behind and above the car, looking a little ahead of it.
+void chase(engine::Scene& scene) {
+  engine::GameObject* car = scene.find("Car");
+  engine::GameObject* camera = scene.find("Main Camera");
+  if (!car || !camera) return;
+  const glm::vec3 at = car->transform().position();
+  glm::vec3 forward = car->transform().forward();
+  forward.y = 0.0f;
+  forward = glm::normalize(forward);
+  camera->transform().localPosition = at - forward * 10.0f + glm::vec3(0.0f, 4.2f, 0.0f);
+  camera->transform().lookAt(at + forward * 10.0f + glm::vec3(0.0f, 0.5f, 0.0f));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) return 2;
+  const int sink = engine::Log::addSink([](engine::LogLevel level, const std::string& line) {
+    std::cerr << "render_preview: " << (level == engine::LogLevel::Error ? "error: " : "") << line << '\n';
+  });
+
+  const std::filesystem::path assets = options.assets;
+  std::string error;
+  auto levels = game::loadLevelList(assets / "levels", &error);
+  if (!levels) {
+    engine::Log::error(error);
+    return 1;
+  }
+  auto looks = game::loadLevelLooks(assets / "levels", levels->size(), &error);
+  if (!looks) {
+    engine::Log::error(error);
+    return 1;
+  }
+  if (options.level < 1 || options.level > static_cast<int>(levels->size())) {
+    engine::Log::error("There is no level " + std::to_string(options.level));
+    return 2;
+  }
+
+  engine::WindowSettings windowSettings;
+  windowSettings.width = options.width;
+  windowSettings.height = options.height;
+  windowSettings.hidden = true;
+  windowSettings.vsync = false;
+  auto window = engine::SdlWindow::create(windowSettings, &error);
+  if (!window) {
+    engine::Log::error(error);
+    return 1;
+  }
+  auto renderer = engine::GlRenderer::create(assets / "shaders", &error);
+  if (!renderer) {
+    engine::Log::error(error);
+    return 1;
+  }
+
+  auto store = engine::KeyValueStore::inMemory();
+  engine::Services services;
+  services.store = store.get();
+  game::CustomSave::useStore(store.get());
+  game::MainSceneSettings settings;
+  settings.levels = std::move(*levels);
+  settings.looks = std::move(*looks);
+  settings.startMenu = false;
+  settings.levelIndex = options.level - 1;
+  // The car steers itself along the road, as a player would keep it there.
+  settings.autopilot = true;
+
+  {
+    engine::Engine engine(services);
+    engine.registerScene("Main", [&settings](engine::Scene& scene) {
+      game::buildMainScene(scene, settings);
+      game::addSceneVisuals(scene);
+    });
+    engine.loadScene("Main");
+    const bool follow = options.chaseCamera;
+    const auto size = window->drawableSize();
+    const int steps = static_cast<int>(options.seconds * 60.0);
+    for (int i = 0; i < steps; ++i) {
+      engine.frame(1.0f / 60.0f);
+      if (follow) chase(*engine.scene());
+      // Trails record where the car was each frame they are drawn.
+      renderer->render(*engine.scene(), size.width, size.height);
+      window->swap();
+    }
+    if (follow) chase(*engine.scene());
+    if (options.fixedCamera) placeCamera(*engine.scene(), options);
+    renderer->render(*engine.scene(), size.width, size.height);
+    const std::string written = renderer->screenshot(options.out);
+    if (!written.empty()) {
+      engine::Log::error(written);
+      return 1;
+    }
+    const engine::RenderStats& stats = renderer->stats();
+    std::cout << "wrote " << options.out << " (" << size.width << "x" << size.height << "), "
+              << stats.drawCalls << " draw calls, " << stats.triangles << " triangles\n";
+
+    if (options.benchFrames > 0) {
+      std::vector<double> times, drawTimes, submitTimes;
+      submitTimes.reserve(static_cast<std::size_t>(options.benchFrames));
+      times.reserve(static_cast<std::size_t>(options.benchFrames));
+      drawTimes.reserve(static_cast<std::size_t>(options.benchFrames));
+      for (int i = 0; i < options.benchFrames; ++i) {
+        engine.frame(1.0f / 60.0f);
+        if (follow) chase(*engine.scene());
+        const auto start = std::chrono::steady_clock::now();
+        renderer->render(*engine.scene(), size.width, size.height);
+        submitTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        renderer->finish();
+        drawTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        window->swap();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      }
+      auto report = [](const char* what, std::vector<double>& t) {
+        std::sort(t.begin(), t.end());
+        const auto at = [&](double share) { return t[static_cast<std::size_t>(share * static_cast<double>(t.size() - 1))]; };
+        std::cout << what << " over " << t.size() << " frames: p10 " << at(0.1) << " ms, median " << at(0.5) << " ms, p90 " << at(0.9)
+                  << " ms, max " << t.back() << " ms\n";
+      };
+      report("render calls (CPU)", submitTimes);
+      report("render (drawn, GPU finished)", drawTimes);
+      report("render + present", times);
+    }
+  }
+  game::CustomSave::useStore(nullptr);
+  engine::Log::removeSink(sink);
+  return 0;
+}
