@@ -17,7 +17,6 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/CustomSave.h"
 #include "game/level/LevelFile.h"
-#include "game/render/SceneVisuals.h"
 #include "game/scenes/MainScene.h"
 
 #include <algorithm>
@@ -146,13 +145,11 @@ int main(int argc, char** argv) {
   settings.levelIndex = options.level - 1;
   // The car steers itself along the road, as a player would keep it there.
   settings.autopilot = true;
+  settings.visuals = true;
 
   {
     engine::Engine engine(services);
-    engine.registerScene("Main", [&settings](engine::Scene& scene) {
-      game::buildMainScene(scene, settings);
-      game::addSceneVisuals(scene);
-    });
+    engine.registerScene("Main", [&settings](engine::Scene& scene) { game::buildMainScene(scene, settings); });
     engine.loadScene("Main");
     const bool follow = options.chaseCamera;
     const auto size = window->drawableSize();

@@ -1,26 +1,22 @@
 // The road slab: dark asphalt with a glowing neon line along each edge, a
-// dashed centre line, light pooling around the car, and glowing side walls.
-// u runs 0..1 across the top, v is the distance along the road / 10.
+// dashed centre line and glowing side walls. u runs 0..1 across the top, v
+// is the distance along the road / 10. Light thrown on the road (by the
+// car, the data cubes, the gates) comes from pool decals laid over it.
 #include "common.glsl"
 
 uniform vec4 u_Color;        // asphalt
 uniform vec3 u_Emission;
 uniform vec4 _RoadTilling;   // x: half-width of the road, y: its length / 10
-uniform vec4 _CharacterPosition;
 uniform vec4 _EdgeColor;     // the neon edge lines and walls
 uniform vec4 _LaneColor;     // the centre dashes
-uniform vec4 _GlowColor;     // the light around the car
 
-in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
 in float v_Fog;
 out vec4 fragColor;
 
 void main() {
-  // Faces are flat, so the interpolated normal needs no normalising. The
-  // data cubes and gates light the road through pool decals laid on it,
-  // which costs far less than lighting every road pixel.
+  // Faces are flat, so the interpolated normal needs no normalising.
   vec3 n = v_Normal;
   float halfWidth = max(_RoadTilling.x, 1.0);
   vec3 lit = u_Color.rgb * sunLight(n);
@@ -40,9 +36,6 @@ void main() {
     float dash = step(mod(metres, 10.0), 4.0) * (1.0 - smoothstep(0.12, 0.12 + aa, abs(across)));
     glow += _LaneColor.rgb * dash;
 
-    vec2 toCar = v_WorldPos.xz - _CharacterPosition.xz;
-    float pool = max(1.0 - dot(toCar, toCar) * 0.025, 0.0);
-    glow += _GlowColor.rgb * (pool * pool);
   } else if (abs(n.y) < 0.5) {
     // The walls glow along their whole length.
     glow += _EdgeColor.rgb * 0.9;

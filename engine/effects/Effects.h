@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -73,7 +74,7 @@ class TrailEffect : public Component {
   void dropExpiredPoints(double now) {
     std::size_t expired = 0;
     while (expired < points_.size() && now - points_[expired].time > lifetime) ++expired;
-    if (expired > 0) points_.erase(points_.begin(), points_.begin() + static_cast<long>(expired));
+    if (expired > 0) points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(expired));
   }
 
  private:

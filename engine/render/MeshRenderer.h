@@ -20,7 +20,8 @@ class MeshRenderer : public Component {
   std::shared_ptr<const MeshData> mesh;
   Material material;
   bool visible = true;
-  // Whether it darkens the ground beneath it in the renderer's shadow pass.
+  // For a shadow pass: GlRenderer has none yet (the night scene is lit by
+  // its own neon), so today this changes nothing.
   bool castsShadow = true;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/effects/Effects.h"
 #include "engine/render/Primitives.h"
+#include "game/render/LevelVisuals.h"
 #include "game/render/Palette.h"
 #include "game/render/VisualParts.h"
 
@@ -79,6 +80,9 @@ void addCarVisuals(engine::Scene& scene, engine::GameObject& car) {
     // The rim catches the neon: the tyres' outline shows against the road.
     wheel->addComponent<engine::MeshRenderer>(tyre, dissolving(paint(palette::kTyre, palette::kCyan * 0.6f, 0.0f)));
   }
+
+  // The neon under the car, pooling on the road around it.
+  addLightPool(scene, car, palette::kViolet, 0.35f, 4.0f, 0.0f);
 
   styleTrail(findInTree(car, "Left Trail"), palette::kMagenta, 1.0f, 0.6f, 0.9f);
   styleTrail(findInTree(car, "Right Trail"), palette::kCyan, 1.0f, 0.6f, 0.9f);

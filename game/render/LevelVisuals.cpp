@@ -15,9 +15,10 @@
 #include <vector>
 
 namespace game {
-namespace {
 
 using namespace visuals;
+
+namespace {
 
 void addPointLight(engine::GameObject& object, const glm::vec3& color, float intensity, float range) {
   auto& light = object.addComponent<engine::Light>();
@@ -27,8 +28,8 @@ void addPointLight(engine::GameObject& object, const glm::vec3& color, float int
   light.range = range;
 }
 
-// Light thrown on the road: a flat glow `radius` wide lying just above the
-// road surface, `height` below the object.
+}  // namespace
+
 void addLightPool(engine::Scene& scene, engine::GameObject& object, const glm::vec3& color, float strength,
                   float radius, float height) {
   static const MeshPtr disc = share(engine::makePlane(1.0f, 1.0f));
@@ -43,6 +44,8 @@ void addLightPool(engine::Scene& scene, engine::GameObject& object, const glm::v
                                              {0.0f, (0.03f - height) / scale.y, 0.0f});
   pool.gameObject().transform().localScale = glm::vec3(2.0f * radius) / scale;
 }
+
+namespace {
 
 // How far `object` floats above the road of its level (one unit for a cube
 // whose level has no road to ask).
@@ -86,7 +89,6 @@ void addRoadVisuals(engine::RoadMeshComponent& road) {
   m.color = palette::opaque(palette::kAsphalt);
   m.setVector("_EdgeColor", palette::opaque(palette::kCyan));
   m.setVector("_LaneColor", palette::opaque(palette::kMagenta * 0.8f));
-  m.setVector("_GlowColor", palette::opaque(palette::kViolet * 0.35f));
   road.gameObject().addComponent<engine::MeshRenderer>(share(withoutUnderside(road.mesh())), std::move(m));
 }
 
@@ -126,10 +128,6 @@ void addGateVisuals(engine::Scene& scene, engine::GameObject& gate) {
   addPointLight(gate, palette::kMagenta, 2.5f, 22.0f);
   addLightPool(scene, gate, palette::kMagenta, 0.5f, 9.0f, 2.0f);
 }
-
-}  // namespace game
-
-namespace game {
 
 void addStargateVisuals(engine::Scene& scene, engine::GameObject& stargate) {
   stargate.addComponent<engine::MeshRenderer>(share(engine::makeTorus(30.0f, 1.6f, 64, 10)),

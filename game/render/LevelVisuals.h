@@ -2,6 +2,8 @@
 // spinning data cubes and the portal gates.
 #pragma once
 
+#include <glm/vec3.hpp>
+
 namespace engine {
 class GameObject;
 class RoadMeshComponent;
@@ -11,6 +13,10 @@ class Scene;
 namespace game {
 
 void addRoadVisuals(engine::RoadMeshComponent& road);
+// Light thrown on the road: a flat additive glow `radius` wide lying just
+// above the road, `height` below `object`, and following it.
+void addLightPool(engine::Scene& scene, engine::GameObject& object, const glm::vec3& color, float strength,
+                  float radius, float height);
 // `cube` is the visible cube the game spins and switches off when collected.
 void addDataCubeVisuals(engine::Scene& scene, engine::GameObject& cube);
 // `gate` is the part of the portal the car shatters.

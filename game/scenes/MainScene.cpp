@@ -44,7 +44,10 @@ constexpr float kWheelTorque = 0.6f;
 constexpr float kCarMass = 1200.0f;
 constexpr float kEnginePitch = 0.8f;
 const glm::vec3 kCarHalfExtents{0.9f, 0.35f, 1.9f};
-const glm::vec3 kCameraOffset{0.0f, 6.0f, -12.0f};
+const glm::vec3 kCameraOffset{0.0f, 4.5f, -9.0f};
+// The camera keeps up closely enough that the car stays large on a phone.
+constexpr float kCameraFollowSpeed = 4.0f;
+constexpr float kCameraLookSpeed = 6.0f;
 
 glm::quat yawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
@@ -266,6 +269,8 @@ void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     cameraObject.transform().localPosition = start.spawnPosition + yawRotation(start.spawnYaw) * kCameraOffset;
     cameraObject.transform().lookAt(start.spawnPosition);
     auto& follow = cameraObject.addComponent<CameraFollow>();
+    follow.followSpeed = kCameraFollowSpeed;
+    follow.lookSpeed = kCameraLookSpeed;
     follow.carTransform = &addCar(scene, start, camera);
     addCarDissolver(scene, map, *follow.carTransform);
     if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();

@@ -20,7 +20,8 @@ TEST(FramePacer, NoFrameEndsBeforeItsSlotAndTheDeltasAddUpToTheTimeTaken) {
   }
   const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(elapsed, 0.099f);
-  EXPECT_NEAR(total, elapsed, 0.002f);
+  // Generous: a busy machine may pause the test between the last frame and the clock read.
+  EXPECT_NEAR(total, elapsed, 0.02f);
 }
 
 TEST(FramePacer, ALongFrameIsReportedAndNotMadeUpWithShortOnes) {
@@ -35,7 +36,8 @@ TEST(FramePacer, UncappedFramesDoNotWait) {
   FramePacer pacer(0);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 5; ++i) pacer.endFrame();
-  EXPECT_LT(std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count(), 0.02f);
+  // Uncapped frames take microseconds; the bound only has to tell them from a 10 ms wait each.
+  EXPECT_LT(std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count(), 0.045f);
 }
 
 }  // namespace

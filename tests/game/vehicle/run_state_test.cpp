@@ -47,7 +47,9 @@ TEST(RunStates, EachStateGatesTheHooksAsTheTableSays) {
     const bool turned = glm::dot(car.transform().forward(), forwardBefore) < 0.999f;
     EXPECT_EQ(moved && turned, row.drives) << row.state;
     EXPECT_EQ(car.cam->fieldOfView != 90.0f, row.lensMoves) << row.state;
-    if (row.tiresQuiet) EXPECT_EQ(car.tireAudio->volume, 0.0f) << row.state;
+    if (row.tiresQuiet) {
+      EXPECT_EQ(car.tireAudio->volume, 0.0f) << row.state;
+    }
     EXPECT_GT(car.steering, 0.5f) << row.state << ": the smoothing runs in every state";
 
     engine::InputCallbackContext pointer;
@@ -72,10 +74,11 @@ TEST(RunStates, TheEnginePitchFollowsSpeedEasesToOneOrHolds) {
     car.engineAudio->pitch = 2.0f;
     enter();
     world.seconds(3);
-    if (std::string(state) == "paused")
+    if (std::string(state) == "paused") {
       EXPECT_EQ(car.engineAudio->pitch, 2.0f) << state;
-    else
+    } else {
       EXPECT_NEAR(car.engineAudio->pitch, 1.0f, 0.06f) << state;
+    }
   }
 }
 

@@ -1,0 +1,130 @@
+// The game's look on the scene "Main": every part the game builds gets its
+// visuals on the object the game drives (so collecting, shattering and
+// switching levels show), and the look follows the level manager's choice.
+#include "engine/core/Log.h"
+#include "engine/effects/Effects.h"
+#include "engine/effects/RadialMask.h"
+#include "engine/effects/Terrain.h"
+#include "engine/path/scene/RoadComponents.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFrame.h"
+#include "support/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+using engine::MeshRenderer;
+using testing_support::GameWorld;
+
+class GameLook : public ::testing::Test {
+ protected:
+  GameLook() : world({testing_support::straightLevel("Level 1"), testing_support::bendLevel("Level 2")}) {
+    world.settings.visuals = true;
+    world.load();
+    world.frames(2);
+  }
+
+  std::vector<GameObject*> named(const std::string& name) {
+    std::vector<GameObject*> found;
+    for (GameObject* root : world.scene().roots()) collect(*root, name, found);
+    return found;
+  }
+  static void collect(GameObject& object, const std::string& name, std::vector<GameObject*>& found) {
+    if (object.name() == name) found.push_back(&object);
+    for (std::size_t i = 0; i < object.childCount(); ++i) collect(object.child(i), name, found);
+  }
+  // What the renderer would draw this frame.
+  std::vector<const MeshRenderer*> drawn() {
+    engine::RenderFrame frame;
+    engine::gatherRenderFrame(world.scene(), 16.0f / 9.0f, frame);
+    std::vector<const MeshRenderer*> all;
+    for (const auto* list : {&frame.opaque, &frame.background, &frame.transparent})
+      for (const engine::DrawItem& item : *list) all.push_back(item.renderer);
+    return all;
+  }
+  bool isDrawn(const GameObject& object) {
+    const auto list = drawn();
+    const MeshRenderer* own = object.getComponent<MeshRenderer>();
+    return own && std::find(list.begin(), list.end(), own) != list.end();
+  }
+
+  GameWorld world;
+};
+
+TEST_F(GameLook, EveryPartTheGameBuildsIsDrawnOnTheObjectTheGameDrives) {
+  const auto roads = named("Road");
+  ASSERT_EQ(roads.size(), 2u);
+  for (GameObject* road : roads) {
+    ASSERT_NE(road->getComponent<MeshRenderer>(), nullptr);
+    EXPECT_EQ(road->getComponent<MeshRenderer>()->material.shader, "road");
+  }
+  const auto cubes = named("Cube");
+  ASSERT_EQ(cubes.size(), 3u);  // the second level has none
+  for (GameObject* cube : cubes) EXPECT_NE(cube->getComponent<MeshRenderer>(), nullptr);
+  for (GameObject* gate : named("Gate")) EXPECT_NE(gate->getComponent<MeshRenderer>(), nullptr);
+  for (int i = 0; i < 4; ++i) {
+    const auto wheel = named("Wheel " + std::to_string(i));
+    ASSERT_EQ(wheel.size(), 1u);
+    EXPECT_NE(wheel[0]->getComponent<MeshRenderer>(), nullptr) << "on the wheel itself, so it spins and steers";
+  }
+  const auto* left = named("Left Trail").at(0)->getComponent<engine::TrailEffect>();
+  const auto* right = named("Right Trail").at(0)->getComponent<engine::TrailEffect>();
+  EXPECT_NE(left->color, right->color);
+
+  const auto list = drawn();
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const MeshRenderer* r) { return r->material.background; }))
+      << "a sky";
+  EXPECT_TRUE(isDrawn(*roads[0]));
+  EXPECT_FALSE(isDrawn(*roads[1])) << "the level not on show is not drawn";
+  EXPECT_TRUE(named("Moonlight").empty()) << "the scene has its own sun";
+}
+
+TEST_F(GameLook, ACollectedCubeAndAShatteredGateDisappear) {
+  GameObject* cube = named("Cube").at(0);
+  ASSERT_TRUE(isDrawn(*cube));
+  world.level(0).cubes().at(0)->collect();
+  EXPECT_FALSE(isDrawn(*cube));
+
+  GameObject* gate = named("Gate").at(0);
+  ASSERT_TRUE(isDrawn(*gate));
+  world.level(0).shatter();
+  EXPECT_FALSE(isDrawn(*gate));
+}
+
+TEST_F(GameLook, TheGroundAndSkyFollowTheLevelLook) {
+  GameObject* ground = named("Ground").at(0);
+  GameObject* sky = named("Sky").at(0);
+  const auto groundBefore = ground->getComponent<MeshRenderer>()->material.vectors;
+  const auto skyBefore = sky->getComponent<MeshRenderer>()->material.vectors;
+
+  world.map().terrain->materialTemplate = "ground-amber";
+  world.services.environment.skyboxMaterial = "sky-ember";
+  world.frames(1);
+  EXPECT_NE(ground->getComponent<MeshRenderer>()->material.vectors, groundBefore);
+  EXPECT_NE(sky->getComponent<MeshRenderer>()->material.vectors, skyBefore);
+
+  engine::LogCapture log;
+  world.services.environment.skyboxMaterial = "sky-nowhere";
+  world.frames(5);
+  ASSERT_EQ(log.errors().size(), 1u) << "one line, not one a frame";
+  EXPECT_NE(log.errors()[0].find("sky-nowhere"), std::string::npos);
+}
+
+TEST_F(GameLook, TheGroundHidesOutsideTheTerrainMaskOnlyWhileItIsNarrow) {
+  GameObject* ground = named("Ground").at(0);
+  EXPECT_EQ(ground->getComponent<MeshRenderer>()->material.shader, "ground");
+  world.map().terrainDisolver->setRadius(50.0f);
+  world.frames(1);
+  EXPECT_EQ(ground->getComponent<MeshRenderer>()->material.shader, "ground_dissolve");
+  world.map().terrainDisolver->setRadius(world.map().terrainRadius);
+  world.frames(1);
+  EXPECT_EQ(ground->getComponent<MeshRenderer>()->material.shader, "ground");
+}
+
+}  // namespace
