@@ -11,9 +11,13 @@ constexpr auto kSpinMargin = std::chrono::microseconds(1500);
 
 }  // namespace
 
-FramePacer::FramePacer(int targetFrameRate) : targetFrameRate_(0) {
+FramePacer::FramePacer(int targetFrameRate)
+    : FramePacer(targetFrameRate, {[] { return Clock::now(); },
+                                   [](Clock::duration d) { std::this_thread::sleep_for(d); }}) {}
+
+FramePacer::FramePacer(int targetFrameRate, TimeSource time) : time_(std::move(time)), targetFrameRate_(0) {
   setTargetFrameRate(targetFrameRate);
-  lastFrame_ = Clock::now();
+  lastFrame_ = time_.now();
   deadline_ = lastFrame_ + period_;
 }
 
@@ -26,12 +30,12 @@ void FramePacer::setTargetFrameRate(int framesPerSecond) {
 
 float FramePacer::endFrame() {
   if (targetFrameRate_ > 0) {
-    const Clock::time_point now = Clock::now();
-    if (deadline_ - now > kSpinMargin) std::this_thread::sleep_for(deadline_ - now - kSpinMargin);
-    while (Clock::now() < deadline_) {
+    const Clock::time_point now = time_.now();
+    if (deadline_ - now > kSpinMargin) time_.sleep(deadline_ - now - kSpinMargin);
+    while (time_.now() < deadline_) {
     }
   }
-  const Clock::time_point end = Clock::now();
+  const Clock::time_point end = time_.now();
   const float delta = std::chrono::duration<float>(end - lastFrame_).count();
   lastFrame_ = end;
   // A frame that ran long starts the schedule afresh instead of rushing the

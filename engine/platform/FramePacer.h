@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace engine {
 
@@ -12,7 +13,14 @@ class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // The clock and the sleep; a test hands in its own, the game uses the real ones.
+  struct TimeSource {
+    std::function<Clock::time_point()> now;
+    std::function<void(Clock::duration)> sleep;
+  };
+
   explicit FramePacer(int targetFrameRate = 60);
+  FramePacer(int targetFrameRate, TimeSource time);
 
   // 0 or less: no cap (the frame ends as soon as it is done).
   void setTargetFrameRate(int framesPerSecond);
@@ -24,6 +32,7 @@ class FramePacer {
   float endFrame();
 
  private:
+  TimeSource time_;
   int targetFrameRate_;
   Clock::duration period_{};
   Clock::time_point deadline_;

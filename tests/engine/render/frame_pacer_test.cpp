@@ -1,43 +1,75 @@
 // The frame pacer holds each frame to its slot and reports real frame times.
+// A fake clock makes the schedule exact: time passes only when the game
+// "works" or the pacer sleeps (and a spin reads the clock, which ticks).
 #include "engine/platform/FramePacer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace engine {
 namespace {
 
-TEST(FramePacer, NoFrameEndsBeforeItsSlotAndTheDeltasAddUpToTheTimeTaken) {
-  FramePacer pacer(100);
-  const auto start = std::chrono::steady_clock::now();
-  float total = 0.0f;
-  for (int i = 0; i < 10; ++i) {
-    const float delta = pacer.endFrame();
-    EXPECT_GE(delta, 0.0099f) << "frame " << i;
-    total += delta;
+using namespace std::chrono_literals;
+using Clock = FramePacer::Clock;
+
+struct FakeTime {
+  Clock::time_point now{};
+  Clock::duration slept{};
+  FramePacer::TimeSource source() {
+    return {[this] { return now += 1us; },  // each read costs a microsecond, as a spin does
+            [this](Clock::duration d) {
+              slept += d;
+              now += d + 200us;  // sleeps overshoot a little
+            }};
   }
-  const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(elapsed, 0.099f);
-  // Generous: a busy machine may pause the test between the last frame and the clock read.
-  EXPECT_NEAR(total, elapsed, 0.02f);
+};
+
+float ms(float seconds) { return seconds * 1000.0f; }
+
+TEST(FramePacer, EachFrameEndsOnItsSlotAndReportsItsLength) {
+  FakeTime time;
+  FramePacer pacer(100, time.source());
+  const auto start = time.now;
+  for (int i = 0; i < 10; ++i) {
+    time.now += 3ms;  // the frame's own work
+    EXPECT_NEAR(ms(pacer.endFrame()), 10.0f, 0.01f) << "frame " << i;
+  }
+  const float total = std::chrono::duration<float, std::milli>(time.now - start).count();
+  EXPECT_NEAR(total, 100.0f, 0.05f);
+  EXPECT_GT(time.slept, 50ms) << "most of the 70 ms of waiting is slept, not spun";
 }
 
 TEST(FramePacer, ALongFrameIsReportedAndNotMadeUpWithShortOnes) {
-  FramePacer pacer(100);
+  FakeTime time;
+  FramePacer pacer(100, time.source());
   pacer.endFrame();
-  std::this_thread::sleep_for(std::chrono::milliseconds(35));
-  EXPECT_GE(pacer.endFrame(), 0.035f);
-  EXPECT_GE(pacer.endFrame(), 0.0099f) << "the schedule starts afresh after a hitch";
+  time.now += 35ms;
+  EXPECT_NEAR(ms(pacer.endFrame()), 35.0f, 0.01f);
+  time.now += 2ms;
+  EXPECT_NEAR(ms(pacer.endFrame()), 10.0f, 0.01f) << "the schedule starts afresh after a hitch";
+}
+
+TEST(FramePacer, ASlightlyLateFrameIsCaughtUpOnTheNext) {
+  FakeTime time;
+  FramePacer pacer(100, time.source());
+  time.now += 13ms;
+  EXPECT_NEAR(ms(pacer.endFrame()), 13.0f, 0.01f);
+  EXPECT_NEAR(ms(pacer.endFrame()), 7.0f, 0.01f) << "back on the 10 ms grid";
 }
 
 TEST(FramePacer, UncappedFramesDoNotWait) {
-  FramePacer pacer(0);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 5; ++i) pacer.endFrame();
-  // Uncapped frames take microseconds; the bound only has to tell them from a 10 ms wait each.
-  EXPECT_LT(std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count(), 0.045f);
+  FakeTime time;
+  FramePacer pacer(0, time.source());
+  time.now += 4ms;
+  EXPECT_NEAR(ms(pacer.endFrame()), 4.0f, 0.01f);
+  EXPECT_EQ(time.slept, Clock::duration::zero());
+}
+
+TEST(FramePacer, TheRealClockWaitsAtLeastTheFrame) {
+  FramePacer pacer(100);
+  pacer.endFrame();
+  const auto before = Clock::now();
+  pacer.endFrame();
+  EXPECT_GE(Clock::now() - before, 9ms);
 }
 
 }  // namespace
