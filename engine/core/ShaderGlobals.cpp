@@ -11,7 +11,7 @@ void ShaderGlobals::set(std::string_view name, ShaderValue value) {
       return;
     }
   }
-  values_.emplace(std::string(name), value);
+  values_.emplace_back(std::string(name), value);
 }
 
 const ShaderValue* ShaderGlobals::find(std::string_view name) const {

@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -25,13 +26,16 @@ class ShaderGlobals {
   std::optional<glm::vec4> getVector(std::string_view name) const;
   std::optional<glm::mat4> getMatrix(std::string_view name) const;
 
-  const std::unordered_map<std::string, ShaderValue>& all() const { return values_; }
+  // In the order the names were first set.
+  const std::vector<std::pair<std::string, ShaderValue>>& all() const { return values_; }
 
  private:
   void set(std::string_view name, ShaderValue value);
   const ShaderValue* find(std::string_view name) const;
 
-  std::unordered_map<std::string, ShaderValue> values_;
+  // A few dozen names at most: a flat list beats hashing, and the renderer
+  // walks it every frame.
+  std::vector<std::pair<std::string, ShaderValue>> values_;
 };
 
 }  // namespace engine

@@ -60,8 +60,8 @@ float tireVolume(float slide) {
 
 float enginePitchTarget(float initialPitch, float speed, SpeedLimits limits) {
   const float fraction = std::fabs(speed - limits.min) / rangeDivisor(limits);
-  // Bounded so that a level without a speed range cannot send the pitch to infinity.
-  return initialPitch + std::min(fraction, limits.max > limits.min ? fraction : 1.0f);
+  // Without a speed range the fraction is 0 or huge; the top counts as 1.
+  return initialPitch + (limits.max > limits.min ? fraction : std::min(fraction, 1.0f));
 }
 
 }  // namespace game::motion
