@@ -28,6 +28,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <memory>
 
 namespace game {
@@ -226,10 +227,14 @@ void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings) 
     probe.setActive(i == 0);
     map.colors.push_back({look.groundMaterial, look.skyMaterial, look.ambient, &probe});
   }
+  // The scene opens dressed for the level on show: the first group in the
+  // menu, the current level's group in direct play.
   if (!settings.looks.empty()) {
-    map.terrain->materialTemplate = settings.looks[0].groundMaterial;
-    scene.services().environment.skyboxMaterial = settings.looks[0].skyMaterial;
-    scene.services().environment.ambientColor = settings.looks[0].ambient;
+    const std::size_t shownGroup = settings.startMenu ? 0 : static_cast<std::size_t>(settings.levelIndex / 10);
+    const LevelLook& look = settings.looks[std::min(shownGroup, settings.looks.size() - 1)];
+    map.terrain->materialTemplate = look.groundMaterial;
+    scene.services().environment.skyboxMaterial = look.skyMaterial;
+    scene.services().environment.ambientColor = look.ambient;
   }
 }
 

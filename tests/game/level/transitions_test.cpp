@@ -165,6 +165,15 @@ TEST(DirectPlay, ShowsTheSkyAtOnceAndRunsNoTransition) {
   EXPECT_FALSE(world.car().paused || world.car().levelEnded);
 }
 
+TEST(DirectPlay, OpensDressedInTheLookOfTheCurrentLevelsGroup) {
+  for (const auto& [index, look] : {std::pair{9, 0}, std::pair{10, 1}}) {
+    GameWorld world(levels(12), index);
+    world.load();
+    EXPECT_EQ(world.services.environment.skyboxMaterial, world.settings.looks[look].skyMaterial) << index;
+    EXPECT_EQ(world.map().terrain->materialTemplate, world.settings.looks[look].groundMaterial) << index;
+  }
+}
+
 TEST(DisolverCurve, SitsOnTheRoadUnderTheCarWhilePlaying) {
   GameWorld world(levels(1));
   world.load();
