@@ -11,6 +11,7 @@
 
 #include "engine/routine/Routine.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;
+  std::size_t creationIndex_ = 0;
   std::vector<std::pair<std::string, std::function<Routine()>>> namedRoutines_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/PhysicsBridge.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
@@ -61,14 +62,13 @@ void Scene::begin() {
 }
 
 void Scene::componentAdded(Component& component) {
+  component.creationIndex_ = components_.size();
   components_.push_back(&component);
   if (begun_ && component.gameObject().activeInHierarchy()) {
     component.awoken_ = true;
     component.awake();
-    if (component.enabled_ && !component.enableCalled_ && component.gameObject().activeInHierarchy()) {
-      component.enableCalled_ = true;
-      component.onEnable();
-    }
+    if (component.enabled_ && !component.enableCalled_ && component.gameObject().activeInHierarchy())
+      enable(component);
   }
 }
 
@@ -90,10 +90,7 @@ void Scene::activateTree(GameObject& object) {
       c.awoken_ = true;
       c.awake();
     }
-    if (c.enabled_ && !c.enableCalled_ && object.activeInHierarchy()) {
-      c.enableCalled_ = true;
-      c.onEnable();
-    }
+    if (c.enabled_ && !c.enableCalled_ && object.activeInHierarchy()) enable(c);
   }
   // By index, without a copy: switching an object on or off mid-run (a cube
   // taken, a level shown) must not allocate.
@@ -119,22 +116,33 @@ void Scene::deactivateTree(GameObject& object) {
 void Scene::componentEnabledChanged(Component& component) {
   if (!begun_ || !component.gameObject().activeInHierarchy()) return;
   if (component.enabled_ && !component.enableCalled_) {
-    component.enableCalled_ = true;
-    component.onEnable();
+    enable(component);
   } else if (!component.enabled_ && component.enableCalled_) {
     component.enableCalled_ = false;
     component.onDisable();
   }
 }
 
+void Scene::enable(Component& component) {
+  component.enableCalled_ = true;
+  if (!component.started_) pendingStarts_.push_back(&component);
+  component.onEnable();
+}
+
 void Scene::runPendingStarts() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    if (!c.started_ && c.enableCalled_) {
-      c.started_ = true;
-      c.start();
-    }
+  if (pendingStarts_.empty()) return;
+  // In creation order, as if every component were asked in turn; a start
+  // may enable more components, which then wait for the next call.
+  startsNow_.swap(pendingStarts_);
+  pendingStarts_.clear();
+  std::sort(startsNow_.begin(), startsNow_.end(),
+            [](const Component* a, const Component* b) { return a->creationIndex_ < b->creationIndex_; });
+  for (Component* c : startsNow_) {
+    if (c->started_ || !c->enableCalled_) continue;
+    c->started_ = true;
+    c->start();
   }
+  startsNow_.clear();
 }
 
 void Scene::fixedStep() {

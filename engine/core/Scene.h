@@ -59,6 +59,7 @@ class Scene {
  private:
   void activateTree(GameObject& object);
   void deactivateTree(GameObject& object);
+  void enable(Component& component);
   void runPendingStarts();
   void dispatchTriggers();
 
@@ -67,6 +68,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // in creation order
+  std::vector<Component*> pendingStarts_;  // enabled, not started yet
+  std::vector<Component*> startsNow_;      // kept to spare allocations
   RoutineScheduler routines_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PhysicsBridge> bridge_;
