@@ -19,7 +19,6 @@ Scene::Scene(std::string name, Services& services)
 }
 
 Scene::~Scene() {
-  destroying_ = true;
   for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
     Component* c = *it;
     if (c->enableCalled_) {

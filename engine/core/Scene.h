@@ -75,7 +75,6 @@ class Scene {
   std::unique_ptr<PhysicsBridge> bridge_;
   std::vector<TriggerEnter> triggerScratch_;
   bool begun_ = false;
-  bool destroying_ = false;
 };
 
 }  // namespace engine
