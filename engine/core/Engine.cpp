@@ -42,9 +42,10 @@ void Engine::switchScene() {
 //      (fixedUpdate hooks, then the physics world, then trigger callbacks)
 //   4. per-frame updates of active components, in creation order
 //   5. routines resumed (those waiting a frame, or whose wait has run out)
-//   6. afterFrame hook: tweens, render, present (the SDL backend caps the
-//      frame rate there)
-//   7. a scene load asked for during the frame happens now
+//   6. tweens advanced (screen fades), their completion callbacks run
+//   7. afterFrame hook: render, present (the windowed run paces the frame
+//      rate there)
+//   8. a scene load asked for during the frame happens now
 void Engine::frame(float deltaSeconds) {
   if (!scene_) return;
   inFrame_ = true;

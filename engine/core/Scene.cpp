@@ -188,6 +188,7 @@ void Scene::frameUpdate() {
     if (c.started_ && c.enableCalled_) c.update(dt);
   }
   routines_.tick();
+  tweens_.tick(dt);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tweens.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ class Scene {
   PhysicsWorld& physics() const { return *physics_; }
   PhysicsBridge& physicsBridge() const { return *bridge_; }
   RoutineScheduler& routines() { return routines_; }
+  TweenSystem& tweens() { return tweens_; }
 
   // Objects are made active; while the scene is being built (before
   // `begin`) no component hook runs.
@@ -47,7 +49,7 @@ class Scene {
 
   // One fixed physics step: fixedUpdate hooks, the physics world, triggers.
   void fixedStep();
-  // The per-frame part: updates, then routines.
+  // The per-frame part: updates, then routines, then tweens.
   void frameUpdate();
 
   // Called by GameObject and Component.
@@ -71,6 +73,7 @@ class Scene {
   std::vector<Component*> pendingStarts_;  // enabled, not started yet
   std::vector<Component*> startsNow_;      // kept to spare allocations
   RoutineScheduler routines_;
+  TweenSystem tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PhysicsBridge> bridge_;
   std::vector<TriggerEnter> triggerScratch_;

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,26 @@ TEST(EngineLoop, AnUnknownSceneIsAnErrorAndKeepsTheCurrentOne) {
   EXPECT_EQ(engine.scene(), before);
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_NE(capture.errors()[0].find("Nowhere"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineLoop, TweensAdvanceOncePerFrameAfterTheUpdates) {
+  engine::Services services;
+  engine::Engine engine(services);
+  engine::CanvasGroup* group = nullptr;
+  engine.registerScene("Main", [&](engine::Scene& scene) {
+    group = &scene.createObject("screen").addComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+  });
+  engine.loadScene("Main");
+  engine.scene()->tweens().fade(*group, 1.0f, 0.5f);
+  for (int i = 0; i < 15; ++i) engine.frame(1.0f / 60.0f);
+  EXPECT_NEAR(group->alpha, 0.5f, 1e-4);
+  for (int i = 0; i < 15; ++i) engine.frame(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
 }
 
 }  // namespace
