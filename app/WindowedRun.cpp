@@ -1,6 +1,9 @@
 #include "app/WindowedRun.h"
 
 #include "app/GameApp.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/input/BindingsFile.h"
 #include "engine/input/InputSystem.h"
@@ -8,6 +11,9 @@
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/audio/GameSounds.h"
+
+#include <memory>
 
 namespace app {
 
@@ -42,6 +48,16 @@ int runWindowed(const Options& options) {
   };
   syncScreen();
 
+  // No sound device is not fatal: the game plays on silent.
+  engine::ClipLibrary clips;
+  game::addGameSounds(clips);
+  std::unique_ptr<engine::AudioDevice> audio = engine::AudioDevice::openDefault(&error);
+  std::unique_ptr<engine::AudioMixer> mixer;
+  if (audio)
+    mixer = std::make_unique<engine::AudioMixer>(*audio, clips);
+  else
+    engine::Log::error(error);
+
   engine::Engine& engine = game.engine();
   engine.beforeFrame = [&](engine::Scene&) {
     window->pollEvents([&](const SDL_Event& event) {
@@ -55,6 +71,7 @@ int runWindowed(const Options& options) {
   const bool timed = options.seconds.has_value();
   const double endTime = options.seconds.value_or(0.0);
   engine.afterFrame = [&](engine::Scene& scene) {
+    if (mixer) mixer->update(scene);
     renderer->render(scene, services.screen.width, services.screen.height);
     const bool last = timed && services.time.time + 1e-6 >= endTime;
     if (last && !options.screenshotPath.empty()) {

@@ -5,12 +5,16 @@
 
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
 
 class AudioSource : public Component {
  public:
+  AudioSource() : instanceId_(++generation_) {}
+  ~AudioSource() override { ++generation_; }
+
   std::string clip;  // asset name of the sound
   bool loop = false;
   bool playOnAwake = false;
@@ -22,12 +26,21 @@ class AudioSource : public Component {
   bool isPlaying() const { return playing_; }
   int playCount() const { return playCount_; }
 
+  // Unique over the run, so a backend never mistakes a new source for a
+  // destroyed one that lived at the same address.
+  std::uint64_t instanceId() const { return instanceId_; }
+  // Changes whenever any source is made or destroyed: a backend that keeps a
+  // list of the scene's sources walks the scene again only then.
+  static std::uint64_t generation() { return generation_; }
+
  protected:
   void awake() override { if (playOnAwake) play(); }
 
  private:
   bool playing_ = false;
   int playCount_ = 0;
+  std::uint64_t instanceId_;
+  static inline std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,18 @@
+// Writes clips as 16-bit mono WAV files, to listen to the synthesized sounds
+// in any player. Standard library only.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipLibrary.h"
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// Returns an empty string, or one line saying what went wrong.
+std::string writeWavFile(const std::filesystem::path& path, const AudioClip& clip);
+// Writes <folder>/<name>.wav for every clip, making the folder if needed.
+std::string writeClipsAsWav(const ClipLibrary& library, const std::filesystem::path& folder);
+
+}  // namespace engine

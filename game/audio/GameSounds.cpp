@@ -1,0 +1,162 @@
+#include "game/audio/GameSounds.h"
+
+#include "engine/audio/Synth.h"
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace game {
+namespace {
+
+using engine::AudioClip;
+using engine::kClipSampleRate;
+namespace synth = engine::synth;
+
+constexpr int kRate = kClipSampleRate;
+
+std::size_t samplesFor(float seconds) { return static_cast<std::size_t>(seconds * kRate); }
+float timeOf(std::size_t i) { return static_cast<float>(i) / kRate; }
+
+// A soft bell: a sine with a quieter octave and twelfth that die away first.
+float bell(float hz, float t, float attack, float decay) {
+  if (t < 0.0f) return 0.0f;
+  const float w = 2.0f * synth::kPi * hz * t;
+  return synth::attackDecay(t, attack, decay) * std::sin(w) +
+         0.30f * synth::attackDecay(t, attack, decay * 0.45f) * std::sin(2.0f * w) +
+         0.12f * synth::attackDecay(t, attack, decay * 0.25f) * std::sin(3.0f * w);
+}
+
+}  // namespace
+
+// One second of two saws a hertz apart plus a sub-octave pulse, all whole
+// numbers of cycles per second so the loop closes by itself; the slow beat
+// reads as the engine's throb and speeds up with the pitch. Two one-pole
+// low-passes keep it warm rather than buzzy.
+AudioClip makeEngineHum() {
+  const std::size_t length = samplesFor(1.0f);
+  synth::Oscillator sawA, sawB(0.37f), sub;
+  synth::OnePole smoothA, smoothB;
+  smoothA.setCutoff(520.0f, kRate);
+  smoothB.setCutoff(900.0f, kRate);
+  AudioClip clip;
+  clip.samples.resize(length);
+  // A second's run-in lets the filters settle before the kept second starts.
+  for (std::size_t i = 0; i < 2 * length; ++i) {
+    const float t = timeOf(i);
+    const float throb = 0.85f + 0.15f * std::sin(2.0f * synth::kPi * 8.0f * t);
+    const float width = 0.5f + 0.2f * std::sin(2.0f * synth::kPi * t);
+    const float raw = 0.5f * sawA.saw(55.0f, kRate) + 0.5f * sawB.saw(56.0f, kRate) +
+                      0.6f * sub.pulse(28.0f, width, kRate);
+    const float out = smoothB.lowPass(smoothA.lowPass(raw * throb));
+    if (i >= length) clip.samples[i - length] = out;
+  }
+  synth::normalize(clip.samples, 0.45f);
+  return clip;
+}
+
+// Band-passed noise around 1.6 kHz with a little low rumble under it,
+// crossfaded into itself so the slide hiss never ticks at the wrap.
+AudioClip makeTireHiss() {
+  const std::size_t length = samplesFor(1.0f);
+  const std::size_t overlap = samplesFor(0.15f);
+  synth::Noise noise(0x51de);
+  synth::StateVariableFilter hiss, rumble;
+  hiss.set(1600.0f, 0.9f, kRate);
+  rumble.set(180.0f, 0.7f, kRate);
+  AudioClip clip;
+  clip.samples.resize(length + overlap);
+  for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+    const float t = timeOf(i);
+    const float white = noise.next();
+    const float grain = 0.8f + 0.2f * std::sin(2.0f * synth::kPi * 3.0f * t);
+    clip.samples[i] = grain * hiss.process(white).band + 0.6f * rumble.process(white).low;
+  }
+  synth::closeLoop(clip.samples, overlap);
+  synth::normalize(clip.samples, 0.35f);
+  return clip;
+}
+
+// Two bell notes a fifth apart (C5 then G5), the second 70 ms later; the
+// game raises the pitch cube by cube, so the pair climbs through the level.
+AudioClip makeCollectChime() {
+  const std::size_t length = samplesFor(0.32f);
+  AudioClip clip;
+  clip.samples.resize(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const float t = timeOf(i);
+    clip.samples[i] = bell(523.25f, t, 0.006f, 0.09f) + 0.9f * bell(783.99f, t - 0.07f, 0.006f, 0.11f);
+  }
+  synth::fadeEdges(clip.samples, 0, samplesFor(0.03f));
+  synth::normalize(clip.samples, 0.6f);
+  return clip;
+}
+
+// A falling tone with a noise sweep under it, chopped into ever faster
+// stutters as it drops: the car breaking up into data.
+AudioClip makeDespawnWhoosh() {
+  const std::size_t length = samplesFor(0.45f);
+  synth::Oscillator tone;
+  synth::Noise noise(0xdead);
+  synth::StateVariableFilter sweep, soften;
+  soften.set(2500.0f, 0.6f, kRate);
+  AudioClip clip;
+  clip.samples.resize(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const float t = timeOf(i);
+    const float fall = std::exp(-t * 6.0f);  // 1 -> 0.07 over the clip
+    sweep.set(200.0f + 2800.0f * fall, 1.2f, kRate);
+    const float whoosh = sweep.process(noise.next()).band;
+    const float voice = tone.saw(110.0f + 770.0f * fall, kRate);
+    const float rate = 12.0f + 60.0f * t;
+    const float gate = std::sin(2.0f * synth::kPi * rate * t) > -0.3f ? 1.0f : 0.25f;
+    const float envelope = synth::attackDecay(t, 0.012f, 0.16f);
+    clip.samples[i] = envelope * soften.process(0.5f * voice * gate + 1.2f * whoosh).low;
+  }
+  synth::fadeEdges(clip.samples, samplesFor(0.002f), samplesFor(0.05f));
+  synth::normalize(clip.samples, 0.55f);
+  return clip;
+}
+
+// A soft crack of high noise, then forty little glass partials between 2.2
+// and 7 kHz starting over the first 0.35 s, each ringing out on its own.
+AudioClip makePortalShatter() {
+  const std::size_t length = samplesFor(0.8f);
+  struct Shard { float hz, start, decay, level; };
+  synth::Noise dice(0x61a55);
+  std::vector<Shard> shards;
+  for (int i = 0; i < 40; ++i) {
+    const float start = 0.35f * std::pow(dice.range(0.0f, 1.0f), 1.8f);
+    shards.push_back({dice.range(2200.0f, 7000.0f), start, dice.range(0.04f, 0.22f),
+                      dice.range(0.3f, 1.0f) * (1.0f - start)});
+  }
+  synth::Noise noise(0x9a55);
+  synth::StateVariableFilter crack, tame;
+  crack.set(4000.0f, 0.7f, kRate);
+  tame.set(9000.0f, 0.6f, kRate);
+  AudioClip clip;
+  clip.samples.resize(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const float t = timeOf(i);
+    float sparkle = 0.0f;
+    for (const Shard& s : shards)
+      if (t >= s.start)
+        sparkle += s.level * synth::attackDecay(t - s.start, 0.002f, s.decay) *
+                   std::sin(2.0f * synth::kPi * s.hz * (t - s.start));
+    const float burst = 2.5f * synth::attackDecay(t, 0.001f, 0.025f) * crack.process(noise.next()).high;
+    clip.samples[i] = tame.process(0.25f * sparkle + burst).low;
+  }
+  synth::fadeEdges(clip.samples, 0, samplesFor(0.08f));
+  synth::normalize(clip.samples, 0.55f);
+  return clip;
+}
+
+void addGameSounds(engine::ClipLibrary& library) {
+  library.add("engine", makeEngineHum());
+  library.add("tires", makeTireHiss());
+  library.add("collect", makeCollectChime());
+  library.add("despawn", makeDespawnWhoosh());
+  library.add("shatter", makePortalShatter());
+}
+
+}  // namespace game

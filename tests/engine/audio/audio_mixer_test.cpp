@@ -1,0 +1,155 @@
+#include "LoopbackFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/effects/Effects.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+
+namespace audio_test {
+namespace {
+
+constexpr float kSilence = 1e-4f;
+constexpr float kAudible = 0.05f;
+
+using Mixer = LoopbackFixture;
+
+TEST_F(Mixer, APlayingSourceSoundsAndStopSilencesIt) {
+  auto& source = addSource("Hum", "tone", true);
+  scene->begin();
+  EXPECT_LT(rms(play(0.1f).mono()), kSilence) << "nothing plays before play()";
+  source.play();
+  EXPECT_GT(rms(settle(0.2f).mono()), kAudible);
+  EXPECT_GT(rms(settle(0.2f).mono()), kAudible) << "a loop keeps playing";
+  source.stop();
+  EXPECT_LT(rms(settle(0.2f).mono()), kSilence);
+}
+
+TEST_F(Mixer, PitchScalesTheFrequencyWithinTheAcceptedRange) {
+  struct Case { float pitch; float heard; };
+  const Case cases[] = {{1.0f, 1.0f}, {2.0f, 2.0f}, {1.5f, 1.5f}, {0.8f, 0.8f},
+                        {4.0f, 2.0f}, {0.1f, 0.5f}};
+  auto& source = addSource("Hum", "tone", true);
+  scene->begin();
+  source.play();
+  const float seconds = 0.5f;
+  const float crossingsAtOne = 2.0f * kToneHz * seconds;
+  for (const Case& c : cases) {
+    source.pitch = c.pitch;
+    const int crossings = zeroCrossings(settle(seconds).mono());
+    EXPECT_NEAR(crossings / crossingsAtOne, c.heard, 0.02f) << "pitch " << c.pitch;
+  }
+}
+
+TEST_F(Mixer, SourceAndMasterVolumeScaleTheOutput) {
+  struct Case { float volume; float master; };
+  const Case cases[] = {{0.5f, 1.0f}, {1.0f, 0.25f}, {0.5f, 0.5f}, {0.0f, 1.0f}, {1.0f, 0.0f}};
+  auto& source = addSource("Hum", "tone", true);
+  scene->begin();
+  source.play();
+  const float full = rms(settle(0.2f).mono());
+  ASSERT_GT(full, kAudible);
+  for (const Case& c : cases) {
+    source.volume = c.volume;
+    device->setMasterVolume(c.master);
+    const float heard = rms(settle(0.2f).mono());
+    EXPECT_NEAR(heard / full, c.volume * c.master, 0.01f) << c.volume << " x " << c.master;
+  }
+}
+
+TEST_F(Mixer, AOneShotPlaysOncePerPlayCall) {
+  auto& source = addSource("Chime", "blip", false);
+  scene->begin();
+  source.play();
+  EXPECT_GT(rms(play(0.04f).mono()), kAudible);
+  EXPECT_LT(rms(settle(0.2f).mono()), kSilence) << "done, and not looped by isPlaying()";
+  source.gameObject().setActive(false);
+  play(0.02f);
+  source.gameObject().setActive(true);
+  EXPECT_LT(rms(settle(0.1f).mono()), kSilence) << "switching it back on does not replay it";
+  source.play();
+  EXPECT_GT(rms(play(0.04f).mono()), kAudible) << "restarted by the new play()";
+  // A second play() while the first still sounds starts it over: the restart
+  // shows as a longer sound than one blip.
+  source.play();
+  play(0.03f);
+  source.play();
+  play(0.03f);
+  EXPECT_GT(rms(render(0.015f).mono()), kAudible);
+}
+
+TEST_F(Mixer, SwitchingTheSourceOffStopsItAndOnResumesALoop) {
+  struct Case { const char* how; };
+  const Case cases[] = {{"object"}, {"parent"}, {"component"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    engine::GameObject& holder = scene->createObject(std::string("Holder ") + c.how);
+    auto& source = addSource(std::string("Hum ") + c.how, "tone", true, &holder);
+    if (!scene->begun()) scene->begin();
+    source.play();
+    ASSERT_GT(rms(settle(0.1f).mono()), kAudible);
+    auto set = [&](bool on) {
+      if (std::string(c.how) == "object") source.gameObject().setActive(on);
+      if (std::string(c.how) == "parent") holder.setActive(on);
+      if (std::string(c.how) == "component") source.setEnabled(on);
+    };
+    set(false);
+    EXPECT_LT(rms(settle(0.1f).mono()), kSilence);
+    set(true);
+    EXPECT_GT(rms(settle(0.1f).mono()), kAudible);
+    source.stop();
+    settle(0.05f);
+  }
+}
+
+TEST_F(Mixer, ASourceAddedAfterTheFirstFrameIsHeard) {
+  scene->begin();
+  play(0.05f);
+  auto& late = addSource("Late", "tone", true);
+  late.play();
+  EXPECT_GT(rms(settle(0.1f).mono()), kAudible);
+}
+
+// The camera faces +z; +x is its right in the world's left-handed frame.
+TEST_F(Mixer, TheListenerHearsFromTheCamera) {
+  struct Case { glm::vec3 at; float cameraYawDegrees; bool louderRight; };
+  const Case cases[] = {{{4, 0, 0}, 0.0f, true}, {{-4, 0, 0}, 0.0f, false},
+                        {{4, 0, 0}, 180.0f, false}, {{0, 0, 4}, 90.0f, false}};
+  engine::GameObject& camera = scene->createObject("Camera");
+  camera.addComponent<engine::VirtualCamera>();
+  auto& source = addSource("Hum", "tone", true);
+  scene->begin();
+  source.play();
+  for (const Case& c : cases) {
+    camera.transform().localRotation =
+        glm::angleAxis(glm::radians(c.cameraYawDegrees), glm::vec3(0, 1, 0));
+    source.transform().localPosition = c.at;
+    const Stereo out = settle(0.1f);
+    EXPECT_EQ(rms(out.right) > rms(out.left), c.louderRight)
+        << "at " << c.at.x << "," << c.at.z << " yaw " << c.cameraYawDegrees;
+  }
+  source.transform().localPosition = {0, 0, 4};
+  const float near = rms(settle(0.1f).mono());
+  source.transform().localPosition = {0, 0, 80};
+  const float far = rms(settle(0.1f).mono());
+  // Full within 8 units, then 8 / (8 + 0.5 (d - 8)) so the chase camera's car stays loud.
+  EXPECT_NEAR(far / near, 8.0f / (8.0f + 0.5f * (80.0f - 8.0f)), 0.02f);
+}
+
+TEST_F(Mixer, AnUnknownClipLogsOnceAndPlaysNothing) {
+  engine::LogCapture log;
+  auto& source = addSource("Odd", "no such clip", false);
+  scene->begin();
+  for (int i = 0; i < 3; ++i) {
+    source.play();
+    EXPECT_LT(rms(play(0.02f).mono()), kSilence);
+  }
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const auto& line) { return line.first == engine::LogLevel::Error; }),
+            1);
+}
+
+}  // namespace
+}  // namespace audio_test
