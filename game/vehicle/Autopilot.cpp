@@ -68,8 +68,10 @@ glm::vec3 Autopilot::chooseTarget(const Car& car, const engine::BezierPath& path
   return roadAhead + path.normalAtDistance(along + lookAhead, engine::EndMode::Stop) * sideways;
 }
 
+void Autopilot::awake() { car_ = gameObject().getComponent<Car>(); }
+
 void Autopilot::update(float) {
-  Car* car = gameObject().getComponent<Car>();
+  Car* car = car_;
   const engine::BezierPath* path = MapManager::getCurrentPath();
   if (!car || !path) return;
   autopilot::View view;

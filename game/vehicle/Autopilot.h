@@ -43,9 +43,11 @@ class Autopilot : public engine::Component {
   float cubeRange = 30.0f;  // how far ahead along the road it goes for a cube
 
  protected:
+  void awake() override;
   void update(float deltaTime) override;
 
  private:
+  Car* car_ = nullptr;
   glm::vec3 chooseTarget(const Car& car, const engine::BezierPath& path) const;
 };
 

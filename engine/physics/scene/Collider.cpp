@@ -7,9 +7,13 @@
 
 namespace engine {
 
-RigidBody* Collider::attachedRigidbody() const { return gameObject().getComponent<RigidBody>(); }
+RigidBody* Collider::attachedRigidbody() const {
+  // Looked up once the body exists: the physics step asks every step.
+  return body_ ? rigidbody_ : gameObject().getComponent<RigidBody>();
+}
 
 void Collider::createBody() {
+  rigidbody_ = gameObject().getComponent<RigidBody>();
   BodyDef def;
   def.shape = shape;
   def.rotation = transform().rotation();

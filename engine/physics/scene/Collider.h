@@ -38,6 +38,7 @@ class Collider : public Component {
   void rebuildBody();
 
   BodyId body_;
+  RigidBody* rigidbody_ = nullptr;
   glm::vec3 syncedPosition_{0.0f};
   glm::quat syncedRotation_{1, 0, 0, 0};
   glm::vec3 syncedScale_{1.0f};
