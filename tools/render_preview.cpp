@@ -7,6 +7,8 @@
 //   render_preview [--level N] [--seconds S] [--width W] [--height H]
 //                  [--out FILE.png] [--bench FRAMES] [--chase] [--assets DIR]
 //                  [--camera X,Y,Z TX,TY,TZ]   (a fixed camera for the picture)
+//                  [--label TEXT]   (a test title and panel over the scene, to
+//                                    look at the UI's text)
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +17,10 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiImage.h"
 #include "game/level/CustomSave.h"
 #include "game/level/LevelFile.h"
 #include "game/scenes/MainScene.h"
@@ -24,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +48,7 @@ struct Options {
   glm::vec3 cameraAt{0.0f};
   glm::vec3 cameraTarget{0.0f, 0.0f, 1.0f};
   std::string assets = std::string(NEON_SOURCE_DIR) + "/assets";
+  std::string label;
 };
 
 bool parseVector(const char* text, glm::vec3& out) {
@@ -58,6 +66,7 @@ bool parse(int argc, char** argv, Options& o) {
     else if (arg == "--out" && hasValue) o.out = argv[++i];
     else if (arg == "--bench" && hasValue) o.benchFrames = std::atoi(argv[++i]);
     else if (arg == "--assets" && hasValue) o.assets = argv[++i];
+    else if (arg == "--label" && hasValue) o.label = argv[++i];
     else if (arg == "--chase") o.chaseCamera = true;
     else if (arg == "--camera" && i + 2 < argc && parseVector(argv[i + 1], o.cameraAt) &&
              parseVector(argv[i + 2], o.cameraTarget)) {
@@ -70,6 +79,48 @@ bool parse(int argc, char** argv, Options& o) {
     }
   }
   return true;
+}
+
+// A title over a translucent rounded panel near the top, and a small line
+// under it, so both a large and a small text size show in the picture.
+void addTestLabel(engine::Scene& scene, const Options& o) {
+  std::string error;
+  std::shared_ptr<const engine::Font> font =
+      engine::Font::load(engine::defaultUiFontPath(o.assets), &error);
+  if (!font) {
+    engine::Log::error(error);
+    return;
+  }
+  engine::GameObject& panel = scene.createObject("Test Panel");
+  engine::RectLayout& layout = panel.addComponent<engine::RectLayout>();
+  layout.layout.anchorMin = layout.layout.anchorMax = {0.5f, 0.0f};
+  layout.layout.pivot = {0.5f, 0.0f};
+  layout.layout.offset = {0.0f, 60.0f};
+  layout.layout.size = {900.0f, 220.0f};
+  engine::UiImage& image = panel.addComponent<engine::UiImage>();
+  image.color = {0.02f, 0.0f, 0.08f, 0.6f};
+  image.cornerRadius = 36.0f;
+  image.borderWidth = 4.0f;
+  image.borderColor = {1.0f, 0.2f, 0.8f, 1.0f};
+  engine::GameObject& title = scene.createObject("Test Title", &panel);
+  engine::RectLayout& titleLayout = title.addComponent<engine::RectLayout>();
+  titleLayout.layout.anchorMin = {0.0f, 0.0f};
+  titleLayout.layout.anchorMax = {1.0f, 0.7f};
+  titleLayout.layout.size = {0.0f, 0.0f};
+  engine::Label& label = title.addComponent<engine::Label>();
+  label.text = o.label;
+  label.font = font;
+  label.fontSize = 110.0f;
+  engine::GameObject& line = scene.createObject("Test Line", &panel);
+  engine::RectLayout& lineLayout = line.addComponent<engine::RectLayout>();
+  lineLayout.layout.anchorMin = {0.0f, 0.65f};
+  lineLayout.layout.anchorMax = {1.0f, 1.0f};
+  lineLayout.layout.size = {0.0f, 0.0f};
+  engine::Label& small = line.addComponent<engine::Label>();
+  small.text = "Level 1 \xc2\xb7 0 / 12 cubes \xc2\xb7 Caf\xc3\xa9 AV";
+  small.font = font;
+  small.fontSize = 34.0f;
+  small.color = {0.6f, 0.9f, 1.0f, 1.0f};
 }
 
 void placeCamera(engine::Scene& scene, const Options& o) {
@@ -163,6 +214,7 @@ int main(int argc, char** argv) {
     }
     if (follow) chase(*engine.scene());
     if (options.fixedCamera) placeCamera(*engine.scene(), options);
+    if (!options.label.empty()) addTestLabel(*engine.scene(), options);
     renderer->render(*engine.scene(), size.width, size.height);
     const std::string written = renderer->screenshot(options.out);
     if (!written.empty()) {

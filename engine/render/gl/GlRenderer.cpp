@@ -8,6 +8,7 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlUiPass.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -89,7 +90,14 @@ struct GlRenderer::Impl {
   std::vector<RibbonVertex> ribbonVertices;
   std::vector<uint32_t> ribbonIndices;
 
+  gl::GlUiPass ui;
+  // Built the first time a scene shows UI, so that scenes without any never
+  // ask for the ui shader.
+  std::unique_ptr<GlProgram> uiProgram;
+  bool uiProgramTried = false;
+
   ~Impl() {
+    uiProgram.reset();
     programs.clear();
     fallback.reset();
     if (trailArray) glDeleteVertexArrays(1, &trailArray);
@@ -332,6 +340,17 @@ struct GlRenderer::Impl {
     stats.triangles += static_cast<int>(ribbonIndices.size() / 3);
   }
 
+  void drawUi(const Scene& scene) {
+    if (!ui.gather(scene, width, height)) return;
+    if (!uiProgramTried) {
+      uiProgramTried = true;
+      uiProgram = load("ui");
+    }
+    if (!uiProgram) return;
+    ui.draw(*uiProgram, width, height, stats);
+    resetState();
+  }
+
   void render(Scene& scene, int w, int h) {
     ++frameIndex;
     width = std::max(w, 1);
@@ -351,6 +370,7 @@ struct GlRenderer::Impl {
       for (const DrawItem& item : frame.transparent) draw(item, false);
       drawTrails();
     }
+    drawUi(scene);
     glBindVertexArray(0);
     setDepthWrite(true);
     if (frameIndex % kMeshSweepFrames == 0) meshes.dropUnused();

@@ -3,8 +3,9 @@
 // directional Light, the nearest point lights and the RenderEnvironment,
 // with the global shader properties bound by name; then the trails. Opaque
 // meshes first, then the background (sky), then the transparent ones from
-// far to near. Shaders come from a folder of files (assets/shaders); one
-// that fails to build logs one error line and draws with a plain fallback.
+// far to near; last the UI widgets as an overlay (GlUiPass). Shaders come
+// from a folder of files (assets/shaders); one that fails to build logs one
+// error line and draws with a plain fallback (the UI then draws nothing).
 // Needs the GL context current on the calling thread (SdlWindow makes one).
 // Depends on the scene core, RenderFrame and, inside, GL.
 #pragma once

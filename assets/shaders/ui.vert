@@ -1,0 +1,23 @@
+// The UI overlay: quads given in screen pixels (top-left origin) become clip
+// space; everything else passes through to the fragment stage.
+uniform vec2 u_ScreenSize;
+in vec2 a_Position;
+in vec2 a_UV;
+in vec4 a_Color;
+in vec4 a_Box;          // xy: pixel offset from the rect's centre, zw: half size
+in vec4 a_Shape;        // x: corner radius, y: border width, z: 1 for a glyph
+in vec4 a_BorderColor;
+out vec2 v_UV;
+out vec4 v_Color;
+out vec4 v_Box;
+out vec4 v_Shape;
+out vec4 v_BorderColor;
+void main() {
+  v_UV = a_UV;
+  v_Color = a_Color;
+  v_Box = a_Box;
+  v_Shape = a_Shape;
+  v_BorderColor = a_BorderColor;
+  vec2 ndc = a_Position / u_ScreenSize * 2.0 - 1.0;
+  gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}

@@ -1,0 +1,138 @@
+#include "engine/render/gl/GlUiPass.h"
+
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+
+namespace engine::gl {
+namespace {
+
+// position 2, uv 2, colour 4, box 4, shape 4, border colour 4.
+constexpr int kFloatsPerVertex = 20;
+constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float);
+
+void attribute(GLint location, int components, int firstFloat) {
+  if (location < 0) return;
+  const GLuint at = static_cast<GLuint>(location);
+  glEnableVertexAttribArray(at);
+  glVertexAttribPointer(at, components, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(static_cast<std::size_t>(firstFloat) * sizeof(float)));
+}
+
+}  // namespace
+
+GlUiPass::~GlUiPass() {
+  for (const auto& [id, texture] : atlases_) glDeleteTextures(1, &texture);
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+}
+
+bool GlUiPass::gather(const Scene& scene, int width, int height) {
+  gatherUiDrawList(scene, width, height, list_);
+  return !list_.quads.empty();
+}
+
+void GlUiPass::makeBuffers(GlProgram& program) {
+  if (!vertexArray_) {
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+  }
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  attribute(kPositionInput, 2, 0);
+  attribute(kUvInput, 2, 2);
+  attribute(kColorInput, 4, 4);
+  // Not among the names GlProgram binds before linking: asked after.
+  attribute(glGetAttribLocation(program.id(), "a_Box"), 4, 8);
+  attribute(glGetAttribLocation(program.id(), "a_Shape"), 4, 12);
+  attribute(glGetAttribLocation(program.id(), "a_BorderColor"), 4, 16);
+  boundProgram_ = &program;
+}
+
+GLuint GlUiPass::atlasTexture(const Font& font) {
+  auto found = atlases_.find(font.id());
+  if (found != atlases_.end()) return found->second;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED,
+               GL_UNSIGNED_BYTE, font.atlas().data());
+  // Labels far smaller than the baked size read the smaller mip levels
+  // instead of skipping texels and shimmering.
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  atlases_.emplace(font.id(), texture);
+  return texture;
+}
+
+void GlUiPass::appendQuad(const UiQuad& q) {
+  const float halfW = q.rect.width * 0.5f, halfH = q.rect.height * 0.5f;
+  const float glyph = q.font ? 1.0f : 0.0f;
+  const auto corner = [&](float sx, float sy) {
+    // sx, sy: 0 for the left/top edge, 1 for the right/bottom.
+    const float v[kFloatsPerVertex] = {
+        q.rect.x + sx * q.rect.width, q.rect.y + sy * q.rect.height,
+        q.uvMin.x + sx * (q.uvMax.x - q.uvMin.x), q.uvMin.y + sy * (q.uvMax.y - q.uvMin.y),
+        q.color.x, q.color.y, q.color.z, q.color.w,
+        (sx * 2.0f - 1.0f) * halfW, (sy * 2.0f - 1.0f) * halfH, halfW, halfH,
+        q.cornerRadius, q.borderWidth, glyph, 0.0f,
+        q.borderColor.x, q.borderColor.y, q.borderColor.z, q.borderColor.w};
+    vertices_.insert(vertices_.end(), v, v + kFloatsPerVertex);
+  };
+  corner(0, 0);
+  corner(0, 1);
+  corner(1, 1);
+  corner(0, 0);
+  corner(1, 1);
+  corner(1, 0);
+}
+
+void GlUiPass::draw(GlProgram& program, int width, int height, RenderStats& stats) {
+  vertices_.clear();
+  batches_.clear();
+  for (const UiQuad& quad : list_.quads) {
+    // Rectangles ignore the atlas, so they join whichever batch is open.
+    if (batches_.empty() || (quad.font && batches_.back().font && quad.font != batches_.back().font))
+      batches_.push_back({batches_.empty() ? 0 : batches_.back().first + batches_.back().count, 0, nullptr});
+    Batch& batch = batches_.back();
+    if (quad.font) batch.font = quad.font;
+    batch.count += 6;
+    appendQuad(quad);
+  }
+
+  if (boundProgram_ != &program) makeBuffers(program);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  const std::size_t bytes = vertices_.size() * sizeof(float);
+  if (bytes > vertexCapacity_) {
+    vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+
+  glUseProgram(program.id());
+  const GLint screenSize = program.location("u_ScreenSize");
+  if (screenSize >= 0) glUniform2f(screenSize, static_cast<float>(width), static_cast<float>(height));
+  const GLint atlas = program.location("u_Atlas");
+  if (atlas >= 0) glUniform1i(atlas, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Batch& batch : batches_) {
+    if (batch.font) glBindTexture(GL_TEXTURE_2D, atlasTexture(*batch.font));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(batch.count / 3);
+  }
+}
+
+}  // namespace engine::gl

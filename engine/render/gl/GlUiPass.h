@@ -1,0 +1,63 @@
+// The UI overlay drawn after the 3D scene: the scene's UiDrawList as one
+// dynamic vertex buffer of quads in screen pixels, one shader (ui.vert /
+// ui.frag) for glyphs and rounded rectangles, premultiplied alpha, no depth.
+// Draw calls break only where the font atlas changes. Each font's atlas is
+// uploaded the first time a label uses it. Buffers and lists are reused, so
+// a steady frame allocates nothing. Depends on the UI draw list and GL.
+#pragma once
+
+#include "engine/render/gl/GlApi.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+struct RenderStats;
+
+namespace gl {
+
+class GlProgram;
+
+class GlUiPass {
+ public:
+  GlUiPass() = default;
+  ~GlUiPass();
+  GlUiPass(const GlUiPass&) = delete;
+  GlUiPass& operator=(const GlUiPass&) = delete;
+
+  // Collects this frame's widgets; true when there is anything to draw.
+  bool gather(const Scene& scene, int width, int height);
+  // Draws what gather collected with `program` (the ui shader). Leaves blend,
+  // depth and cull state changed: the caller resets them.
+  void draw(GlProgram& program, int width, int height, RenderStats& stats);
+
+  const UiDrawList& drawList() const { return list_; }
+
+ private:
+  struct Batch {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    const Font* font = nullptr;
+  };
+
+  void makeBuffers(GlProgram& program);
+  GLuint atlasTexture(const Font& font);
+  void appendQuad(const UiQuad& quad);
+
+  UiDrawList list_;
+  std::vector<float> vertices_;
+  std::vector<Batch> batches_;
+  std::unordered_map<std::uint64_t, GLuint> atlases_;
+  GlProgram* boundProgram_ = nullptr;
+  GLuint vertexArray_ = 0;
+  GLuint vertexBuffer_ = 0;
+  std::size_t vertexCapacity_ = 0;
+};
+
+}  // namespace gl
+}  // namespace engine

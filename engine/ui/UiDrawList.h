@@ -1,0 +1,42 @@
+// What the UI draws this frame, without GL: every visible Label and UiImage
+// of the scene as quads in screen pixels, in hierarchy order (parents before
+// children, siblings in order; on one object the image behind its label).
+// A widget shows only while its object is active in the hierarchy; its
+// opacity is multiplied by the alpha of every enabled CanvasGroup on its
+// object and ancestors. The lists are reused frame to frame.
+// Depends on the scene core, the widgets and TextLayout.
+#pragma once
+
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiRect.h"
+
+#include <glm/vec4.hpp>
+
+#include <vector>
+
+namespace engine {
+
+class Font;
+class GameObject;
+class Scene;
+
+struct UiQuad {
+  UiRect rect;
+  glm::vec4 color{1.0f};  // straight alpha, groups folded in
+  // A glyph from this font's atlas; null for a (rounded) rectangle.
+  const Font* font = nullptr;
+  glm::vec2 uvMin{0.0f};
+  glm::vec2 uvMax{0.0f};
+  float cornerRadius = 0.0f;  // screen pixels
+  float borderWidth = 0.0f;   // screen pixels
+  glm::vec4 borderColor{0.0f};
+};
+
+struct UiDrawList {
+  std::vector<UiQuad> quads;
+  std::vector<GlyphQuad> glyphScratch;
+};
+
+void gatherUiDrawList(const Scene& scene, int screenWidth, int screenHeight, UiDrawList& out);
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// A filled rectangle in its object's rectangle: solid colour, optionally
+// rounded corners and a border drawn inside the edge. Radius and border
+// are in reference pixels (see RectLayout). Depends on the scene core, glm.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+class UiImage : public Component {
+ public:
+  glm::vec4 color{1.0f};  // straight alpha
+  float cornerRadius = 0.0f;
+  float borderWidth = 0.0f;
+  glm::vec4 borderColor{1.0f};
+};
+
+}  // namespace engine
