@@ -1,6 +1,7 @@
 // How much faster than real time the headless game runs: one car driving
 // level 1 for a minute of game time (3600 frames, 3000 fixed steps).
 #include "app/GameApp.h"
+#include "bench/HeadlessOptions.h"
 
 #include "game/vehicle/Car.h"
 
@@ -11,12 +12,7 @@
 
 int main() {
   const auto dataDir = std::filesystem::temp_directory_path() / "neon-bench-headless";
-  std::filesystem::remove_all(dataDir);
-  app::Options options;
-  options.headless = true;
-  options.level = 1;
-  options.dataDir = dataDir.string();
-  options.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
+  const app::Options options = headlessLevelOne(dataDir);
   double best = 1e9;
   for (int run = 0; run < 5; ++run) {
     app::GameApp game(options);

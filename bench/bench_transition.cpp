@@ -3,6 +3,7 @@
 // its start transition builds it around the car. Prints the slowest frame
 // of game update over the transition (target: none over 2 ms).
 #include "app/GameApp.h"
+#include "bench/HeadlessOptions.h"
 
 #include "game/level/MapManager.h"
 #include "game/vehicle/Car.h"
@@ -14,12 +15,7 @@
 
 int main() {
   const auto dataDir = std::filesystem::temp_directory_path() / "neon-bench-transition";
-  std::filesystem::remove_all(dataDir);
-  app::Options options;
-  options.headless = true;
-  options.level = 1;
-  options.dataDir = dataDir.string();
-  options.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
+  const app::Options options = headlessLevelOne(dataDir);
   double worstMs = 0.0;
   double totalMs = 0.0;
   int frames = 0;

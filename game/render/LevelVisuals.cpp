@@ -106,6 +106,23 @@ void addDataCubeVisuals(engine::Scene& scene, engine::GameObject& cube) {
   addLightPool(scene, cube, palette::kDataGreen, 0.45f, 4.5f, overRoad);
 }
 
+
+namespace {
+
+// The swirling violet-and-cyan face of a portal or the stargate.
+engine::Material portalSurface(float opacity) {
+  engine::Material surface;
+  surface.shader = "portal";
+  surface.emission = palette::kViolet;
+  surface.setVector("_SecondColor", palette::opaque(palette::kCyan));
+  surface.opacity = opacity;
+  surface.blend = engine::BlendMode::Additive;
+  surface.doubleSided = true;
+  return surface;
+}
+
+}  // namespace
+
 void addGateVisuals(engine::Scene& scene, engine::GameObject& gate) {
   // The portal stands two units above the road and is ten units wide before
   // it scales to the road: an arch of radius five from the road surface.
@@ -116,15 +133,8 @@ void addGateVisuals(engine::Scene& scene, engine::GameObject& gate) {
                      glm::translate(glm::mat4(1.0f), roadLevel));
   gate.addComponent<engine::MeshRenderer>(share(std::move(arch)), neon(palette::kMagenta * 1.4f));
 
-  engine::Material surface;
-  surface.shader = "portal";
-  surface.emission = palette::kViolet;
-  surface.setVector("_SecondColor", palette::opaque(palette::kCyan));
-  surface.opacity = 0.8f;
-  surface.blend = engine::BlendMode::Additive;
-  surface.doubleSided = true;
   addMeshObject(scene, &gate, "Gate Surface", share(engine::makeQuad(2.0f * kRadius, kRadius)),
-                std::move(surface), roadLevel + glm::vec3(0.0f, kRadius * 0.5f, 0.0f));
+                portalSurface(0.8f), roadLevel + glm::vec3(0.0f, kRadius * 0.5f, 0.0f));
   addPointLight(gate, palette::kMagenta, 2.5f, 22.0f);
   addLightPool(scene, gate, palette::kMagenta, 0.5f, 9.0f, 2.0f);
 }
@@ -134,13 +144,7 @@ void addStargateVisuals(engine::Scene& scene, engine::GameObject& stargate) {
                                               neon(palette::kCyan * 1.5f));
   addMeshObject(scene, &stargate, "Inner Ring", share(engine::makeTorus(26.0f, 0.6f, 64, 6)),
                 neon(palette::kMagenta * 1.4f));
-  engine::Material surface;
-  surface.shader = "portal";
-  surface.emission = palette::kViolet;
-  surface.setVector("_SecondColor", palette::opaque(palette::kCyan));
-  surface.opacity = 0.7f;
-  surface.blend = engine::BlendMode::Additive;
-  surface.doubleSided = true;
+  const engine::Material surface = portalSurface(0.7f);
   // The portal shader shows the half disc above the quad's bottom edge:
   // two of them, one turned over, make the whole disc.
   for (float turn : {0.0f, 180.0f}) {
