@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "engine/core/Engine.h"
+#include "engine/scene/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputSystem.h"

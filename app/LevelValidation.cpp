@@ -1,7 +1,7 @@
 #include "app/LevelValidation.h"
 
 #include "app/GameApp.h"
-#include "engine/core/Engine.h"
+#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/path/BezierPath.h"

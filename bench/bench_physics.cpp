@@ -9,7 +9,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/physics/physics_world.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace {
 

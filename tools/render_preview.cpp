@@ -9,11 +9,12 @@
 //                  [--camera X,Y,Z TX,TY,TZ]   (a fixed camera for the picture)
 //                  [--label TEXT]   (a test title and panel over the scene, to
 //                                    look at the UI's text)
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/effects/TrailEffect.h"
+#include "engine/effects/VirtualCamera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/KeyValueStore.h"

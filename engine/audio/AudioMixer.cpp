@@ -4,10 +4,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/Scene.h"
+#include "engine/effects/VirtualCamera.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

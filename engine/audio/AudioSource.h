@@ -3,7 +3,7 @@
 // a device (headless) the state is kept all the same.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <cstdint>
 #include <string>

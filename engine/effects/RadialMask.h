@@ -4,8 +4,8 @@
 // lies outside the circle.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
 
 #include <string>
 

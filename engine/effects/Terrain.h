@@ -2,7 +2,7 @@
 // renderer draws it with that material.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <string>
 

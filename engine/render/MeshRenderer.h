@@ -2,7 +2,7 @@
 // headless run keeps it and draws nothing. Depends on MeshData and Material.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/path/MeshData.h"
 #include "engine/render/Material.h"
 

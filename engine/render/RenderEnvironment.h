@@ -3,7 +3,7 @@
 // without one gets these defaults. State only.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,8 +1,10 @@
 #include "engine/render/RenderFrame.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/effects/TrailEffect.h"
+#include "engine/effects/Light.h"
+#include "engine/effects/VirtualCamera.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/RenderEnvironment.h"
 

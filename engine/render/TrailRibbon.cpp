@@ -1,6 +1,6 @@
 #include "engine/render/TrailRibbon.h"
 
-#include "engine/effects/Effects.h"
+#include "engine/effects/TrailEffect.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,7 +3,7 @@
 // its widgets through the group.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // draws nothing. Depends on the scene core, Font and glm.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Font.h"
 
 #include <glm/vec4.hpp>

@@ -15,7 +15,7 @@
 // Depends on the scene core and glm.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/UiRect.h"
 
 #include <glm/vec2.hpp>

@@ -1,7 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"

@@ -3,7 +3,7 @@
 // are in reference pixels (see RectLayout). Depends on the scene core, glm.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <glm/vec4.hpp>
 

@@ -3,7 +3,7 @@
 // filter's cutoff through setFilter.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // unchanged to the store the application opened (useStore).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <cstdint>
 #include <string>

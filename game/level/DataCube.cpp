@@ -1,8 +1,8 @@
 #include "game/level/DataCube.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/GameObject.h"
+#include "engine/effects/ParticleEffect.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // visible cube; the trigger the car touches sits on another direct child.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class AudioSource;

@@ -1,6 +1,6 @@
 #include "game/level/DisolverCurve.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/path/BezierPath.h"
 #include "game/level/MapManager.h"

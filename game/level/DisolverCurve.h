@@ -2,7 +2,7 @@
 // or on the road right under it (while playing), as wide as the road.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class RadialMask;

@@ -1,10 +1,10 @@
 #include "game/level/Level.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/Scene.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/path/scene/RoadComponents.h"
 #include "game/level/DataCube.h"
 

@@ -2,7 +2,7 @@
 // of the level object is the spawn point.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "game/level/MapManager.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/Level.h"
 #include "game/level/SaveKeys.h"

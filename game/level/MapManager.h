@@ -2,7 +2,7 @@
 // queries the car asks every step, and the navigation between levels.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "game/level/LevelColors.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // The end of a level: through the portal (EndLevel) or by a rewarded skip
 // (skipLevel, then skipReward). Both keep the best progress and report the
 // completion with the percentage of cubes taken.
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/DataCube.h"

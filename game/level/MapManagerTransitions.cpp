@@ -6,11 +6,11 @@
 // levels. An end transition started while another transition runs (the menu
 // opened during a level's start) stops that one and takes over, so the view
 // ends between levels.
-#include "engine/core/GameObject.h"
+#include "engine/effects/Light.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/core/Trace.h"
-#include "engine/effects/Effects.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
 #include "game/audio/MusicManager.h"

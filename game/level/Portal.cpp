@@ -1,6 +1,6 @@
 #include "game/level/Portal.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/path/scene/RoadComponents.h"
 #include "game/level/Level.h"

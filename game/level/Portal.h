@@ -2,7 +2,7 @@
 // its authored position, as wide as the road, facing along it.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

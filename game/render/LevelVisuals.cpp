@@ -1,8 +1,8 @@
 #include "game/render/LevelVisuals.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/effects/Light.h"
 #include "engine/path/scene/RoadComponents.h"
 #include "engine/render/Primitives.h"
 #include "game/render/Palette.h"

@@ -1,7 +1,7 @@
 #include "game/render/LookFollower.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/effects/Terrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderEnvironment.h"

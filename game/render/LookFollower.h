@@ -7,7 +7,7 @@
 // the shaders that hide what lies outside it (dearer, so only then).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <string>
 

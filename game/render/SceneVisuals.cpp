@@ -1,8 +1,8 @@
 #include "game/render/SceneVisuals.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/effects/Light.h"
 #include "engine/effects/Terrain.h"
 #include "engine/path/scene/RoadComponents.h"
 #include "game/render/CarVisuals.h"

@@ -1,7 +1,7 @@
 #include "game/render/VisualParts.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/render/Primitives.h"
 
 namespace game::visuals {

@@ -2,8 +2,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/Scene.h"
+#include "engine/effects/ParticleEffect.h"
+#include "engine/effects/TrailEffect.h"
+#include "engine/effects/Light.h"
+#include "engine/effects/VirtualCamera.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
 #include "engine/path/RoadMesh.h"

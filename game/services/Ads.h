@@ -3,7 +3,7 @@
 // an interstitial may show.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // with the services work; the level flow already reports where events go.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // begins, a fail when an attempt is lost, a completion with its score.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // services work; the level end already asks it at the right moment.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

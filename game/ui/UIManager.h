@@ -4,7 +4,7 @@
 // manager keeps what they were asked to show.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "game/vehicle/Autopilot.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/path/BezierPath.h"
 #include "engine/physics/scene/RigidBody.h"
 #include "game/level/DataCube.h"

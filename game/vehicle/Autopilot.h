@@ -3,7 +3,7 @@
 // the same handler a player's stick uses, so it obeys the same rules.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,6 +1,6 @@
 #include "game/vehicle/CameraFollow.h"
 
-#include "engine/core/Transform.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // so it moves in step with the car. The offset does not turn with the car.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

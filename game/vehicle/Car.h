@@ -5,7 +5,7 @@
 // paused, level ended and menu.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/input/InputTypes.h"
 
 #include <glm/vec3.hpp>

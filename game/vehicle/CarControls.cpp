@@ -1,7 +1,7 @@
 #include "game/vehicle/CarControls.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "game/vehicle/Car.h"
 

@@ -3,7 +3,7 @@
 // the car so that a scene without input (headless, tests) simply omits it.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <vector>
 

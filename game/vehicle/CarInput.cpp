@@ -1,7 +1,7 @@
 // The car's steering input handlers: every source writes inputValue, the
 // last write wins. Pointer and touch steer digitally by screen half.
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 #include "game/vehicle/Car.h"
 
 #include <algorithm>

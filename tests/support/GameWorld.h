@@ -3,7 +3,7 @@
 // each test starts clean.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/scene/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/CustomSave.h"

@@ -3,7 +3,7 @@
 // driveable surface). The mesh also serves as the car's ground collider.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/path/BezierPath.h"
 #include "engine/path/MeshData.h"
 

@@ -1,7 +1,7 @@
 #include "engine/physics/scene/PhysicsBridge.h"
 
 #include "engine/physics/scene/Collider.h"
-#include "engine/core/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/physics/scene/RigidBody.h"
 
 #include <algorithm>

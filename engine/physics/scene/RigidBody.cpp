@@ -1,7 +1,7 @@
 #include "engine/physics/scene/RigidBody.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/physics/scene/Collider.h"
 
 #include <glm/geometric.hpp>

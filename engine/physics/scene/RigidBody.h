@@ -2,8 +2,8 @@
 // velocity directly; mass, gravity, damping and constraints are authored.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/physics/physics_world.h"
+#include "engine/scene/Component.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <glm/vec3.hpp>
 

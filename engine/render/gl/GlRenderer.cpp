@@ -1,7 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/TrailRibbon.h"

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

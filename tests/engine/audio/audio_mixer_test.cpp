@@ -1,8 +1,8 @@
 #include "LoopbackFixture.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/effects/Effects.h"
+#include "engine/effects/VirtualCamera.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,7 +1,7 @@
 #include "LoopbackFixture.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/GameObject.h"
+#include "engine/effects/VirtualCamera.h"
 
 #include <cstdlib>
 #include <new>

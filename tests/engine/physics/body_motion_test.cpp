@@ -8,7 +8,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/physics/physics_world.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,10 @@
 // right way up, and a broken shader falls back with one error line.
 // Skipped where no window can open (no display); run it under Xvfb.
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/Scene.h"
+#include "engine/effects/TrailEffect.h"
+#include "engine/effects/Light.h"
+#include "engine/effects/VirtualCamera.h"
 #include "engine/path/RoadMesh.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/CameraMath.h"

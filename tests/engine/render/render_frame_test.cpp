@@ -1,7 +1,9 @@
 // Gathering a frame from a scene: which camera and sun it uses, what it
 // leaves out, the order things are drawn in, and the trails it records.
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/Scene.h"
+#include "engine/effects/TrailEffect.h"
+#include "engine/effects/Light.h"
+#include "engine/effects/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderEnvironment.h"

@@ -1,7 +1,8 @@
 // Light trails: the point history a trail keeps while the renderer records
 // it, and the camera-facing ribbon built from it.
-#include "engine/core/Scene.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/Scene.h"
+#include "engine/effects/TrailEffect.h"
+#include "engine/effects/Light.h"
 #include "engine/render/TrailRibbon.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // filled in the middle and clear in its cut corners, and a canvas group at
 // alpha 0 hides everything. Skipped where no window can open (no display);
 // run it under Xvfb.
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/CanvasGroup.h"

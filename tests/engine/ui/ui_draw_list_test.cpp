@@ -1,7 +1,7 @@
 // What the UI would draw, without GL: canvas group alpha multiplies down the
 // hierarchy, inactive objects and disabled widgets draw nothing, and quads
 // come in hierarchy order inside their parents' rectangles.
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"

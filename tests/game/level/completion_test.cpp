@@ -1,7 +1,6 @@
 #include "support/GameWorld.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/GameObject.h"
 #include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "support/GameWorld.h"
 
+#include "engine/effects/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/GameObject.h"
 #include "engine/path/BezierPath.h"
 #include "game/level/SaveKeys.h"
 

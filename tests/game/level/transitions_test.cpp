@@ -1,7 +1,7 @@
 #include "support/GameWorld.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/effects/Effects.h"
+#include "engine/effects/Light.h"
+#include "engine/scene/GameObject.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
 #include "game/audio/MusicManager.h"

@@ -2,7 +2,7 @@
 // visuals on the object the game drives (so collecting, shattering and
 // switching levels show), and the look follows the level manager's choice.
 #include "engine/core/Log.h"
-#include "engine/effects/Effects.h"
+#include "engine/effects/TrailEffect.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
 #include "engine/path/scene/RoadComponents.h"

@@ -1,8 +1,9 @@
 #include "support/GameWorld.h"
 
+#include "engine/effects/TrailEffect.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
-#include "engine/effects/Effects.h"
+#include "engine/scene/GameObject.h"
 #include "engine/physics/scene/RigidBody.h"
 
 #include <glm/geometric.hpp>

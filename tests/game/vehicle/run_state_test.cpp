@@ -1,7 +1,7 @@
 #include "support/GameWorld.h"
 
+#include "engine/effects/VirtualCamera.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/effects/Effects.h"
 #include "engine/physics/scene/RigidBody.h"
 
 #include <glm/geometric.hpp>

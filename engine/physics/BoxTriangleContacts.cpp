@@ -1,4 +1,4 @@
-#include "engine/physics/box_triangle_contacts.h"
+#include "engine/physics/BoxTriangleContacts.h"
 
 #include <algorithm>
 #include <cmath>

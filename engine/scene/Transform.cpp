@@ -1,4 +1,4 @@
-#include "engine/core/Transform.h"
+#include "engine/scene/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

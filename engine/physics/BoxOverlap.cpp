@@ -1,4 +1,4 @@
-#include "engine/physics/box_overlap.h"
+#include "engine/physics/BoxOverlap.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/rest_rule.h"
+#include "engine/physics/RestRule.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/physics/body.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 

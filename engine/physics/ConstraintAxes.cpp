@@ -1,4 +1,4 @@
-#include "engine/physics/constraint_axes.h"
+#include "engine/physics/ConstraintAxes.h"
 
 namespace engine {
 namespace {

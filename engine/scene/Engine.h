@@ -3,7 +3,7 @@
 // headless runner call it with a fixed 1/60 s.
 #pragma once
 
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 #include "engine/core/Services.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // and components. Objects are made and owned by their Scene.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 #include <memory>
 #include <string>

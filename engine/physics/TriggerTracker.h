@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/physics/body.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // Triggers are not Bullet objects: after each step every awake or resting dynamic box is tested
 // against every trigger box (bounds first, then exactly), so enters match the poses the game
 // reads after the step instead of Bullet's contacts from the step's start.
-#include "engine/physics/physics_world.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/physics/box_overlap.h"
-#include "engine/physics/box_triangle_contacts.h"
-#include "engine/physics/collision_mesh.h"
-#include "engine/physics/constraint_axes.h"
-#include "engine/physics/trigger_tracker.h"
+#include "engine/physics/BoxOverlap.h"
+#include "engine/physics/BoxTriangleContacts.h"
+#include "engine/physics/CollisionMesh.h"
+#include "engine/physics/ConstraintAxes.h"
+#include "engine/physics/TriggerTracker.h"
 
 namespace engine {
 namespace {

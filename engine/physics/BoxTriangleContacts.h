@@ -3,7 +3,7 @@
 // triangle's face normal, so a box sliding across the shared edges of a road's triangles never
 // meets a sideways or downward normal. Edges where the surface ends or folds sharply (the road's
 // border, the top of a side wall) are marked per triangle by collision_mesh.h. Depends on glm
-// and box_overlap.h.
+// and BoxOverlap.h.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/physics/box_overlap.h"
+#include "engine/physics/BoxOverlap.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/PhysicsBridge.h"
 

@@ -1,6 +1,6 @@
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 

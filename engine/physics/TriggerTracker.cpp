@@ -1,4 +1,4 @@
-#include "engine/physics/trigger_tracker.h"
+#include "engine/physics/TriggerTracker.h"
 
 #include <algorithm>
 #include <iterator>

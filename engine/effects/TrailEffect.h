@@ -1,9 +1,8 @@
-// Visual effects as the game drives them: particle bursts, light trails and
-// lights. These hold the state the game sets; the renderer draws from it, and
-// a headless run keeps the state alone.
+// A light ribbon left behind a moving object (the car's tail lights and tire
+// tracks). The renderer records and draws the points; headless runs keep none.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -12,23 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-class ParticleEffect : public Component {
- public:
-  void play() { playing_ = true; ++playCount_; }
-  void stop() { playing_ = false; }
-  bool isPlaying() const { return playing_; }
-  int playCount() const { return playCount_; }
-
-  bool playOnAwake = false;
-
- protected:
-  void awake() override { if (playOnAwake) play(); }
-
- private:
-  bool playing_ = false;
-  int playCount_ = 0;
-};
 
 // One place a trail's object passed, and the game time it was there.
 struct TrailPoint {
@@ -80,26 +62,6 @@ class TrailEffect : public Component {
  private:
   int clearCount_ = 0;
   std::vector<TrailPoint> points_;
-};
-
-enum class LightKind { Directional, Point };
-
-// A directional light shines along its object's forward axis; a point light
-// reaches `range` units from its object.
-class Light : public Component {
- public:
-  float intensity = 1.0f;
-  glm::vec4 color{1.0f};
-  LightKind kind = LightKind::Directional;
-  float range = 10.0f;
-};
-
-// The camera the player sees through. The game drives its field of view.
-class VirtualCamera : public Component {
- public:
-  float fieldOfView = 60.0f;  // vertical, degrees
-  float nearClip = 0.1f;
-  float farClip = 3000.0f;
 };
 
 }  // namespace engine

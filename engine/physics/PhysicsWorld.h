@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/body.h"
-#include "engine/physics/rest_rule.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/RestRule.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // same way with a fixed clock.
 #pragma once
 
-#include "engine/core/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/core/Services.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/collision_mesh.h"
+#include "engine/physics/CollisionMesh.h"
 
 #include <algorithm>
 #include <cmath>

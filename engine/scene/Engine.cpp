@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/scene/Engine.h"
 
 #include "engine/core/Log.h"
 

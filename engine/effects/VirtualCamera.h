@@ -1,0 +1,16 @@
+// The camera the player sees through.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// The camera the player sees through. The game drives its field of view.
+class VirtualCamera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.1f;
+  float farClip = 3000.0f;
+};
+
+}  // namespace engine
