@@ -5,11 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "game/level/CustomSave.h"
 #include "game/level/LevelFile.h"
-#include "game/level/MapManager.h"
-#include "game/scenes/MainScene.h"
-#include "game/services/ProgressionAnalytics.h"
+#include "engine/core/Trace.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -20,9 +19,15 @@ namespace {
 
 std::filesystem::path executablePath;
 
-nlohmann::json entryValue(const engine::StoreEntry& entry) {
-  if (entry.type == engine::StoreValueType::Int) return entry.intValue;
-  return entry.floatValue;
+engine::TraceValue entryValue(const engine::StoreEntry* entry) {
+  if (!entry) return nullptr;
+  if (entry->type == engine::StoreValueType::Int) return static_cast<long long>(entry->intValue);
+  return entry->floatValue;
+}
+
+std::string entryText(const engine::StoreEntry& entry) {
+  if (entry.type == engine::StoreValueType::Int) return std::to_string(entry.intValue);
+  return nlohmann::json(entry.floatValue).dump();
 }
 
 }  // namespace
@@ -30,10 +35,8 @@ nlohmann::json entryValue(const engine::StoreEntry& entry) {
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
-  engine_.reset();  // the scene goes before the services it uses
+  session_.reset();  // the scene goes before the store and trace it uses
   if (traceSink_) engine::Log::removeSink(traceSink_);
-  game::CustomSave::useStore(nullptr);
-  game::ProgressionAnalytics::configure(nullptr, {});
 }
 
 int GameApp::fail(int status, const std::string& line) {
@@ -67,28 +70,21 @@ int GameApp::start() {
     std::string error;
     trace_ = engine::Trace::open(options_.tracePath, &error);
     if (!trace_) return fail(2, error);
-    trace_->setClock(&services_.time);
     traceSink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string& message) {
       trace_->write("log", {{"level", engine::logLevelName(level)}, {"message", message}});
     });
     store_->setWriteObserver([this](const char* operation, const std::string& key,
                                     const engine::StoreEntry* value) {
-      nlohmann::json fields = {{"operation", operation}, {"key", key}};
-      fields["value"] = value ? entryValue(*value) : nlohmann::json();
-      trace_->write("store", fields);
+      trace_->write("store", {{"operation", operation}, {"key", key}, {"value", entryValue(value)}});
     });
   }
-  services_.store = store_.get();
-  services_.trace = trace_.get();
-  game::CustomSave::useStore(store_.get());
-  game::ProgressionAnalytics::configure(trace_.get(), dataDir_);
-
   std::string error;
   auto levels = game::loadLevelList(assets / "levels", &error);
   if (!levels) return fail(1, error);
   auto looks = game::loadLevelLooks(assets / "levels", levels->size(), &error);
   if (!looks) return fail(1, error);
-  game::MainSceneSettings settings;
+  game::SessionConfig config;
+  game::MainSceneSettings& settings = config.scene;
   settings.levels = std::move(*levels);
   settings.looks = std::move(*looks);
   if (options_.level) {
@@ -101,21 +97,22 @@ int GameApp::start() {
   settings.startMenu = false;
   settings.autopilot = options_.autopilot;
   settings.visuals = !options_.headless;
-  game::MapManager::hardmode = options_.hard;
-
-  engine_ = std::make_unique<engine::Engine>(services_);
-  engine_->registerScene("Main", [settings](engine::Scene& scene) { game::buildMainScene(scene, settings); });
-  engine_->loadScene("Main");
+  config.hardmode = options_.hard;
+  config.store = store_.get();
+  config.trace = trace_.get();
+  config.input = input_;
+  config.dataDir = dataDir_;
+  session_ = std::make_unique<game::GameSession>(std::move(config));
+  session_->start();
   return 0;
 }
 
 void GameApp::frame(float deltaSeconds) {
-  if (engine_) engine_->frame(deltaSeconds);
+  if (session_) session_->frame(deltaSeconds);
 }
 
 void GameApp::runFor(double seconds) {
-  const auto frames = static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6));
-  for (long long i = 0; i < frames; ++i) frame(kHeadlessFrame);
+  if (session_) session_->runFor(seconds);
 }
 
 int runMain(const std::vector<std::string>& args, const std::filesystem::path& executable) {
@@ -146,7 +143,7 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
   if (const int status = game.start(); status != 0) return status;
   if (options.printStore) {
     for (const auto& entry : game.store().entries())
-      std::cout << entry.key << '\t' << entryValue(entry).dump() << '\n';
+      std::cout << entry.key << '\t' << entryText(entry) << '\n';
     return 0;
   }
   // Without a time limit the headless game plays on; 20 minutes is a long run.

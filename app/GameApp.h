@@ -1,14 +1,15 @@
-// One run of the game: opens the store and the trace, loads the levels,
-// builds the scene "Main" and steps it. The headless runner and the tests
-// use it the same way: start(), then frame() with a fixed 1/60 s.
+// The game as the command line asks for it: finds the assets and the data
+// folder, opens the store and the trace, loads the levels and starts a
+// game session on them. The headless runner and the tests use it the same
+// way: start(), then frame() with a fixed 1/60 s.
 #pragma once
 
 #include "app/CommandLine.h"
-#include "engine/scene/Engine.h"
-#include "engine/core/Services.h"
 #include "engine/core/Trace.h"
+#include "engine/scene/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/scenes/GameSession.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,7 +17,7 @@
 
 namespace app {
 
-inline constexpr float kHeadlessFrame = 1.0f / 60.0f;
+inline constexpr float kHeadlessFrame = game::kSessionFrame;
 
 class GameApp {
  public:
@@ -26,15 +27,16 @@ class GameApp {
   GameApp& operator=(const GameApp&) = delete;
 
   // Input for the scene's controls; set before start(). Headless runs have none.
-  void useInput(engine::InputSystem* input) { services_.input = input; }
+  void useInput(engine::InputSystem* input) { input_ = input; }
   // Returns 0, or the exit status after writing one error line.
   int start();
   void frame(float deltaSeconds = kHeadlessFrame);
   // Frames of 1/60 s until `seconds` of game time have passed.
   void runFor(double seconds);
 
-  engine::Engine& engine() { return *engine_; }
-  engine::Services& services() { return services_; }
+  engine::Engine& engine() { return session_->engine(); }
+  engine::Services& services() { return session_->services(); }
+  game::GameSession& session() { return *session_; }
   engine::KeyValueStore& store() { return *store_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -42,10 +44,10 @@ class GameApp {
   int fail(int status, const std::string& line);
 
   Options options_;
-  engine::Services services_;
+  engine::InputSystem* input_ = nullptr;
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Trace> trace_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<game::GameSession> session_;
   std::filesystem::path dataDir_;
   int traceSink_ = 0;
 };

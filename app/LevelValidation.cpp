@@ -1,18 +1,17 @@
 #include "app/LevelValidation.h"
 
 #include "app/GameApp.h"
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/path/BezierPath.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/level/CustomSave.h"
 #include "game/level/DataCube.h"
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
-#include "game/scenes/MainScene.h"
-#include "game/services/ProgressionAnalytics.h"
+#include "game/scenes/GameSession.h"
 #include "game/vehicle/Car.h"
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -32,39 +31,38 @@ LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, i
   run.number = number;
   run.name = level.name;
 
-  engine::Services services;
   auto store = engine::KeyValueStore::inMemory();
   auto trace = engine::Trace::inMemory();
-  services.store = store.get();
-  game::MapManager::hardmode = hard;
-  game::ProgressionAnalytics::configure(trace.get(), {});
-  game::MainSceneSettings settings;
-  settings.levels = {level};
-  settings.looks = {look};
-  settings.startMenu = false;
-  settings.autopilot = true;
+  game::SessionConfig config;
+  config.scene.levels = {level};
+  config.scene.looks = {look};
+  config.scene.startMenu = false;
+  config.scene.autopilot = true;
+  config.hardmode = hard;
+  config.store = store.get();
+  config.trace = trace.get();
   {
-    engine::Engine engine(services);
-    engine.registerScene("Main", [&](engine::Scene& scene) { game::buildMainScene(scene, settings); });
-    engine.loadScene("Main");
+    game::GameSession session(std::move(config));
+    session.start();
+    const engine::Time& time = session.services().time;
     const double limit = timeLimitFor(level);
-    while (services.time.time < limit) {
-      engine.frame(kHeadlessFrame);
-      if (game::Car::instance && game::Car::instance->levelEnded) {
+    game::Car* car = session.parts().car;
+    while (time.time < limit) {
+      session.frame();
+      if (car && car->levelEnded) {
         run.completed = true;
         break;
       }
     }
-    run.seconds = services.time.time;
+    run.seconds = time.time;
     run.cubes = game::DataCube::numberCollected;
-    if (game::MapManager::instance && !game::MapManager::instance->levels.empty())
-      run.totalCubes = game::MapManager::instance->levels[0]->getCubesNumber();
+    game::MapManager* map = session.parts().map;
+    if (map && !map->levels.empty()) run.totalCubes = map->levels[0]->getCubesNumber();
   }
-  for (const auto& line : trace->memoryLines())
+  for (const auto& text : trace->memoryLines()) {
+    const auto line = nlohmann::json::parse(text);
     if (line["kind"] == "progression" && line["status"] == "fail") ++run.respawns;
-  game::ProgressionAnalytics::configure(nullptr, {});
-  game::MapManager::hardmode = false;
-  game::DataCube::numberCollected = 0;
+  }
   return run;
 }
 

@@ -1,8 +1,8 @@
 #include "app/WindowedRun.h"
 
 #include "app/GameApp.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/openal/AudioDevice.h"
+#include "engine/audio/openal/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/input/BindingsFile.h"

@@ -1,8 +1,8 @@
 // The audio mixer's per-frame cost: 100 sources in a scene, followed by
 // update() into a loopback device (no sound card), as the windowed run does
 // every frame. Prints microseconds per update.
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/openal/AudioDevice.h"
+#include "engine/audio/openal/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

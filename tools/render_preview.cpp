@@ -22,7 +22,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiImage.h"
-#include "game/level/CustomSave.h"
+#include "game/scenes/GameSession.h"
 #include "game/level/LevelFile.h"
 #include "game/scenes/MainScene.h"
 
@@ -187,9 +187,6 @@ int main(int argc, char** argv) {
   }
 
   auto store = engine::KeyValueStore::inMemory();
-  engine::Services services;
-  services.store = store.get();
-  game::CustomSave::useStore(store.get());
   game::MainSceneSettings settings;
   settings.levels = std::move(*levels);
   settings.looks = std::move(*looks);
@@ -200,9 +197,9 @@ int main(int argc, char** argv) {
   settings.visuals = true;
 
   {
-    engine::Engine engine(services);
-    engine.registerScene("Main", [&settings](engine::Scene& scene) { game::buildMainScene(scene, settings); });
-    engine.loadScene("Main");
+    game::GameSession session({.scene = std::move(settings), .store = store.get()});
+    session.start();
+    engine::Engine& engine = session.engine();
     const bool follow = options.chaseCamera;
     const auto size = window->drawableSize();
     const int steps = static_cast<int>(options.seconds * 60.0);
@@ -253,7 +250,6 @@ int main(int argc, char** argv) {
       report("render + present", times);
     }
   }
-  game::CustomSave::useStore(nullptr);
   engine::Log::removeSink(sink);
   return 0;
 }

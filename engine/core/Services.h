@@ -8,6 +8,9 @@
 #include "engine/core/ShaderGlobals.h"
 #include "engine/core/Time.h"
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 class KeyValueStore;
@@ -23,6 +26,32 @@ struct Services {
   InputSystem* input = nullptr;     // optional (headless runs may have none)
   Screen screen;
   Environment environment;
+
+  // Services of the layers above the engine (the game's analytics layer,
+  // say), looked up by type. The owner outlives the scenes that use them.
+  template <class T>
+  void provide(T* service) {
+    for (auto& [key, pointer] : extra_)
+      if (key == typeKey<T>()) {
+        pointer = service;
+        return;
+      }
+    extra_.emplace_back(typeKey<T>(), service);
+  }
+  template <class T>
+  T* find() const {
+    for (const auto& [key, pointer] : extra_)
+      if (key == typeKey<T>()) return static_cast<T*>(pointer);
+    return nullptr;
+  }
+
+ private:
+  template <class T>
+  static const void* typeKey() {
+    static const char key = 0;
+    return &key;
+  }
+  std::vector<std::pair<const void*, void*>> extra_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/Time.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace engine {
@@ -24,20 +26,38 @@ std::unique_ptr<Trace> Trace::inMemory() {
   return trace;
 }
 
-void Trace::write(const std::string& kind, const nlohmann::json& fields) {
+namespace {
+
+nlohmann::ordered_json toJson(const TraceValue& value) {
+  return std::visit(
+      [](const auto& v) -> nlohmann::ordered_json {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>)
+          return nullptr;
+        else
+          return v;
+      },
+      value.value());
+}
+
+}  // namespace
+
+void Trace::write(const std::string& kind, const TraceFields& fields) {
   // Ordered, so every line reads "t", "kind", then the fields.
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   // Milliseconds are enough to follow a run and keep the lines short.
   const double t = time_ ? time_->time : 0.0;
   line["t"] = std::round(t * 1000.0) / 1000.0;
   line["kind"] = kind;
-  for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+  for (const auto& [name, value] : fields) line[name] = toJson(value);
+  // Text that is not UTF-8 (a file name, say) is replaced, never thrown on.
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (toMemory_) {
-    memory_.push_back(nlohmann::json(line));
+    memory_.push_back(std::move(text));
     return;
   }
   // Flushed per line: the trace of a run that crashed still tells its story.
-  file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+  file_ << text << '\n' << std::flush;
 }
 
 }  // namespace engine

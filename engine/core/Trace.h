@@ -4,16 +4,42 @@
 // report attaches it.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
 struct Time;
+
+// One field's value: null, a flag, a whole number, a number or a text.
+class TraceValue {
+ public:
+  TraceValue() = default;
+  TraceValue(std::nullptr_t) {}
+  TraceValue(bool value) : value_(value) {}
+  TraceValue(int value) : value_(static_cast<std::int64_t>(value)) {}
+  TraceValue(long value) : value_(static_cast<std::int64_t>(value)) {}
+  TraceValue(long long value) : value_(static_cast<std::int64_t>(value)) {}
+  TraceValue(float value) : value_(static_cast<double>(value)) {}
+  TraceValue(double value) : value_(value) {}
+  TraceValue(const char* value) : value_(std::string(value)) {}
+  TraceValue(std::string value) : value_(std::move(value)) {}
+
+  using Variant = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
+  const Variant& value() const { return value_; }
+
+ private:
+  Variant value_;
+};
+
+// The fields of one line, in the order they are written.
+using TraceFields = std::vector<std::pair<std::string, TraceValue>>;
 
 class Trace {
  public:
@@ -24,15 +50,16 @@ class Trace {
 
   void setClock(const Time* time) { time_ = time; }
   // Adds "t" and "kind" in front of the fields and writes one line.
-  void write(const std::string& kind, const nlohmann::json& fields);
-  const std::vector<nlohmann::json>& memoryLines() const { return memory_; }
+  void write(const std::string& kind, const TraceFields& fields);
+  // The lines of an in-memory trace, each one JSON object as text.
+  const std::vector<std::string>& memoryLines() const { return memory_; }
 
  private:
   Trace() = default;
 
   std::ofstream file_;
   bool toMemory_ = false;
-  std::vector<nlohmann::json> memory_;
+  std::vector<std::string> memory_;
   const Time* time_ = nullptr;
 };
 

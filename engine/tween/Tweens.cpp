@@ -1,7 +1,5 @@
 #include "engine/tween/Tweens.h"
 
-#include "engine/ui/CanvasGroup.h"
-
 #include <algorithm>
 
 namespace engine {
@@ -11,7 +9,7 @@ TweenSystem::Fade& TweenSystem::Fade::onComplete(Callback callback) {
   return *this;
 }
 
-TweenSystem::Sequence& TweenSystem::Sequence::fade(CanvasGroup& group, float to, float duration) {
+TweenSystem::Sequence& TweenSystem::Sequence::fade(Fadeable& group, float to, float duration) {
   Item item;
   item.isFade = true;
   item.fade.group = &group;
@@ -35,7 +33,7 @@ TweenSystem::Sequence& TweenSystem::Sequence::callback(Callback call) {
   return *this;
 }
 
-TweenSystem::Fade& TweenSystem::fade(CanvasGroup& group, float to, float duration) {
+TweenSystem::Fade& TweenSystem::fade(Fadeable& group, float to, float duration) {
   auto fade = std::make_unique<Fade>();
   fade->group = &group;
   fade->to = to;

@@ -1,4 +1,4 @@
-// Fades of a canvas group's alpha, with completion callbacks, and sequences
+// Fades of a canvas group's (any Fadeable's) alpha, with completion callbacks, and sequences
 // of fades, intervals and callbacks. Each scene has one TweenSystem, advanced
 // once per frame after the routines (see Engine::frame).
 //
@@ -10,13 +10,13 @@
 // several fades of one group run side by side, the later written last.
 #pragma once
 
+#include "engine/tween/Fadeable.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace engine {
-
-class CanvasGroup;
 
 class TweenSystem {
  public:
@@ -29,7 +29,7 @@ class TweenSystem {
 
    private:
     friend class TweenSystem;
-    CanvasGroup* group = nullptr;
+    Fadeable* group = nullptr;
     float to = 0.0f;
     float duration = 0.0f;
     float from = 0.0f;
@@ -40,7 +40,7 @@ class TweenSystem {
 
   class Sequence {
    public:
-    Sequence& fade(CanvasGroup& group, float to, float duration);
+    Sequence& fade(Fadeable& group, float to, float duration);
     Sequence& interval(float seconds);
     Sequence& callback(Callback callback);
 
@@ -58,7 +58,7 @@ class TweenSystem {
   };
 
   // Starts at once. The reference stays valid until the fade ends.
-  Fade& fade(CanvasGroup& group, float to, float duration);
+  Fade& fade(Fadeable& group, float to, float duration);
   // Starts by itself with the first tick; add its items right away.
   Sequence& sequence();
 

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/tween/Fadeable.h"
 
 namespace engine {
 
-class CanvasGroup : public Component {
+// `alpha` (from Fadeable) applies to the whole group.
+class CanvasGroup : public Component, public Fadeable {
  public:
-  float alpha = 1.0f;          // 0 transparent .. 1 opaque, applied to the whole group
   bool interactable = true;    // controls in the group take input
   bool blocksRaycasts = true;  // the group catches pointer presses
 };

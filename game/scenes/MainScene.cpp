@@ -19,6 +19,7 @@
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
 #include "game/level/Portal.h"
+#include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
 #include "game/render/SceneVisuals.h"
@@ -251,13 +252,15 @@ void addCarDissolver(Scene& scene, MapManager& map, engine::Transform& car) {
 
 }  // namespace
 
-void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
+MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
+  MainSceneParts parts;
   GameObject& managers = scene.createObject("Managers");
   managers.addComponent<GAEvents>();
   managers.addComponent<UIManager>();
   managers.addComponent<MusicManager>();
   managers.addComponent<Analytics>();
   managers.addComponent<Rating>();
+  managers.addComponent<Ads>();
 
   GameObject& mapObject = scene.createObject("MapManager");
   GameObject& holder = scene.createObject("Levels", &mapObject);
@@ -265,6 +268,7 @@ void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   for (std::size_t i = 0; i < settings.levels.size(); ++i)
     addLevel(scene, holder, settings.levels[i], static_cast<int>(i) == shownLevel);
   auto& map = mapObject.addComponent<MapManager>();
+  parts.map = &map;
   map.startMenu = settings.startMenu;
   map.levelsHolder = &holder.transform();
   map.levelIndex = settings.levelIndex;
@@ -281,9 +285,11 @@ void buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     follow.lookSpeed = kCameraLookSpeed;
     follow.carTransform = &addCar(scene, start, camera);
     addCarDissolver(scene, map, *follow.carTransform);
+    parts.car = follow.carTransform->gameObject().getComponent<Car>();
     if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
   }
   if (settings.visuals) addSceneVisuals(scene);
+  return parts;
 }
 
 }  // namespace game

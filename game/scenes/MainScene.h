@@ -14,6 +14,9 @@ class Scene;
 
 namespace game {
 
+class Car;
+class MapManager;
+
 struct MainSceneSettings {
   std::vector<LevelData> levels;
   std::vector<LevelLook> looks;  // one per group of ten levels
@@ -23,6 +26,12 @@ struct MainSceneSettings {
   bool visuals = false;    // meshes and materials for the renderer (windowed runs)
 };
 
-void buildMainScene(engine::Scene& scene, const MainSceneSettings& settings);
+// What the builder made, handed to whoever needs it (the visuals, tests).
+struct MainSceneParts {
+  MapManager* map = nullptr;
+  Car* car = nullptr;  // null when the scene has no levels
+};
+
+MainSceneParts buildMainScene(engine::Scene& scene, const MainSceneSettings& settings);
 
 }  // namespace game

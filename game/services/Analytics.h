@@ -11,6 +11,11 @@ class Analytics : public engine::Component {
   static Analytics* instance;
   static void logLevel2();
   static void logSkipped();
+ protected:
+  void awake() override { instance = this; }
+  void onDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
 };
 
 }  // namespace game

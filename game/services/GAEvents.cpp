@@ -1,5 +1,6 @@
 #include "game/services/GAEvents.h"
 
+#include "engine/scene/Scene.h"
 #include "game/services/ProgressionAnalytics.h"
 
 #include <string>
@@ -14,26 +15,30 @@ std::string levelNumber(int levelIndex) { return std::to_string(levelIndex + 1);
 
 GAEvents* GAEvents::instance = nullptr;
 int GAEvents::attemps = 0;
+ProgressionAnalytics* GAEvents::analytics_ = nullptr;
+
+void GAEvents::awake() { analytics_ = scene().services().find<ProgressionAnalytics>(); }
 
 void GAEvents::start() {
-  ProgressionAnalytics::initialize();
+  if (analytics_) analytics_->initialize();
   instance = this;
 }
 
 void GAEvents::onDestroy() {
   if (instance == this) instance = nullptr;
+  if (analytics_ == scene().services().find<ProgressionAnalytics>()) analytics_ = nullptr;
 }
 
 void GAEvents::levelStart(int levelIndex, bool hard) {
-  ProgressionAnalytics::addProgressionEvent(ProgressionStatus::Start, modeWord(hard), levelNumber(levelIndex));
+  if (analytics_) analytics_->addProgressionEvent(ProgressionStatus::Start, modeWord(hard), levelNumber(levelIndex));
 }
 
 void GAEvents::levelFail(int levelIndex, bool hard) {
-  ProgressionAnalytics::addProgressionEvent(ProgressionStatus::Fail, modeWord(hard), levelNumber(levelIndex));
+  if (analytics_) analytics_->addProgressionEvent(ProgressionStatus::Fail, modeWord(hard), levelNumber(levelIndex));
 }
 
 void GAEvents::levelCompleted(int levelIndex, bool hard, int cubes) {
-  ProgressionAnalytics::addProgressionEvent(ProgressionStatus::Complete, modeWord(hard),
+  if (analytics_) analytics_->addProgressionEvent(ProgressionStatus::Complete, modeWord(hard),
                                             levelNumber(levelIndex), cubes);
 }
 

@@ -10,6 +10,11 @@ class Rating : public engine::Component {
  public:
   static Rating* instance;
   static void promptReview();
+ protected:
+  void awake() override { instance = this; }
+  void onDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
 };
 
 }  // namespace game

@@ -1,17 +1,16 @@
 // A headless scene "Main" built from small hand-written levels, driven frame
-// by frame with a fixed 1/60 s clock. Resets the game's class-wide state so
-// each test starts clean.
+// by frame with a fixed 1/60 s clock, through the same game session as the
+// game itself (which starts and clears the game's class-wide state).
 #pragma once
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/level/CustomSave.h"
 #include "game/level/DataCube.h"
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
-#include "game/scenes/MainScene.h"
-#include "game/services/ProgressionAnalytics.h"
+#include "game/scenes/GameSession.h"
 #include "game/vehicle/Car.h"
 
 #include <nlohmann/json.hpp>
@@ -49,43 +48,24 @@ inline game::LevelData bendLevel(const std::string& name) {
 class GameWorld {
  public:
   explicit GameWorld(std::vector<game::LevelData> levels, int levelIndex = 0, bool hardmode = false)
-      : store_(engine::KeyValueStore::inMemory()), trace_(engine::Trace::inMemory()) {
-    resetClassWideState();
-    game::MapManager::hardmode = hardmode;
-    services.store = store_.get();
-    trace_->setClock(&services.time);
-    game::CustomSave::useStore(store_.get());
-    game::ProgressionAnalytics::configure(trace_.get(), {});
-    services.trace = trace_.get();
-    settings.levels = std::move(levels);
-    settings.looks = {{"ground-cyan", "sky-midnight", {0.1f, 0.1f, 0.2f, 1.0f}},
-                      {"ground-magenta", "sky-dusk", {0.2f, 0.1f, 0.2f, 1.0f}},
-                      {"ground-amber", "sky-ember", {0.2f, 0.1f, 0.1f, 1.0f}},
-                      {"ground-green", "sky-aurora", {0.1f, 0.2f, 0.1f, 1.0f}}};
-    settings.startMenu = false;
-    settings.levelIndex = levelIndex;
-  }
+      : store_(engine::KeyValueStore::inMemory()),
+        trace_(engine::Trace::inMemory()),
+        session_(configFor(std::move(levels), levelIndex, hardmode)),
+        settings(session_.config().scene),
+        services(session_.services()) {}
 
-  ~GameWorld() {
-    engine.reset();
-    game::CustomSave::useStore(nullptr);
-    game::ProgressionAnalytics::configure(nullptr, {});
-    resetClassWideState();
-  }
-
-  // Builds and begins the scene (after the test has set up the store).
-  void load() {
-    engine = std::make_unique<engine::Engine>(services);
-    engine->registerScene("Main", [this](engine::Scene& scene) { game::buildMainScene(scene, settings); });
-    engine->loadScene("Main");
-  }
+  // Builds and begins the scene (after the test has set up the store, the
+  // settings and the services).
+  void load() { session_.start(); }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i) session_.frame(1.0f / 60.0f);
   }
   void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
-  engine::Scene& scene() { return *engine->scene(); }
+  game::GameSession& session() { return session_; }
+  engine::Engine& engine() { return session_.engine(); }
+  engine::Scene& scene() { return *session_.scene(); }
   engine::KeyValueStore& store() { return *store_; }
   game::Car& car() { return *game::Car::instance; }
   game::MapManager& map() { return *game::MapManager::instance; }
@@ -93,25 +73,38 @@ class GameWorld {
 
   std::vector<nlohmann::json> traced(const std::string& kind) const {
     std::vector<nlohmann::json> out;
-    for (const auto& line : trace_->memoryLines())
-      if (line["kind"] == kind) out.push_back(line);
+    for (const auto& text : trace_->memoryLines()) {
+      auto line = nlohmann::json::parse(text);
+      if (line["kind"] == kind) out.push_back(std::move(line));
+    }
     return out;
   }
   std::vector<nlohmann::json> progression() const { return traced("progression"); }
 
-  engine::Services services;
-  game::MainSceneSettings settings;
-  std::unique_ptr<engine::Engine> engine;
-
  private:
-  static void resetClassWideState() {
-    game::MapManager::hardmode = false;
-    game::MapManager::hardmodeUnlocked = false;
-    game::DataCube::numberCollected = 0;
+  game::SessionConfig configFor(std::vector<game::LevelData> levels, int levelIndex, bool hardmode) {
+    game::SessionConfig config;
+    config.scene.levels = std::move(levels);
+    config.scene.looks = {{"ground-cyan", "sky-midnight", {0.1f, 0.1f, 0.2f, 1.0f}},
+                          {"ground-magenta", "sky-dusk", {0.2f, 0.1f, 0.2f, 1.0f}},
+                          {"ground-amber", "sky-ember", {0.2f, 0.1f, 0.1f, 1.0f}},
+                          {"ground-green", "sky-aurora", {0.1f, 0.2f, 0.1f, 1.0f}}};
+    config.scene.startMenu = false;
+    config.scene.levelIndex = levelIndex;
+    config.hardmode = hardmode;
+    config.store = store_.get();
+    config.trace = trace_.get();
+    return config;
   }
 
+  // The store and trace outlive the session that uses them.
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Trace> trace_;
+  game::GameSession session_;
+
+ public:
+  game::MainSceneSettings& settings;  // may change until load()
+  engine::Services& services;
 };
 
 }  // namespace testing_support

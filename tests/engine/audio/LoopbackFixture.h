@@ -2,8 +2,8 @@
 // device, so tests hear what the mixer does without a sound card.
 #pragma once
 
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/openal/AudioDevice.h"
+#include "engine/audio/openal/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/scene/Scene.h"

@@ -1,8 +1,10 @@
 #include "engine/core/Trace.h"
+#include "engine/scene/Scene.h"
 #include "game/services/GAEvents.h"
 #include "game/services/ProgressionAnalytics.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -15,14 +17,30 @@ struct ProgressionFixture : ::testing::Test {
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
                               ("neon-progression-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::unique_ptr<game::ProgressionAnalytics> analytics;
+  engine::Services services;
+  std::unique_ptr<engine::Scene> scene;
+
+  // A scene with the reporter in it, as the game has, and the analytics
+  // layer provided through the scene's services.
   void SetUp() override {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    game::ProgressionAnalytics::configure(trace.get(), dir);
+    analytics = std::make_unique<game::ProgressionAnalytics>(trace.get(), dir);
+    services.provide(analytics.get());
+    scene = std::make_unique<engine::Scene>("Main", services);
+    scene->createObject("Managers").addComponent<game::GAEvents>();
+    scene->begin();
+    scene->frameUpdate();
   }
   void TearDown() override {
-    game::ProgressionAnalytics::configure(nullptr, {});
+    scene.reset();
     std::filesystem::remove_all(dir);
+  }
+  std::vector<nlohmann::json> lines() const {
+    std::vector<nlohmann::json> out;
+    for (const auto& text : trace->memoryLines()) out.push_back(nlohmann::json::parse(text));
+    return out;
   }
 };
 
@@ -38,7 +56,8 @@ TEST_F(ProgressionFixture, EachOperationSendsOneEventWithModeWordAndLevelNumber)
     int score;  // -1: none
   };
   const Expected expected[] = {{"start", "easy", "1", -1}, {"fail", "easy", "4", -1}, {"complete", "hard", "10", 66}};
-  const auto& lines = trace->memoryLines();
+  EXPECT_TRUE(analytics->initialized()) << "the reporter starts the analytics layer when the scene starts";
+  const auto lines = this->lines();
   ASSERT_EQ(lines.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(lines[i]["kind"], "progression");
@@ -50,7 +69,6 @@ TEST_F(ProgressionFixture, EachOperationSendsOneEventWithModeWordAndLevelNumber)
       EXPECT_EQ(lines[i]["score"], expected[i].score);
     }
   }
-  EXPECT_EQ(game::GAEvents::attemps, 0);
 
   // The same events land in the data folder, one JSON object per line.
   std::ifstream file(dir / "progression.jsonl");
@@ -62,6 +80,13 @@ TEST_F(ProgressionFixture, EachOperationSendsOneEventWithModeWordAndLevelNumber)
     ++count;
   }
   EXPECT_EQ(count, 3);
+}
+
+TEST_F(ProgressionFixture, OnceTheSceneIsGoneNothingReachesTheOldAnalyticsLayer) {
+  scene.reset();
+  EXPECT_EQ(game::GAEvents::instance, nullptr);
+  game::GAEvents::levelStart(0, false);
+  EXPECT_TRUE(trace->memoryLines().empty());
 }
 
 }  // namespace

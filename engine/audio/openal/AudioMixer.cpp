@@ -1,6 +1,6 @@
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/openal/AudioMixer.h"
 
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/openal/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Synth.h"

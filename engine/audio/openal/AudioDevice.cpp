@@ -1,4 +1,4 @@
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/openal/AudioDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "InputTestText.h"
+#include "engine/input/InputTestText.h"
 #include "engine/platform/sdl/SdlInput.h"
 
 namespace engine {

@@ -1,0 +1,82 @@
+#include "game/scenes/GameSession.h"
+
+#include "engine/core/Trace.h"
+#include "engine/scene/Engine.h"
+#include "game/audio/MusicManager.h"
+#include "game/level/CustomSave.h"
+#include "game/level/DataCube.h"
+#include "game/level/MapManager.h"
+#include "game/services/Ads.h"
+#include "game/services/Analytics.h"
+#include "game/services/GAEvents.h"
+#include "game/services/Rating.h"
+#include "game/ui/UIManager.h"
+#include "game/vehicle/Car.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace game {
+namespace {
+
+// Class-wide state belongs to one session at a time.
+bool sessionOpen = false;
+
+}  // namespace
+
+GameSession::GameSession(SessionConfig config)
+    : config_(std::move(config)), progression_(config_.trace, config_.dataDir) {
+  assert(!sessionOpen && "one game session at a time: class-wide state is shared");
+  assert(config_.store && "a game session needs a store");
+  sessionOpen = true;
+  resetClassWideState();
+  MapManager::hardmode = config_.hardmode;
+  CustomSave::useStore(config_.store);
+
+  services_.store = config_.store;
+  services_.trace = config_.trace;
+  if (config_.trace) config_.trace->setClock(&services_.time);
+  services_.input = config_.input;
+  services_.provide(&progression_);
+
+  engine_ = std::make_unique<engine::Engine>(services_);
+  engine_->registerScene("Main", [this](engine::Scene& scene) { parts_ = buildMainScene(scene, config_.scene); });
+}
+
+GameSession::~GameSession() {
+  engine_.reset();
+  if (config_.trace) config_.trace->setClock(nullptr);
+  CustomSave::useStore(nullptr);
+  resetClassWideState();
+  sessionOpen = false;
+}
+
+void GameSession::resetClassWideState() {
+  MapManager::hardmode = false;
+  MapManager::hardmodeUnlocked = false;
+  DataCube::numberCollected = 0;
+  GAEvents::attemps = 0;
+  // The managers clear their own instance when destroyed; a scene that was
+  // never begun (or a manager that never woke) must not leave one behind.
+  MapManager::instance = nullptr;
+  Car::instance = nullptr;
+  UIManager::instance = nullptr;
+  MusicManager::instance = nullptr;
+  Ads::instance = nullptr;
+  Analytics::instance = nullptr;
+  GAEvents::instance = nullptr;
+  Rating::instance = nullptr;
+}
+
+void GameSession::start() { engine_->loadScene("Main"); }
+
+engine::Scene* GameSession::scene() const { return engine_->scene(); }
+
+void GameSession::frame(float deltaSeconds) { engine_->frame(deltaSeconds); }
+
+void GameSession::runFor(double seconds) {
+  const auto frames = static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6));
+  for (long long i = 0; i < frames; ++i) frame(kSessionFrame);
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+// One run of the game in this process: the engine's services, the scene
+// "Main" registered with its settings, the game's own services (progression
+// analytics, the store behind CustomSave), and every class-wide value of the
+// game, set when the session starts and cleared when it ends. The app, the
+// level validation, the tests and the tools all start a run through here;
+// nothing else resets class-wide state.
+//
+//   GameSession session({.scene = settings, .store = store.get()});
+//   session.start();
+//   session.runFor(10.0);
+#pragma once
+
+#include "engine/core/Services.h"
+#include "game/scenes/MainScene.h"
+#include "game/services/ProgressionAnalytics.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+class Engine;
+class InputSystem;
+class KeyValueStore;
+class Scene;
+class Trace;
+}  // namespace engine
+
+namespace game {
+
+inline constexpr float kSessionFrame = 1.0f / 60.0f;
+
+struct SessionConfig {
+  MainSceneSettings scene;
+  bool hardmode = false;                   // the mode the run starts in
+  engine::KeyValueStore* store = nullptr;  // required; outlives the session
+  engine::Trace* trace = nullptr;          // optional; outlives the session
+  engine::InputSystem* input = nullptr;    // optional (headless runs have none)
+  std::filesystem::path dataDir;           // progression.jsonl goes here; empty: nowhere
+};
+
+class GameSession {
+ public:
+  explicit GameSession(SessionConfig config);
+  // The scene goes first (its components see onDisable/onDestroy with the
+  // services still there), then every class-wide value is cleared.
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Builds and begins the scene "Main" from config().scene.
+  void start();
+  void frame(float deltaSeconds = kSessionFrame);
+  // Frames of 1/60 s until `seconds` more of game time have passed.
+  void runFor(double seconds);
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Services& services() { return services_; }
+  engine::Scene* scene() const;
+  // What the builder made for the scene on show; empty before start().
+  const MainSceneParts& parts() const { return parts_; }
+  // The settings may still change until start().
+  SessionConfig& config() { return config_; }
+
+ private:
+  static void resetClassWideState();
+
+  SessionConfig config_;
+  engine::Services services_;
+  ProgressionAnalytics progression_;
+  MainSceneParts parts_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "support/GameWorld.h"
+
+#include "game/audio/MusicManager.h"
+#include "game/level/CustomSave.h"
+#include "game/services/Ads.h"
+#include "game/services/Analytics.h"
+#include "game/services/GAEvents.h"
+#include "game/services/Rating.h"
+#include "game/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::GameWorld;
+using testing_support::straightLevel;
+
+// Every manager's class-wide instance, in one list to compare.
+std::vector<const void*> instances() {
+  return {game::MapManager::instance, game::Car::instance,   game::UIManager::instance, game::MusicManager::instance,
+          game::Ads::instance,        game::Analytics::instance, game::GAEvents::instance,  game::Rating::instance};
+}
+
+TEST(GameSession, ASecondSessionInTheSameProcessStartsClean) {
+  std::vector<const void*> first;
+  {
+    GameWorld world({straightLevel("Level 1"), straightLevel("Level 2")}, 0, /*hardmode=*/true);
+    world.load();
+    world.seconds(4.0);  // far enough to drive through the first cube
+    ASSERT_GT(game::DataCube::numberCollected, 0);
+    game::MapManager::hardmodeUnlocked = true;
+    game::CustomSave::SetInt("maxLevel", 2);
+    first = instances();
+    for (const void* instance : first) EXPECT_NE(instance, nullptr);
+  }
+  // Between sessions nothing of the first is left.
+  for (const void* instance : instances()) EXPECT_EQ(instance, nullptr);
+  EXPECT_FALSE(game::MapManager::hardmode);
+  EXPECT_FALSE(game::MapManager::hardmodeUnlocked);
+  EXPECT_EQ(game::DataCube::numberCollected, 0);
+
+  GameWorld second({straightLevel("Level 1")});
+  second.load();
+  second.frames(1);
+  EXPECT_FALSE(game::MapManager::hardmode);
+  EXPECT_FALSE(game::MapManager::hardmodeUnlocked);
+  EXPECT_EQ(game::DataCube::numberCollected, 0);
+  EXPECT_EQ(game::CustomSave::GetInt("maxLevel", -1), -1) << "CustomSave forwards to the second session's store";
+  game::CustomSave::SetInt("maxLevel", 1);
+  EXPECT_EQ(second.store().getInt("maxLevel", -1), 1);
+  const auto now = instances();
+  for (const void* instance : now) EXPECT_NE(instance, nullptr);
+  EXPECT_EQ(game::MapManager::instance, &second.map());
+  // Progression events reach the second session's trace.
+  game::GAEvents::levelFail(0, false);
+  const auto events = second.progression();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["status"], "fail");
+}
+
+}  // namespace
