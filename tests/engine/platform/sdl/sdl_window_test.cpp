@@ -17,8 +17,26 @@ bool hasDisplay() {
   return (x && *x) || (wayland && *wayland);
 }
 
+// Takes the display away for the life of the object (the suite runs under
+// Xvfb, and this case is about a machine without one).
+struct NoDisplay {
+  std::string x = saved("DISPLAY"), wayland = saved("WAYLAND_DISPLAY");
+  NoDisplay() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+  }
+  ~NoDisplay() {
+    if (!x.empty()) setenv("DISPLAY", x.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+  }
+  static std::string saved(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  }
+};
+
 TEST(SdlWindow, WithoutADisplayAVisibleWindowFailsWithOneClearLine) {
-  if (hasDisplay()) GTEST_SKIP() << "a display is there";
+  NoDisplay noDisplay;
   std::string error;
   EXPECT_EQ(SdlWindow::create(WindowSettings{}, &error), nullptr);
   EXPECT_EQ(error.rfind("No display: cannot open a window", 0), 0u) << error;

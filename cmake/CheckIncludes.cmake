@@ -1,0 +1,62 @@
+# Fails when a file includes a header its layer may not use. Run by the
+# build for every library (see NeonLayers.cmake), so a layering slip stops
+# the build at the file that made it.
+#   -DFILES=a;b  -DALLOWED_DIRS=engine/core/;...  -DSOURCE_LIBS=nlohmann/;...
+#   -DHEADER_LIBS=glm/  -DLAYER=name  -DSTAMP=file  -DROOT=source dir
+# Our own includes ("engine/...", "game/...", "app/...") must come from a
+# folder in ALLOWED_DIRS. A third-party header (one of KNOWN below) may appear in a
+# .cpp file when SOURCE_LIBS names it, in a header only when HEADER_LIBS does.
+set(KNOWN "SDL" "GL/" "GLES" "EGL/" "AL/" "btBullet" "BulletCollision/" "BulletDynamics/" "LinearMath/"
+    "sqlite3" "nlohmann/" "stb/" "glm/" "emscripten" "gtest/" "gmock/")
+set(failures "")
+foreach(file IN LISTS FILES)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  get_filename_component(ext "${file}" EXT)
+  file(RELATIVE_PATH shown "${ROOT}" "${file}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" included "${line}")
+    if(included MATCHES "^(engine|game|app)/")
+      # The folder must be one the layer may use, exactly: engine/audio/
+      # does not open engine/audio/openal/. "game/*" opens game/ and below.
+      string(REGEX REPLACE "[^/]+$" "" folder "${included}")
+      list(FIND ALLOWED_DIRS "${folder}" found)
+      set(ok FALSE)
+      if(NOT found EQUAL -1)
+        set(ok TRUE)
+      endif()
+      foreach(dir IN LISTS ALLOWED_DIRS)
+        if(dir MATCHES "\\*$")
+          string(REGEX REPLACE "\\*$" "" prefix "${dir}")
+          string(FIND "${folder}" "${prefix}" at)
+          if(at EQUAL 0)
+            set(ok TRUE)
+          endif()
+        endif()
+      endforeach()
+      if(NOT ok)
+        list(APPEND failures "${shown}: includes ${included}, which layer ${LAYER} may not use")
+      endif()
+    else()
+      foreach(lib IN LISTS KNOWN)
+        string(LENGTH "${lib}" n)
+        string(SUBSTRING "${included}" 0 ${n} head)
+        if(head STREQUAL lib)
+          if(ext STREQUAL ".h")
+            set(allowed ${HEADER_LIBS})
+          else()
+            set(allowed ${HEADER_LIBS} ${SOURCE_LIBS})
+          endif()
+          list(FIND allowed "${lib}" found)
+          if(found EQUAL -1)
+            list(APPEND failures "${shown}: includes <${included}>, which ${LAYER} may not use here")
+          endif()
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Layering:\n  ${text}\n(see CONVENTIONS.md, Layers)")
+endif()
+file(WRITE "${STAMP}" "ok\n")
