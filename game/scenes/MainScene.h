@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/level/LevelFile.h"
+#include "game/scenes/MainSceneParts.h"
 
 #include <vector>
 
@@ -23,6 +24,8 @@ struct MainSceneSettings {
   bool visuals = false;    // meshes and materials for the renderer (windowed runs)
 };
 
-void buildMainScene(engine::Scene& scene, const MainSceneSettings& settings);
+// With `visuals` set the scene is dressed here (addSceneVisuals); the parts
+// returned serve a caller that dresses or drives it further.
+MainSceneParts buildMainScene(engine::Scene& scene, const MainSceneSettings& settings);
 
 }  // namespace game
