@@ -10,6 +10,7 @@
 
 namespace engine {
 class BezierPath;
+class GameObject;
 class RoadMeshComponent;
 class Transform;
 }  // namespace engine
@@ -42,6 +43,7 @@ class Level : public engine::Component {
 
  private:
   void gatherCubes();
+  engine::GameObject* portalGate() const;
   std::optional<std::vector<DataCube*>> dataCubes_;
 };
 
