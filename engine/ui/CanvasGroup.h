@@ -9,9 +9,7 @@ namespace engine {
 
 class CanvasGroup : public Component {
  public:
-  float alpha = 1.0f;          // 0 transparent .. 1 opaque, applied to the whole group
-  bool interactable = true;    // controls in the group take input
-  bool blocksRaycasts = true;  // the group catches pointer presses
+  float alpha = 1.0f;  // 0 transparent .. 1 opaque, applied to the whole group
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/scene/Component.h"
 
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -28,9 +27,6 @@ class Level : public engine::Component {
   float maxSpeed = 20.0f;
   float maxSpeedHard = 20.0f;
   engine::Transform* portal = nullptr;
-
-  // The name players see ("Level 1"); the object carries it too.
-  std::string displayName;
 
   void shatter();
   int getCubesNumber();

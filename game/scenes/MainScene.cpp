@@ -133,7 +133,6 @@ LevelParts addLevel(Scene& scene, GameObject& holder, const LevelData& data, boo
   level.maxSpeed = data.maxSpeed;
   level.maxSpeedHard = data.maxSpeedHard;
   level.portal = &portal.transform();
-  level.displayName = data.name;
   parts.level = &level;
   return parts;
 }
