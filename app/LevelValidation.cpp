@@ -46,7 +46,7 @@ LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, i
     session.start();
     const engine::Time& time = session.services().time;
     const double limit = timeLimitFor(level);
-    game::Car* car = session.parts().car;
+    game::Car* car = session.parts().car.car;
     while (time.time < limit) {
       session.frame();
       if (car && car->levelEnded) {

@@ -25,6 +25,7 @@
 #include "game/scenes/GameSession.h"
 #include "game/level/LevelFile.h"
 #include "game/scenes/MainScene.h"
+#include "game/vehicle/Car.h"
 
 #include <algorithm>
 #include <chrono>
@@ -124,17 +125,17 @@ void addTestLabel(engine::Scene& scene, const Options& o) {
   small.color = {0.6f, 0.9f, 1.0f, 1.0f};
 }
 
-void placeCamera(engine::Scene& scene, const Options& o) {
-  engine::GameObject* camera = scene.find("Main Camera");
+void placeCamera(const game::MainSceneParts& parts, const Options& o) {
+  engine::VirtualCamera* camera = parts.mainCamera;
   if (!camera) return;
   camera->transform().localPosition = o.cameraAt;
   camera->transform().lookAt(o.cameraTarget);
 }
 
 // Behind and above the car, looking a little ahead of it.
-void chase(engine::Scene& scene) {
-  engine::GameObject* car = scene.find("Car");
-  engine::GameObject* camera = scene.find("Main Camera");
+void chase(const game::MainSceneParts& parts) {
+  game::Car* car = parts.car.car;
+  engine::VirtualCamera* camera = parts.mainCamera;
   if (!car || !camera) return;
   const glm::vec3 at = car->transform().position();
   glm::vec3 forward = car->transform().forward();
@@ -205,13 +206,13 @@ int main(int argc, char** argv) {
     const int steps = static_cast<int>(options.seconds * 60.0);
     for (int i = 0; i < steps; ++i) {
       engine.frame(1.0f / 60.0f);
-      if (follow) chase(*engine.scene());
+      if (follow) chase(session.parts());
       // Trails record where the car was each frame they are drawn.
       renderer->render(*engine.scene(), size.width, size.height);
       window->swap();
     }
-    if (follow) chase(*engine.scene());
-    if (options.fixedCamera) placeCamera(*engine.scene(), options);
+    if (follow) chase(session.parts());
+    if (options.fixedCamera) placeCamera(session.parts(), options);
     if (!options.label.empty()) addTestLabel(*engine.scene(), options);
     renderer->render(*engine.scene(), size.width, size.height);
     const std::string written = renderer->screenshot(options.out);
@@ -230,7 +231,7 @@ int main(int argc, char** argv) {
       drawTimes.reserve(static_cast<std::size_t>(options.benchFrames));
       for (int i = 0; i < options.benchFrames; ++i) {
         engine.frame(1.0f / 60.0f);
-        if (follow) chase(*engine.scene());
+        if (follow) chase(session.parts());
         const auto start = std::chrono::steady_clock::now();
         renderer->render(*engine.scene(), size.width, size.height);
         submitTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

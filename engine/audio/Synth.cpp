@@ -35,12 +35,6 @@ double Oscillator::advance(float hz, int sampleRate) {
   return dt;
 }
 
-float Oscillator::sine(float hz, int sampleRate) {
-  const double at = phase_;
-  advance(hz, sampleRate);
-  return static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * at));
-}
-
 float Oscillator::saw(float hz, int sampleRate) {
   const double at = phase_;
   const double dt = advance(hz, sampleRate);

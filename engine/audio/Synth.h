@@ -22,12 +22,11 @@ class Noise {
   std::uint32_t state_;
 };
 
-// A phase accumulator that gives sine and band-limited (polyBLEP) saw and
+// A phase accumulator that gives band-limited (polyBLEP) saw and
 // pulse waves, so low hums stay free of aliasing fizz.
 class Oscillator {
  public:
   explicit Oscillator(float startPhase = 0.0f) : phase_(startPhase) {}
-  float sine(float hz, int sampleRate);
   float saw(float hz, int sampleRate);
   float pulse(float hz, float width, int sampleRate);
 

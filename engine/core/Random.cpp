@@ -25,10 +25,4 @@ float Random::value() {
 
 float Random::range(float min, float max) { return min + (max - min) * value(); }
 
-int Random::range(int min, int max) {
-  if (max <= min) return min;
-  const auto span = static_cast<uint32_t>(max - min);
-  return min + static_cast<int>(nextU32() % span);
-}
-
 }  // namespace engine

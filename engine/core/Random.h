@@ -17,8 +17,6 @@ class Random {
   float value();
   // Uniform in [min, max], both ends included.
   float range(float min, float max);
-  // Uniform integer in [min, max), as game code expects of an integer range.
-  int range(int min, int max);
 
  private:
   uint64_t state_ = 0;

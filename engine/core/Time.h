@@ -17,7 +17,6 @@ struct Time {
   double time = 0.0;                // game time at the start of the current frame
   double fixedTime = 0.0;           // game time of the last fixed step
   uint64_t frameCount = 0;
-  uint64_t fixedStepCount = 0;
   int targetFrameRate = -1;         // -1: no cap requested
   bool inFixedStep = false;
 };

@@ -25,7 +25,6 @@ class SegmentTree {
   // Needs at least two points; a closed polyline also gets the segment from the last to the first.
   SegmentTree(const std::vector<glm::vec3>& points, bool closed);
 
-  bool empty() const { return segments_.empty(); }
   Hit closest(glm::vec3 p) const;
 
  private:

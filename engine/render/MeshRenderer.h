@@ -20,9 +20,6 @@ class MeshRenderer : public Component {
   std::shared_ptr<const MeshData> mesh;
   Material material;
   bool visible = true;
-  // For a shadow pass: GlRenderer has none yet (the night scene is lit by
-  // its own neon), so today this changes nothing.
-  bool castsShadow = true;
 };
 
 }  // namespace engine

@@ -46,7 +46,6 @@ class Gatherer {
     for (Transform* child : t.children()) visit(child->gameObject(), world);
   }
 
-  std::vector<DrawItem>& meshes() { return meshes_; }
   const VirtualCamera* camera() const { return camera_; }
   const RenderEnvironment* environment() const { return environment_; }
 

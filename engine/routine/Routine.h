@@ -55,7 +55,6 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
   ~Routine();
 
-  bool valid() const { return static_cast<bool>(handle_); }
   bool done() const { return !handle_ || handle_.done(); }
   Handle handle() const { return handle_; }
 

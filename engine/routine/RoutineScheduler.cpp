@@ -48,12 +48,6 @@ void RoutineScheduler::stopAll(const Component* owner) {
   if (depth_ == 0) sweep();
 }
 
-bool RoutineScheduler::running(RoutineId id) const {
-  for (const auto& task : tasks_)
-    if (task->id == id) return !task->cancelled && !task->root.done();
-  return false;
-}
-
 std::size_t RoutineScheduler::count() const {
   std::size_t n = 0;
   for (const auto& task : tasks_)

@@ -38,7 +38,6 @@ class RoutineScheduler {
   RoutineId start(Component* owner, Routine routine);
   void stop(RoutineId id);
   void stopAll(const Component* owner);
-  bool running(RoutineId id) const;
   std::size_t count() const;
 
   // The loop sets the clock at the start of each frame: a routine that waits

@@ -29,8 +29,6 @@ RoutineId Component::startRoutine(std::string_view name) {
 }
 
 void Component::stopRoutine(RoutineId id) { scene().routines().stop(id); }
-void Component::stopAllRoutines() { scene().routines().stopAll(this); }
-
 void Component::registerRoutine(std::string name, std::function<Routine()> factory) {
   namedRoutines_.emplace_back(std::move(name), std::move(factory));
 }

@@ -48,7 +48,6 @@ class Component {
   // log an error and start nothing.
   RoutineId startRoutine(std::string_view name);
   void stopRoutine(RoutineId id);
-  void stopAllRoutines();
 
  protected:
   Component() = default;

@@ -63,7 +63,6 @@ void Engine::frame(float deltaSeconds) {
   constexpr double kTolerance = 1e-7;
   while (time.fixedTime + time.fixedDeltaTime <= time.time + kTolerance) {
     time.fixedTime += time.fixedDeltaTime;
-    ++time.fixedStepCount;
     scene.fixedStep();
     if (!pendingScene_.empty()) break;
   }

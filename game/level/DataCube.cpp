@@ -1,6 +1,7 @@
 #include "game/level/DataCube.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/ChildOrder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/effects/ParticleEffect.h"
 
@@ -9,21 +10,23 @@ namespace game {
 int DataCube::numberCollected = 0;
 
 void DataCube::awake() {
-  matrix = gameObject().child(0).getComponent<engine::ParticleEffect>();
-  cube = &gameObject().child(1).transform();
+  engine::GameObject* effect = engine::childAt(gameObject(), 0, "the cube's particle effect");
+  matrix = effect ? effect->getComponent<engine::ParticleEffect>() : nullptr;
+  engine::GameObject* visible = engine::childAt(gameObject(), 1, "the visible cube");
+  cube = visible ? &visible->transform() : nullptr;
   audioSource = gameObject().getComponent<engine::AudioSource>();
   numberCollected = 0;
 }
 
 void DataCube::update(float deltaTime) {
-  if (collected_) return;
+  if (collected_ || !cube) return;
   cube->rotateLocal({0, 1, 0}, deltaTime * rotationSpeed);
 }
 
 void DataCube::collect() {
   if (collected_) return;
   collected_ = true;
-  cube->gameObject().setActive(false);
+  if (cube) cube->gameObject().setActive(false);
   if (matrix) matrix->stop();
   // Each cube of an attempt rings a step higher than the last.
   if (audioSource) {
@@ -36,7 +39,7 @@ void DataCube::collect() {
 void DataCube::retry() {
   numberCollected = 0;
   collected_ = false;
-  cube->gameObject().setActive(true);
+  if (cube) cube->gameObject().setActive(true);
   if (matrix) matrix->play();
 }
 

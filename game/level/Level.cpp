@@ -1,6 +1,7 @@
 #include "game/level/Level.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/ChildOrder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -37,7 +38,7 @@ int Level::getCubesNumber() {
 
 void Level::shatter() {
   if (!portal) return;
-  if (portal->childCount() > 0) portal->child(0).gameObject().setActive(false);
+  if (engine::GameObject* gate = portalGate()) gate->setActive(false);
   if (auto* burst = portal->gameObject().getComponentInChildren<engine::ParticleEffect>()) burst->play();
   if (auto* sound = portal->gameObject().getComponent<engine::AudioSource>()) {
     sound->pitch = scene().random().range(0.95f, 1.05f);
@@ -47,7 +48,11 @@ void Level::shatter() {
 
 void Level::retry() {
   for (DataCube* cube : cubes()) cube->retry();
-  if (portal && portal->childCount() > 0) portal->child(0).gameObject().setActive(true);
+  if (engine::GameObject* gate = portalGate()) gate->setActive(true);
+}
+
+engine::GameObject* Level::portalGate() const {
+  return portal ? engine::childAt(portal->gameObject(), 0, "the portal gate") : nullptr;
 }
 
 }  // namespace game

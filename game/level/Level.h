@@ -5,11 +5,11 @@
 #include "engine/scene/Component.h"
 
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace engine {
 class BezierPath;
+class GameObject;
 class RoadMeshComponent;
 class Transform;
 }  // namespace engine
@@ -28,9 +28,6 @@ class Level : public engine::Component {
   float maxSpeedHard = 20.0f;
   engine::Transform* portal = nullptr;
 
-  // The name players see ("Level 1"); the object carries it too.
-  std::string displayName;
-
   void shatter();
   int getCubesNumber();
   void retry();
@@ -42,6 +39,7 @@ class Level : public engine::Component {
 
  private:
   void gatherCubes();
+  engine::GameObject* portalGate() const;
   std::optional<std::vector<DataCube*>> dataCubes_;
 };
 

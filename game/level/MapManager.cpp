@@ -1,5 +1,6 @@
 #include "game/level/MapManager.h"
 
+#include "engine/scene/ChildOrder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -81,8 +82,9 @@ const std::vector<Level*>& MapManager::getLevels() {
   return instance ? instance->levels : none;
 }
 
-engine::Transform& MapManager::spawnPointOf(int index) const {
-  return levels[index]->gameObject().child(0).transform();
+engine::Transform* MapManager::spawnPointOf(int index) const {
+  engine::GameObject* spawn = engine::childAt(levels[index]->gameObject(), 0, "the spawn point");
+  return spawn ? &spawn->transform() : nullptr;
 }
 
 void MapManager::switchOffPrevious() {
@@ -142,7 +144,7 @@ void MapManager::retryPaused() {
   if (!m || m->animating) return;
   GAEvents::levelFail(m->levelIndex, hardmode);
   m->levels[m->levelIndex]->retry();
-  Car::setNextLevelPos(&m->spawnPointOf(m->levelIndex));
+  Car::setNextLevelPos(m->spawnPointOf(m->levelIndex));
   Car::startLevel();
 }
 

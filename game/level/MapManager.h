@@ -90,7 +90,8 @@ class MapManager : public engine::Component {
  private:
   static MapManager* current();
   void switchOffPrevious();
-  engine::Transform& spawnPointOf(int index) const;
+  // Null (and one error line) when the level object lacks its spawn point.
+  engine::Transform* spawnPointOf(int index) const;
   void keepProgress(int index, int collected, bool hard);
   void trace(const std::string& kind, const std::string& event) const;
   void startTransition(engine::Routine routine);

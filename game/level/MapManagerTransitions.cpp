@@ -46,7 +46,7 @@ void MapManager::start() {
     // needs to stand on its spawn point.
     scene().shaderGlobals().setFloat("_SkyboxFade", 1.0f);
     if (levelIndex >= 0 && levelIndex < static_cast<int>(levels.size()))
-      Car::setNextLevelPos(&spawnPointOf(levelIndex));
+      Car::setNextLevelPos(spawnPointOf(levelIndex));
     return;
   }
   setActive(menuCam, true);
@@ -114,7 +114,7 @@ engine::Routine MapManager::Start_Anim() {
   animating = true;
   trace("transition", "start started");
   UIManager::toGame();
-  Car::setNextLevelPos(&spawnPointOf(levelIndex));
+  Car::setNextLevelPos(spawnPointOf(levelIndex));
   co_await stage([this](float, float c) { setStargateScale(stargate, 1.0f - c); });
   if (stargate) stargate->gameObject().setActive(false);
   setActive(spaceCam, false);

@@ -1,16 +1,16 @@
 #include "game/render/CarVisuals.h"
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/effects/TrailEffect.h"
 #include "engine/render/Primitives.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/render/LevelVisuals.h"
 #include "game/render/Palette.h"
 #include "game/render/VisualParts.h"
+#include "game/scenes/MainSceneParts.h"
+#include "game/vehicle/Car.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <string>
 
 namespace game {
 namespace {
@@ -51,9 +51,8 @@ engine::Material dissolving(engine::Material m) {
   return m;
 }
 
-void styleTrail(engine::GameObject* object, const glm::vec3& color, float alpha, float width,
+void styleTrail(engine::TrailEffect* trail, const glm::vec3& color, float alpha, float width,
                 float lifetime) {
-  auto* trail = object ? object->getComponent<engine::TrailEffect>() : nullptr;
   if (!trail) return;
   trail->color = {color, alpha};
   trail->width = width;
@@ -62,7 +61,8 @@ void styleTrail(engine::GameObject* object, const glm::vec3& color, float alpha,
 
 }  // namespace
 
-void addCarVisuals(engine::Scene& scene, engine::GameObject& car) {
+void addCarVisuals(engine::Scene& scene, const CarParts& parts) {
+  engine::GameObject& car = parts.car->gameObject();
   addMeshObject(scene, &car, "Body", share(bodyMesh()),
                 dissolving(paint(palette::kCarPaint, palette::kViolet * 0.9f, 40.0f)));
   addMeshObject(scene, &car, "Windows", share(windowMesh()),
@@ -74,20 +74,19 @@ void addCarVisuals(engine::Scene& scene, engine::GameObject& car) {
   addMeshObject(scene, &car, "Side Strips", share(pairOfBoxes({0.04f, 0.05f, 3.5f}, {0.86f, 0.36f, 0.0f})),
                 dissolving(neon(palette::kCyan * 1.4f)));
   auto tyre = share(engine::makeCylinder(0.35f, 0.3f, 18));
-  for (int i = 0; i < 4; ++i) {
-    engine::GameObject* wheel = findInTree(car, "Wheel " + std::to_string(i));
+  for (engine::Transform* wheel : parts.wheels) {
     if (!wheel) continue;
     // The rim catches the neon: the tyres' outline shows against the road.
-    wheel->addComponent<engine::MeshRenderer>(tyre, dissolving(paint(palette::kTyre, palette::kCyan * 0.6f, 0.0f)));
+    wheel->gameObject().addComponent<engine::MeshRenderer>(
+        tyre, dissolving(paint(palette::kTyre, palette::kCyan * 0.6f, 0.0f)));
   }
 
   // The neon under the car, pooling on the road around it.
   addLightPool(scene, car, palette::kViolet, 0.35f, 4.0f, 0.0f);
 
-  styleTrail(findInTree(car, "Left Trail"), palette::kMagenta, 1.0f, 0.6f, 0.9f);
-  styleTrail(findInTree(car, "Right Trail"), palette::kCyan, 1.0f, 0.6f, 0.9f);
-  styleTrail(findInTree(car, "Track Rear Left"), palette::kViolet, 0.12f, 0.22f, 0.5f);
-  styleTrail(findInTree(car, "Track Rear Right"), palette::kViolet, 0.12f, 0.22f, 0.5f);
+  styleTrail(parts.leftTrail, palette::kMagenta, 1.0f, 0.6f, 0.9f);
+  styleTrail(parts.rightTrail, palette::kCyan, 1.0f, 0.6f, 0.9f);
+  for (engine::TrailEffect* track : parts.tireTracks) styleTrail(track, palette::kViolet, 0.12f, 0.22f, 0.5f);
 }
 
 }  // namespace game

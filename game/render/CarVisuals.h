@@ -4,12 +4,14 @@
 #pragma once
 
 namespace engine {
-class GameObject;
 class Scene;
 }  // namespace engine
 
 namespace game {
 
-void addCarVisuals(engine::Scene& scene, engine::GameObject& car);
+struct CarParts;
+
+// `parts.car` must be set.
+void addCarVisuals(engine::Scene& scene, const CarParts& parts);
 
 }  // namespace game

@@ -47,16 +47,12 @@ void addLightPool(engine::Scene& scene, engine::GameObject& object, const glm::v
 
 namespace {
 
-// How far `object` floats above the road of its level (one unit for a cube
-// whose level has no road to ask).
-float heightOverRoad(engine::GameObject& object) {
-  for (engine::GameObject* up = object.parent(); up; up = up->parent()) {
-    if (auto* path = up->getComponentInChildren<engine::PathComponent>(true)) {
-      const glm::vec3 at = object.transform().position();
-      return at.y - path->path().closestPoint(at).y;
-    }
-  }
-  return 1.0f;
+// How far `object` floats above `road` (one unit for a cube whose level has
+// no road to ask).
+float heightOverRoad(engine::GameObject& object, const engine::PathComponent* road) {
+  if (!road) return 1.0f;
+  const glm::vec3 at = object.transform().position();
+  return at.y - road->path().closestPoint(at).y;
 }
 
 // The road as drawn: the collider's mesh without its underside, which the
@@ -92,20 +88,19 @@ void addRoadVisuals(engine::RoadMeshComponent& road) {
   road.gameObject().addComponent<engine::MeshRenderer>(share(withoutUnderside(road.mesh())), std::move(m));
 }
 
-void addDataCubeVisuals(engine::Scene& scene, engine::GameObject& cube) {
+void addDataCubeVisuals(engine::Scene& scene, engine::GameObject& cube, const engine::PathComponent* road) {
   // Larger than the authored cube so it reads from the chase camera; still
   // inside the trigger the car touches.
   static const MeshPtr box = share(engine::makeBox(glm::vec3(1.7f)));
   cube.addComponent<engine::MeshRenderer>(box, neon(palette::kDataGreen * 1.3f, 0.1f));
   // The glow stays above the road: cut by it, its straight edge would show.
-  const float overRoad = heightOverRoad(cube);
+  const float overRoad = heightOverRoad(cube, road);
   const float scale = cube.transform().localScale.y;
   engine::MeshRenderer& glow = addMeshObject(scene, &cube, "Glow", haloQuad(), halo(palette::kDataGreen, 0.6f));
   glow.gameObject().transform().localScale = glm::vec3(5.0f, 2.0f * overRoad, 1.0f) / scale;
   addPointLight(cube, palette::kDataGreen, 1.6f, 9.0f);
   addLightPool(scene, cube, palette::kDataGreen, 0.45f, 4.5f, overRoad);
 }
-
 
 namespace {
 

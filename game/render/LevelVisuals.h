@@ -6,6 +6,7 @@
 
 namespace engine {
 class GameObject;
+class PathComponent;
 class RoadMeshComponent;
 class Scene;
 }  // namespace engine
@@ -17,8 +18,10 @@ void addRoadVisuals(engine::RoadMeshComponent& road);
 // above the road, `height` below `object`, and following it.
 void addLightPool(engine::Scene& scene, engine::GameObject& object, const glm::vec3& color, float strength,
                   float radius, float height);
-// `cube` is the visible cube the game spins and switches off when collected.
-void addDataCubeVisuals(engine::Scene& scene, engine::GameObject& cube);
+// `cube` is the visible cube the game spins and switches off when collected;
+// `road` the path of its level's road, which its glow stays above (null when
+// the level has none).
+void addDataCubeVisuals(engine::Scene& scene, engine::GameObject& cube, const engine::PathComponent* road);
 // `gate` is the part of the portal the car shatters.
 void addGateVisuals(engine::Scene& scene, engine::GameObject& gate);
 // The ring the car flies through between groups of levels.

@@ -22,7 +22,6 @@ inline constexpr glm::vec3 kZenith{0.01f, 0.015f, 0.07f};
 inline constexpr glm::vec3 kHorizon{0.2f, 0.06f, 0.3f};
 inline constexpr glm::vec3 kHorizonGlow{0.35f, 0.08f, 0.32f};
 inline constexpr glm::vec3 kFog{0.13f, 0.05f, 0.2f};
-inline constexpr glm::vec3 kAmbient{0.16f, 0.15f, 0.3f};
 inline constexpr glm::vec3 kMoonlight{0.55f, 0.65f, 1.0f};
 
 inline glm::vec4 opaque(const glm::vec3& c) { return {c, 1.0f}; }

@@ -1,9 +1,8 @@
 // The game's look: gives the scene "Main", as buildMainScene makes it, its
 // meshes and materials (road, car, light trails, data cubes, portal gates),
 // the ground far below, the night sky, the moonlight and the fog. Call once
-// after building the scene; everything it adds is state the renderer draws
-// and a headless run ignores. Depends on engine/render and the scene's
-// object names.
+// after building the scene, with the parts the builder returned; everything
+// it adds is state the renderer draws and a headless run ignores.
 #pragma once
 
 namespace engine {
@@ -12,6 +11,8 @@ class Scene;
 
 namespace game {
 
-void addSceneVisuals(engine::Scene& scene);
+struct MainSceneParts;
+
+void addSceneVisuals(engine::Scene& scene, const MainSceneParts& parts);
 
 }  // namespace game

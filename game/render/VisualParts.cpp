@@ -49,11 +49,4 @@ MeshPtr haloQuad() {
   return quad;
 }
 
-engine::GameObject* findInTree(engine::GameObject& root, const std::string& name) {
-  if (root.name() == name) return &root;
-  for (std::size_t i = 0; i < root.childCount(); ++i)
-    if (engine::GameObject* found = findInTree(root.child(i), name)) return found;
-  return nullptr;
-}
-
 }  // namespace game::visuals

@@ -33,7 +33,4 @@ engine::Material neon(const glm::vec3& glow, float edgeWidth = 0.0f);
 engine::Material halo(const glm::vec3& glow, float strength);
 MeshPtr haloQuad();
 
-// Finds a descendant of `root` (or root itself) by name, inactive ones too.
-engine::GameObject* findInTree(engine::GameObject& root, const std::string& name);
-
 }  // namespace game::visuals

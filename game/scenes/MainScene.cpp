@@ -56,7 +56,7 @@ constexpr float kCameraLookSpeed = 6.0f;
 
 glm::quat yawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
-void addRoad(Scene& scene, GameObject& levelObject, const LevelData& data) {
+void addRoad(Scene& scene, GameObject& levelObject, const LevelData& data, LevelParts& parts) {
   std::string error;
   engine::PathSettings pathSettings;
   auto path = engine::BezierPath::build(data.roadPoints, pathSettings, &error);
@@ -74,14 +74,15 @@ void addRoad(Scene& scene, GameObject& levelObject, const LevelData& data) {
   auto surface = engine::makeRoadSurface(*shared, meshSettings);
 
   GameObject& road = scene.createObject("Road", &levelObject);
-  road.addComponent<engine::PathComponent>(shared);
-  road.addComponent<engine::RoadMeshComponent>(data.roadWidth, mesh);
+  parts.roadPath = &road.addComponent<engine::PathComponent>(shared);
+  parts.road = &road.addComponent<engine::RoadMeshComponent>(data.roadWidth, mesh);
   auto& ground = road.addComponent<engine::Collider>();
   ground.shape = engine::TriangleMeshShape{std::move(surface.positions), std::move(surface.indices)};
   ground.friction = 0.0f;
 }
 
-void addDataCube(Scene& scene, GameObject& levelObject, const glm::vec3& position, int number) {
+// Returns the visible cube.
+GameObject& addDataCube(Scene& scene, GameObject& levelObject, const glm::vec3& position, int number) {
   GameObject& holder = scene.createObject("DataCube " + std::to_string(number), &levelObject);
   holder.transform().localPosition = position;
   auto& sound = holder.addComponent<engine::AudioSource>();
@@ -96,9 +97,10 @@ void addDataCube(Scene& scene, GameObject& levelObject, const glm::vec3& positio
   collider.shape = engine::BoxShape{glm::vec3(1.0f)};
   collider.isTrigger = true;
   collider.tag = "DataCube";
+  return cube;
 }
 
-GameObject& addPortal(Scene& scene, GameObject& levelObject, const glm::vec3& position) {
+GameObject& addPortal(Scene& scene, GameObject& levelObject, const glm::vec3& position, LevelParts& parts) {
   GameObject& portal = scene.createObject("Portal", &levelObject);
   portal.transform().localPosition = position;
   portal.addComponent<Portal>();
@@ -109,28 +111,31 @@ GameObject& addPortal(Scene& scene, GameObject& levelObject, const glm::vec3& po
   trigger.shape = engine::BoxShape{glm::vec3(5.0f, 3.0f, 0.5f)};
   trigger.isTrigger = true;
   trigger.tag = "Portal";
+  parts.gate = &gate;
   GameObject& burst = scene.createObject("Shatter", &portal);
   burst.addComponent<engine::ParticleEffect>();
   return portal;
 }
 
-void addLevel(Scene& scene, GameObject& holder, const LevelData& data, bool shown) {
+LevelParts addLevel(Scene& scene, GameObject& holder, const LevelData& data, bool shown) {
+  LevelParts parts;
   GameObject& levelObject = scene.createObject(data.name, &holder);
   levelObject.setActive(shown);
   GameObject& spawn = scene.createObject("Spawn", &levelObject);
   spawn.transform().localPosition = data.spawnPosition;
   spawn.transform().localRotation = yawRotation(data.spawnYaw);
-  addRoad(scene, levelObject, data);
+  addRoad(scene, levelObject, data, parts);
   for (std::size_t i = 0; i < data.dataCubes.size(); ++i)
-    addDataCube(scene, levelObject, data.dataCubes[i], static_cast<int>(i) + 1);
-  GameObject& portal = addPortal(scene, levelObject, data.portal);
+    parts.cubes.push_back(&addDataCube(scene, levelObject, data.dataCubes[i], static_cast<int>(i) + 1));
+  GameObject& portal = addPortal(scene, levelObject, data.portal, parts);
 
   auto& level = levelObject.addComponent<Level>();
   level.minSpeed = data.minSpeed;
   level.maxSpeed = data.maxSpeed;
   level.maxSpeedHard = data.maxSpeedHard;
   level.portal = &portal.transform();
-  level.displayName = data.name;
+  parts.level = &level;
+  return parts;
 }
 
 engine::TrailEffect& addTrail(Scene& scene, GameObject& car, const char* name, glm::vec3 at) {
@@ -148,7 +153,8 @@ engine::AudioSource& addSound(Scene& scene, GameObject& car, const char* name, c
   return source;
 }
 
-engine::Transform& addCar(Scene& scene, const LevelData& startLevel, engine::VirtualCamera& camera) {
+CarParts addCar(Scene& scene, const LevelData& startLevel, engine::VirtualCamera& camera) {
+  CarParts parts;
   GameObject& object = scene.createObject("Car");
   object.transform().localPosition = startLevel.spawnPosition;
   object.transform().localRotation = yawRotation(startLevel.spawnYaw);
@@ -166,10 +172,12 @@ engine::Transform& addCar(Scene& scene, const LevelData& startLevel, engine::Vir
   car.wheelsMaxAngle = kWheelsMaxAngle;
   car.torque = kWheelTorque;
   car.cam = &camera;
-  car.leftTrail = &addTrail(scene, object, "Left Trail", {-0.7f, 0.4f, -1.9f});
-  car.RightTrail = &addTrail(scene, object, "Right Trail", {0.7f, 0.4f, -1.9f});
-  car.TireTracks = {&addTrail(scene, object, "Track Rear Left", {-0.8f, 0.02f, -1.3f}),
-                    &addTrail(scene, object, "Track Rear Right", {0.8f, 0.02f, -1.3f})};
+  parts.car = &car;
+  parts.leftTrail = car.leftTrail = &addTrail(scene, object, "Left Trail", {-0.7f, 0.4f, -1.9f});
+  parts.rightTrail = car.RightTrail = &addTrail(scene, object, "Right Trail", {0.7f, 0.4f, -1.9f});
+  parts.tireTracks = {&addTrail(scene, object, "Track Rear Left", {-0.8f, 0.02f, -1.3f}),
+                      &addTrail(scene, object, "Track Rear Right", {0.8f, 0.02f, -1.3f})};
+  car.TireTracks = {parts.tireTracks[0], parts.tireTracks[1]};
   const glm::vec3 wheelSpots[4] = {{-0.85f, 0.35f, 1.25f}, {0.85f, 0.35f, 1.25f},
                                    {-0.85f, 0.35f, -1.25f}, {0.85f, 0.35f, -1.25f}};
   for (int i = 0; i < 4; ++i) {
@@ -182,27 +190,30 @@ engine::Transform& addCar(Scene& scene, const LevelData& startLevel, engine::Vir
     GameObject& wheel = scene.createObject("Wheel " + std::to_string(i), parent);
     if (i >= 2) wheel.transform().localPosition = wheelSpots[i];
     car.wheels.push_back(&wheel.transform());
+    parts.wheels[static_cast<std::size_t>(i)] = &wheel.transform();
   }
   car.engineAudio = &addSound(scene, object, "Engine", "engine", true);
   car.engineAudio->pitch = kEnginePitch;
   car.tireAudio = &addSound(scene, object, "Tires", "tires", true);
   car.despawnAudio = &addSound(scene, object, "Despawn", "despawn", false);
   object.addComponent<CarControls>();
-  return object.transform();
+  return parts;
 }
 
 // The world around the levels: sun, terrain, the dissolve masks, the menu
 // and space cameras, the stargate and one reflection probe per level look.
-void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings) {
+void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings, MainSceneParts& parts) {
   GameObject& sun = scene.createObject("Sun");
   sun.transform().localRotation = glm::angleAxis(glm::radians(35.0f), glm::vec3(0, 1, 0)) *
                                   glm::angleAxis(glm::radians(50.0f), glm::vec3(1, 0, 0));
   auto& light = sun.addComponent<engine::Light>();
   light.color = {0.55f, 0.6f, 1.0f, 1.0f};
   map.sun = &light;
+  parts.sun = &light;
 
   GameObject& terrain = scene.createObject("Terrain");
   map.terrain = &terrain.addComponent<engine::Terrain>();
+  parts.terrain = map.terrain;
   GameObject& terrainMask = scene.createObject("Terrain Dissolver");
   map.terrainDisolver = &terrainMask.addComponent<engine::RadialMask>("_TerrainDissolve");
   map.terrainDisolver->setRadius(map.terrainRadius);
@@ -213,17 +224,20 @@ void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings) 
   menuCam.addComponent<engine::VirtualCamera>();
   menuCam.setActive(false);
   map.menuCam = &menuCam;
+  parts.menuCamera = &menuCam;
 
   GameObject& stargate = scene.createObject("Stargate");
   stargate.transform().localPosition = {0.0f, 40.0f, 400.0f};
   stargate.setActive(false);
   map.stargate = &stargate.transform();
+  parts.stargate = &stargate;
   GameObject& spaceCam = scene.createObject("Space Camera");
   spaceCam.transform().localPosition = {0.0f, 40.0f, 330.0f};
   spaceCam.transform().lookAt(stargate.transform().localPosition);
   spaceCam.addComponent<engine::VirtualCamera>();
   spaceCam.setActive(false);
   map.spaceCam = &spaceCam;
+  parts.spaceCamera = &spaceCam;
 
   for (std::size_t i = 0; i < settings.looks.size(); ++i) {
     const LevelLook& look = settings.looks[i];
@@ -266,16 +280,17 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   GameObject& holder = scene.createObject("Levels", &mapObject);
   const int shownLevel = settings.startMenu ? 0 : settings.levelIndex;
   for (std::size_t i = 0; i < settings.levels.size(); ++i)
-    addLevel(scene, holder, settings.levels[i], static_cast<int>(i) == shownLevel);
+    parts.levels.push_back(addLevel(scene, holder, settings.levels[i], static_cast<int>(i) == shownLevel));
   auto& map = mapObject.addComponent<MapManager>();
   parts.map = &map;
   map.startMenu = settings.startMenu;
   map.levelsHolder = &holder.transform();
   map.levelIndex = settings.levelIndex;
-  addWorld(scene, map, settings);
+  addWorld(scene, map, settings, parts);
 
   GameObject& cameraObject = scene.createObject("Main Camera");
   auto& camera = cameraObject.addComponent<engine::VirtualCamera>();
+  parts.mainCamera = &camera;
   if (!settings.levels.empty()) {
     const LevelData& start = settings.levels[static_cast<std::size_t>(shownLevel)];
     cameraObject.transform().localPosition = start.spawnPosition + yawRotation(start.spawnYaw) * kCameraOffset;
@@ -283,12 +298,12 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     auto& follow = cameraObject.addComponent<CameraFollow>();
     follow.followSpeed = kCameraFollowSpeed;
     follow.lookSpeed = kCameraLookSpeed;
-    follow.carTransform = &addCar(scene, start, camera);
+    parts.car = addCar(scene, start, camera);
+    follow.carTransform = &parts.car.car->transform();
     addCarDissolver(scene, map, *follow.carTransform);
-    parts.car = follow.carTransform->gameObject().getComponent<Car>();
     if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
   }
-  if (settings.visuals) addSceneVisuals(scene);
+  if (settings.visuals) addSceneVisuals(scene, parts);
   return parts;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/level/LevelFile.h"
+#include "game/scenes/MainSceneParts.h"
 
 #include <vector>
 
@@ -13,9 +14,6 @@ class Scene;
 }
 
 namespace game {
-
-class Car;
-class MapManager;
 
 struct MainSceneSettings {
   std::vector<LevelData> levels;
@@ -26,12 +24,8 @@ struct MainSceneSettings {
   bool visuals = false;    // meshes and materials for the renderer (windowed runs)
 };
 
-// What the builder made, handed to whoever needs it (the visuals, tests).
-struct MainSceneParts {
-  MapManager* map = nullptr;
-  Car* car = nullptr;  // null when the scene has no levels
-};
-
+// With `visuals` set the scene is dressed here (addSceneVisuals); the parts
+// returned serve a caller that dresses or drives it further.
 MainSceneParts buildMainScene(engine::Scene& scene, const MainSceneSettings& settings);
 
 }  // namespace game

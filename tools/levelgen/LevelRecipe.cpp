@@ -21,7 +21,6 @@ LevelRecipe recipeFor(int number) {
   LevelRecipe r;
   r.number = std::clamp(number, 1, kLevelCount);
   const double t = static_cast<double>(r.number - 1) / (kLevelCount - 1);
-  r.difficulty = t;
 
   r.width = roundTo(lerp(7.0, 4.0, t), 0.25);
   r.minSpeed = roundTo(lerp(15.0, 20.0, t), 0.5);

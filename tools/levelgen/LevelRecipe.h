@@ -14,7 +14,6 @@ struct Range {
 
 struct LevelRecipe {
   int number = 1;           // 1-based
-  double difficulty = 0.0;  // 0 on the first level, 1 on the last
 
   float width = 7.0f;  // half-width of the road
   float minSpeed = 15.0f;

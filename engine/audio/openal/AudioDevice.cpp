@@ -13,7 +13,6 @@ struct AudioDevice::Impl {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   void (*render)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;
-  int sampleRate = 0;
   float masterVolume = 1.0f;
 
   ~Impl() {
@@ -40,9 +39,6 @@ std::unique_ptr<AudioDevice> AudioDevice::openDefault(std::string* error) {
     if (error) *error = "The sound device would not start a context; the game runs without sound.";
     return nullptr;
   }
-  ALCint frequency = 0;
-  alcGetIntegerv(impl->device, ALC_FREQUENCY, 1, &frequency);
-  impl->sampleRate = frequency;
   return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
 }
 
@@ -83,13 +79,9 @@ std::unique_ptr<AudioDevice> AudioDevice::openLoopback(int sampleRate, std::stri
   impl->context = alcCreateContext(impl->device, attributes);
   if (!impl->context || !alcMakeContextCurrent(impl->context))
     return fail("The OpenAL loopback device would not start a context.");
-  impl->sampleRate = sampleRate;
   return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
 #endif
 }
-
-bool AudioDevice::isLoopback() const { return impl_->render != nullptr; }
-int AudioDevice::sampleRate() const { return impl_->sampleRate; }
 
 void AudioDevice::renderSamples(float* out, int frames) {
   if (!impl_->render || frames <= 0) return;
@@ -101,7 +93,5 @@ void AudioDevice::setMasterVolume(float volume) {
   alcMakeContextCurrent(impl_->context);
   alListenerf(AL_GAIN, impl_->masterVolume);
 }
-
-float AudioDevice::masterVolume() const { return impl_->masterVolume; }
 
 }  // namespace engine

@@ -19,16 +19,12 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  bool isLoopback() const;
-  int sampleRate() const;
-  static constexpr int kLoopbackChannels = 2;
   // Loopback only: mixes `frames` frames into `out`, interleaved stereo, so
-  // `out` holds frames * kLoopbackChannels floats. Does nothing otherwise.
+  // `out` holds 2 * frames floats. Does nothing otherwise.
   void renderSamples(float* out, int frames);
 
   // The listener's gain, 0 silent, 1 as mixed.
   void setMasterVolume(float volume);
-  float masterVolume() const;
 
  private:
   struct Impl;

@@ -26,7 +26,6 @@ class RoadMeshComponent : public Component {
       : roadWidth_(roadWidth), mesh_(std::move(mesh)) {}
   float roadWidth() const { return roadWidth_; }
   const MeshData& mesh() const { return *mesh_; }
-  std::shared_ptr<const MeshData> sharedMesh() const { return mesh_; }
 
  private:
   float roadWidth_;

@@ -35,7 +35,6 @@ class GlMeshCache {
   const GpuMesh& get(const std::shared_ptr<const MeshData>& mesh);
   // Frees the meshes only the cache still holds.
   void dropUnused();
-  std::size_t size() const { return meshes_.size(); }
 
  private:
   struct Entry {

@@ -374,7 +374,6 @@ struct GlRenderer::Impl {
     glBindVertexArray(0);
     setDepthWrite(true);
     if (frameIndex % kMeshSweepFrames == 0) meshes.dropUnused();
-    stats.meshesOnGpu = static_cast<int>(meshes.size());
   }
 };
 

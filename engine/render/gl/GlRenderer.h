@@ -23,7 +23,6 @@ class Scene;
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
-  int meshesOnGpu = 0;
 };
 
 class GlRenderer {

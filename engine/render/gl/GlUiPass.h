@@ -36,8 +36,6 @@ class GlUiPass {
   // depth and cull state changed: the caller resets them.
   void draw(GlProgram& program, int width, int height, RenderStats& stats);
 
-  const UiDrawList& drawList() const { return list_; }
-
  private:
   struct Batch {
     std::size_t first = 0;

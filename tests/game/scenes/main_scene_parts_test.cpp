@@ -1,0 +1,66 @@
+// What buildMainScene hands back is what the game itself drives: the same
+// levels, cubes, gates, car pieces and cameras the components were given.
+#include "engine/effects/VirtualCamera.h"
+#include "engine/path/scene/RoadComponents.h"
+#include "game/level/DataCube.h"
+#include "game/level/Level.h"
+#include "game/level/MapManager.h"
+#include "game/scenes/MainScene.h"
+#include "game/vehicle/CameraFollow.h"
+#include "game/vehicle/Car.h"
+#include "support/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testing_support::GameWorld;
+
+TEST(MainSceneParts, EveryPartIsTheOneTheGameDrives) {
+  GameWorld world({testing_support::straightLevel("Level 1"), testing_support::bendLevel("Level 2")});
+  world.load();
+  world.frames(1);
+  const game::MainSceneParts& parts = world.session().parts();
+
+  game::MapManager& map = world.map();
+  EXPECT_EQ(parts.map, &map);
+  ASSERT_EQ(parts.levels.size(), 2u);
+  for (std::size_t i = 0; i < parts.levels.size(); ++i) {
+    const game::LevelParts& level = parts.levels[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(level.level, map.levels[i]);
+    ASSERT_NE(level.road, nullptr);
+    ASSERT_NE(level.roadPath, nullptr);
+    EXPECT_EQ(level.road->gameObject().getComponent<engine::PathComponent>(), level.roadPath);
+    EXPECT_EQ(&level.gate->transform(), &level.level->portal->child(0));
+  }
+  // Only the level on show has woken, and with it its cubes.
+  const auto& cubes = map.levels[0]->cubes();
+  ASSERT_EQ(parts.levels[0].cubes.size(), cubes.size());
+  for (std::size_t i = 0; i < cubes.size(); ++i)
+    EXPECT_EQ(&parts.levels[0].cubes[i]->transform(), cubes[i]->cube);
+  EXPECT_TRUE(parts.levels[1].cubes.empty());
+
+  game::Car& car = world.car();
+  ASSERT_EQ(parts.car.car, &car);
+  ASSERT_EQ(car.wheels.size(), parts.car.wheels.size());
+  for (std::size_t i = 0; i < car.wheels.size(); ++i) EXPECT_EQ(parts.car.wheels[i], car.wheels[i]);
+  EXPECT_EQ(parts.car.leftTrail, car.leftTrail);
+  EXPECT_EQ(parts.car.rightTrail, car.RightTrail);
+  ASSERT_EQ(car.TireTracks.size(), 2u);
+  EXPECT_EQ(parts.car.tireTracks[0], car.TireTracks[0]);
+  EXPECT_EQ(parts.car.tireTracks[1], car.TireTracks[1]);
+
+  ASSERT_NE(parts.mainCamera, nullptr);
+  EXPECT_EQ(parts.mainCamera->gameObject().getComponent<game::CameraFollow>()->carTransform,
+            &car.transform());
+  EXPECT_EQ(parts.menuCamera, map.menuCam);
+  EXPECT_EQ(parts.spaceCamera, map.spaceCam);
+  EXPECT_EQ(&parts.stargate->transform(), map.stargate);
+  EXPECT_EQ(parts.sun, map.sun);
+  EXPECT_EQ(parts.terrain, map.terrain);
+}
+
+}  // namespace
