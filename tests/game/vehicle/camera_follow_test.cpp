@@ -1,3 +1,4 @@
+#include "engine/effects/VirtualCamera.h"
 #include "support/GameWorld.h"
 
 #include "game/vehicle/CameraFollow.h"
@@ -37,8 +38,8 @@ TEST(CameraFollow, TheOffsetStaysInWorldSpaceWhenTheCarTurns) {
   // A road wide enough that a car turning in circles stays on it.
   testing_support::GameWorld world({testing_support::straightLevel("Level 1", 400, 60)});
   world.load();
-  auto* cameraObject = world.scene().find("Main Camera");
-  ASSERT_NE(cameraObject, nullptr);
+  ASSERT_NE(world.session().parts().mainCamera, nullptr);
+  engine::GameObject* cameraObject = &world.session().parts().mainCamera->gameObject();
   auto* follow = cameraObject->getComponent<game::CameraFollow>();
   ASSERT_NE(follow, nullptr);
   world.frames(1);
