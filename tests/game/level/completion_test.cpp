@@ -120,6 +120,45 @@ TEST_F(Completion, ASkipCountsAsACompletionAndLeadsStraightIntoTheNextLevel) {
   EXPECT_EQ(events.back()["progression02"], "3");
 }
 
+// A skip cut short by another transition must not swallow the next reward:
+// that one is a new ad watched for a new skip.
+TEST_F(Completion, AfterAnInterruptedSkipTheNextRewardSkipsAgain) {
+  struct Case {
+    const char* what;
+    void (*interrupt)();
+  };
+  const Case cases[] = {
+      {"the menu opened during the skip", [] { MapManager::ReturnToMenu(); }},
+      {"the car reaching the portal during the skip",
+       [] {
+         game::Car::endLevel();
+         MapManager::EndLevel();
+       }},
+  };
+  for (const auto& c : cases) {
+    GameWorld world(fiveLevels(), 1);
+    world.load();
+    play(world, 1, 0);
+    MapManager::skipReward();
+    world.seconds(0.5);
+    c.interrupt();
+    world.seconds(2.5);
+    EXPECT_FALSE(world.map().skipped) << c.what << ": the cut-short skip promises no level without an interstitial";
+
+    play(world, 3, 1);  // from the between-levels view into another level
+    game::Car::pauseGame();  // the skip screen
+    MapManager::skipReward();
+    EXPECT_FALSE(world.car().paused) << c.what;
+    EXPECT_EQ(world.store().getInt("datacubes-3", 0), 1) << c.what;
+    const auto events = world.progression();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["status"], "complete") << c.what;
+    EXPECT_EQ(events.back()["progression02"], "4") << c.what;
+    world.seconds(2.2);
+    EXPECT_EQ(MapManager::getCurrentLevelIndex(), 4) << c.what;
+  }
+}
+
 TEST_F(Completion, SkippingTheLastLevelEndsOnTheEndScreenInsideTheList) {
   GameWorld world(fiveLevels(), 4);
   world.load();
