@@ -133,13 +133,18 @@ engine::Routine MapManager::Start_Anim() {
 }
 
 engine::Routine MapManager::Skip_Anim() {
+  const bool last = levelIndex + 1 >= static_cast<int>(levels.size());
+  // With no next level to place it on, the car's run ends here as at the
+  // portal: it slows to rest, and can neither respawn behind the end screen
+  // nor reach the portal and complete the level a second time.
+  if (last) Car::endLevel();
   co_await End_Anim();
-  if (levelIndex + 1 < static_cast<int>(levels.size())) {
+  if (!last) {
     nextLevel();
     co_return;
   }
-  // The last level has no next one: the skip ends on the end screen, as a
-  // completion would, and the level index stays on the last level.
+  // The skip ends on the end screen, as a completion would, and the level
+  // index stays on the last level.
   skipped = false;
   skipTransition_ = 0;
   Level& level = *levels[levelIndex];
