@@ -519,6 +519,9 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   Impl& w = *impl_;
   Body* body = w.find(id, "setPose");
   if (!body) return;
+  // The pose the body already reports is no teleport: waking a resting body
+  // for it would keep it from ever reading zero again.
+  if (body->dynamic && position == this->position(id) && rotation == this->rotation(id)) return;
   bool validRotation = true;
   rotation = normalizedOrIdentity(rotation, validRotation);
   if (!validRotation) w.reportError("setPose: rotation is not a rotation; used identity");

@@ -7,7 +7,7 @@
 // trigger) whose speeds stay below the limits for RestRule::quietSteps steps in a row, or whose
 // velocity comes out of such a quiet step exactly zero, is put to rest: velocity() reads exactly
 // zero and the body is no longer integrated, so it cannot creep. It wakes when the game sets a
-// non-zero velocity or a new pose, frees a frozen axis or switches it back on, when another
+// non-zero velocity or a different pose, frees a frozen axis or switches it back on, when another
 // dynamic body pushes it, or when a static collider near it is moved, switched off or destroyed.
 #pragma once
 
@@ -45,7 +45,8 @@ class PhysicsWorld {
   void setActive(BodyId id, bool active);
   bool isActive(BodyId id) const;
 
-  // Teleport: no interpolation, no sweep, velocity kept.
+  // Teleport: no interpolation, no sweep, velocity kept. A dynamic body handed
+  // exactly the pose it reports is left as it is (a resting one stays at rest).
   void setPose(BodyId id, glm::vec3 position, glm::quat rotation);
   glm::vec3 position(BodyId id) const;
   glm::quat rotation(BodyId id) const;
