@@ -1,7 +1,8 @@
 // The game's rigid-body world: static road meshes and boxes, dynamic boxes the game drives by
 // setting their velocity, and box triggers that report when a dynamic body enters them. Runs on
-// Bullet (kept in the .cpp files); public maths is glm. Left-handed world, y up. Single-threaded
-// and deterministic: the same calls in the same order give bit-identical results.
+// Bullet (kept in the .cpp files); public maths is glm; misuse is reported through engine::Log.
+// Left-handed world, y up. Single-threaded and deterministic: the same calls in the same order
+// give bit-identical results.
 //
 // Rest rule (thresholds in rest_rule.h): a dynamic body touching a static collider (not a
 // trigger) whose speeds stay below the limits for RestRule::quietSteps steps in a row, or whose
@@ -26,7 +27,8 @@ using PhysicsErrorReporter = std::function<void(const std::string&)>;
 
 class PhysicsWorld {
  public:
-  // reportError receives one line per misuse (unknown body, bad mesh, ...); empty: stderr.
+  // reportError receives one line per misuse (unknown body, bad mesh, ...); empty: the game's
+  // log (engine::Log), as an error prefixed "physics: ".
   explicit PhysicsWorld(glm::vec3 gravity = {0, -9.81f, 0}, PhysicsErrorReporter reportError = {},
                         RestRule restRule = {});
   ~PhysicsWorld();
