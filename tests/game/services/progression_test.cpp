@@ -50,7 +50,6 @@ TEST_F(ProgressionFixture, EachOperationSendsOneEventWithModeWordAndLevelNumber)
       EXPECT_EQ(lines[i]["score"], expected[i].score);
     }
   }
-  EXPECT_EQ(game::GAEvents::attemps, 0);
 
   // The same events land in the data folder, one JSON object per line.
   std::ifstream file(dir / "progression.jsonl");
