@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/path/BezierPath.h"
+#include "engine/physics/scene/RigidBody.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/DataCube.h"
 #include "game/level/Level.h"
@@ -25,6 +26,25 @@ double timeLimitFor(const game::LevelData& level) {
   // run is faster, and a couple of respawns still fit.
   return 10.0 + 2.5 * length / std::max(1.0f, level.minSpeed);
 }
+
+namespace {
+
+// After the portal the car's slow-down must end with the speed reading
+// exactly zero, or the routine that waits for it never finishes. Returns the
+// game seconds that took, or a negative value when it did not happen within
+// kRestLimit.
+double driveToRest(game::GameSession& session, const game::Car& car) {
+  const engine::Time& time = session.services().time;
+  const double portal = time.time;
+  while (time.time - portal < kRestLimit) {
+    if (!car.rigidbody) return -1.0;
+    if (car.rigidbody->speed() == 0.0f) return time.time - portal;
+    session.frame();
+  }
+  return -1.0;
+}
+
+}  // namespace
 
 LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, int number, bool hard) {
   LevelRun run;
@@ -58,6 +78,7 @@ LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, i
     run.cubes = game::DataCube::numberCollected;
     game::MapManager* map = session.parts().map;
     if (map && !map->levels.empty()) run.totalCubes = map->levels[0]->getCubesNumber();
+    if (run.completed && car) run.secondsToRest = driveToRest(session, *car);
   }
   for (const auto& text : trace->memoryLines()) {
     const auto line = nlohmann::json::parse(text);
@@ -80,27 +101,36 @@ int validateLevels(const Options& options) {
     return 1;
   }
   std::printf("Validating %zu levels in %s mode\n", levels->size(), options.hard ? "hard" : "normal");
-  std::printf("%5s  %-12s %10s %8s %9s\n", "level", "name", "time", "cubes", "respawns");
+  std::printf("%5s  %-12s %10s %8s %9s %8s\n", "level", "name", "time", "cubes", "respawns", "to rest");
   const auto wallStart = std::chrono::steady_clock::now();
   int completed = 0;
   int allCubes = 0;
+  int rested = 0;
   for (std::size_t i = 0; i < levels->size(); ++i) {
     const LevelRun run = driveLevel((*levels)[i], (*looks)[i / 10], static_cast<int>(i) + 1, options.hard);
     if (run.completed) ++completed;
     if (run.completed && run.cubes == run.totalCubes) ++allCubes;
+    if (run.completed && run.secondsToRest >= 0.0) ++rested;
     char time[32];
-    if (run.completed)
+    char toRest[32] = "-";
+    if (run.completed) {
       std::snprintf(time, sizeof time, "%.1f s", run.seconds);
-    else
+      if (run.secondsToRest >= 0.0)
+        std::snprintf(toRest, sizeof toRest, "%.1f s", run.secondsToRest);
+      else
+        std::snprintf(toRest, sizeof toRest, "MOVING");
+    } else {
       std::snprintf(time, sizeof time, "FAILED");
-    std::printf("%5d  %-12s %10s %4d/%-3d %9d\n", run.number, run.name.c_str(), time, run.cubes, run.totalCubes,
-                run.respawns);
+    }
+    std::printf("%5d  %-12s %10s %4d/%-3d %9d %8s\n", run.number, run.name.c_str(), time, run.cubes, run.totalCubes,
+                run.respawns, toRest);
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const int total = static_cast<int>(levels->size());
-  std::printf("%d of %d levels completed (%d with every cube) in %.2f s, %.1f levels per second\n", completed, total,
-              allCubes, wall, wall > 0 ? total / wall : 0.0);
-  return completed == total ? 0 : 1;
+  std::printf("%d of %d levels completed (%d with every cube, %d with the car at rest after the portal) in %.2f s, "
+              "%.1f levels per second\n",
+              completed, total, allCubes, rested, wall, wall > 0 ? total / wall : 0.0);
+  return completed == total && rested == total ? 0 : 1;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // Drives every level headless with the autopilot and real physics, from the
-// spawn point to the portal, and reports a row per level.
+// spawn point to the portal and on until the car is at rest, and reports a
+// row per level.
 #pragma once
 
 #include "app/CommandLine.h"
@@ -18,7 +19,13 @@ struct LevelRun {
   int cubes = 0;
   int totalCubes = 0;
   int respawns = 0;
+  // Game seconds from the portal until the car's speed read exactly 0;
+  // negative when it did not within kRestLimit (or the level was not completed).
+  double secondsToRest = -1.0;
 };
+
+// How long the slow-down after the portal may take.
+constexpr double kRestLimit = 5.0;
 
 // Gives up on a level after this much game time.
 double timeLimitFor(const game::LevelData& level);
@@ -27,7 +34,7 @@ double timeLimitFor(const game::LevelData& level);
 LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, int number, bool hard);
 
 // `neonroad --validate-levels [--hard]`: exit status 1 when a level cannot be
-// completed within its time limit.
+// completed within its time limit or the car does not come to rest after it.
 int validateLevels(const Options& options);
 
 }  // namespace app

@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/physics/BoxOverlap.h"
 #include "engine/physics/BoxTriangleContacts.h"
 #include "engine/physics/CollisionMesh.h"
@@ -202,7 +202,8 @@ struct PhysicsWorld::Impl {
   Impl(glm::vec3 gravity, PhysicsErrorReporter reporter, RestRule rule)
       : reportError(std::move(reporter)), restRule(rule) {
     if (!reportError) {
-      reportError = [](const std::string& line) { std::cerr << "physics: " << line << '\n'; };
+      // Through the game's log, so a misuse shows in the trace beside what led to it.
+      reportError = [](const std::string& line) { Log::error("physics: " + line); };
     }
     world.setGravity(toBt(gravity));
     // Statics move only through setPose, which refreshes their bounds itself.
@@ -519,6 +520,9 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   Impl& w = *impl_;
   Body* body = w.find(id, "setPose");
   if (!body) return;
+  // The pose the body already reports is no teleport: waking a resting body
+  // for it would keep it from ever reading zero again.
+  if (body->dynamic && position == this->position(id) && rotation == this->rotation(id)) return;
   bool validRotation = true;
   rotation = normalizedOrIdentity(rotation, validRotation);
   if (!validRotation) w.reportError("setPose: rotation is not a rotation; used identity");

@@ -1,13 +1,14 @@
 // The game's rigid-body world: static road meshes and boxes, dynamic boxes the game drives by
 // setting their velocity, and box triggers that report when a dynamic body enters them. Runs on
-// Bullet (kept in the .cpp files); public maths is glm. Left-handed world, y up. Single-threaded
-// and deterministic: the same calls in the same order give bit-identical results.
+// Bullet (kept in the .cpp files); public maths is glm; misuse is reported through engine::Log.
+// Left-handed world, y up. Single-threaded and deterministic: the same calls in the same order
+// give bit-identical results.
 //
 // Rest rule (thresholds in rest_rule.h): a dynamic body touching a static collider (not a
 // trigger) whose speeds stay below the limits for RestRule::quietSteps steps in a row, or whose
 // velocity comes out of such a quiet step exactly zero, is put to rest: velocity() reads exactly
 // zero and the body is no longer integrated, so it cannot creep. It wakes when the game sets a
-// non-zero velocity or a new pose, frees a frozen axis or switches it back on, when another
+// non-zero velocity or a different pose, frees a frozen axis or switches it back on, when another
 // dynamic body pushes it, or when a static collider near it is moved, switched off or destroyed.
 #pragma once
 
@@ -26,7 +27,8 @@ using PhysicsErrorReporter = std::function<void(const std::string&)>;
 
 class PhysicsWorld {
  public:
-  // reportError receives one line per misuse (unknown body, bad mesh, ...); empty: stderr.
+  // reportError receives one line per misuse (unknown body, bad mesh, ...); empty: the game's
+  // log (engine::Log), as an error prefixed "physics: ".
   explicit PhysicsWorld(glm::vec3 gravity = {0, -9.81f, 0}, PhysicsErrorReporter reportError = {},
                         RestRule restRule = {});
   ~PhysicsWorld();
@@ -45,7 +47,8 @@ class PhysicsWorld {
   void setActive(BodyId id, bool active);
   bool isActive(BodyId id) const;
 
-  // Teleport: no interpolation, no sweep, velocity kept.
+  // Teleport: no interpolation, no sweep, velocity kept. A dynamic body handed
+  // exactly the pose it reports is left as it is (a resting one stays at rest).
   void setPose(BodyId id, glm::vec3 position, glm::quat rotation);
   glm::vec3 position(BodyId id) const;
   glm::quat rotation(BodyId id) const;

@@ -1,13 +1,22 @@
 #include "engine/platform/FramePacer.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace engine {
 namespace {
 
-// Sleeps overshoot by up to a millisecond or two on most systems; the rest
-// of the wait is spent spinning so the frame ends on time.
-constexpr auto kSpinMargin = std::chrono::microseconds(1500);
+using std::chrono::microseconds;
+using Duration = FramePacer::Clock::duration;
+
+// How late a sleep wakes depends on the system: tens of microseconds on
+// Linux, a millisecond or more elsewhere. The pacer starts by assuming the
+// worse and learns the real figure from its own sleeps.
+constexpr Duration kFirstOvershoot = microseconds(1000);
+// One descheduled sleep must not teach the pacer to stay awake for long.
+constexpr Duration kMaxOvershoot = microseconds(2000);
+// Shorter sleeps cost more in wake-up latency than they save.
+constexpr Duration kShortestSleep = microseconds(50);
 
 }  // namespace
 
@@ -15,7 +24,8 @@ FramePacer::FramePacer(int targetFrameRate)
     : FramePacer(targetFrameRate, {[] { return Clock::now(); },
                                    [](Clock::duration d) { std::this_thread::sleep_for(d); }}) {}
 
-FramePacer::FramePacer(int targetFrameRate, TimeSource time) : time_(std::move(time)), targetFrameRate_(0) {
+FramePacer::FramePacer(int targetFrameRate, TimeSource time)
+    : time_(std::move(time)), targetFrameRate_(0), overshoot_(kFirstOvershoot) {
   setTargetFrameRate(targetFrameRate);
   lastFrame_ = time_.now();
   deadline_ = lastFrame_ + period_;
@@ -28,13 +38,23 @@ void FramePacer::setTargetFrameRate(int framesPerSecond) {
                 : Clock::duration::zero();
 }
 
-float FramePacer::endFrame() {
-  if (targetFrameRate_ > 0) {
-    const Clock::time_point now = time_.now();
-    if (deadline_ - now > kSpinMargin) time_.sleep(deadline_ - now - kSpinMargin);
-    while (time_.now() < deadline_) {
-    }
+void FramePacer::waitUntil(Clock::time_point deadline) {
+  const Clock::time_point before = time_.now();
+  const Clock::duration asked = deadline - before - overshoot_;
+  if (asked >= kShortestSleep) {
+    time_.sleep(asked);
+    const Clock::duration late = std::max(time_.now() - before - asked, Clock::duration::zero());
+    // A later wake counts at once; an earlier one lowers the figure slowly,
+    // so one lucky sleep does not make the next frame late.
+    overshoot_ = late > overshoot_ ? std::min(late, kMaxOvershoot) : overshoot_ - (overshoot_ - late) / 8;
   }
+  // The last few tens of microseconds: give the core to other threads (the
+  // GL driver's) until the deadline.
+  while (time_.now() < deadline) std::this_thread::yield();
+}
+
+float FramePacer::endFrame() {
+  if (targetFrameRate_ > 0) waitUntil(deadline_);
   const Clock::time_point end = time_.now();
   const float delta = std::chrono::duration<float>(end - lastFrame_).count();
   lastFrame_ = end;

@@ -1,7 +1,7 @@
 // Keeps the game loop at a target frame rate where vsync does not: sleeps
-// through most of the frame's remaining time and spins the last moment, on
-// the steady clock. Reports the real time each frame took. Standard library
-// only; no threads of its own.
+// until shortly before the deadline (as far before it as its sleeps have
+// been waking late) and yields the last moment, on the steady clock. Reports
+// the real time each frame took. Standard library only; no threads of its own.
 #pragma once
 
 #include <chrono>
@@ -37,6 +37,9 @@ class FramePacer {
   Clock::duration period_{};
   Clock::time_point deadline_;
   Clock::time_point lastFrame_;
+  Clock::duration overshoot_;  // how late the sleeps have been waking
+
+  void waitUntil(Clock::time_point deadline);
 };
 
 }  // namespace engine

@@ -94,7 +94,9 @@ class MapManager : public engine::Component {
   engine::Transform* spawnPointOf(int index) const;
   void keepProgress(int index, int collected, bool hard);
   void trace(const std::string& kind, const std::string& event) const;
-  void startTransition(engine::Routine routine);
+  // Stops the running transition; `isSkip` marks the skip transition, whose
+  // `skipped` lasts only as long as it runs.
+  void startTransition(engine::Routine routine, bool isSkip = false);
 
   // One stage of a transition: apply(t, c) once per frame from t = 0 until
   // the first frame with t >= 1, c = t clamped to [0, 1].
@@ -105,6 +107,7 @@ class MapManager : public engine::Component {
   engine::Routine Skip_Anim();
 
   engine::RoutineId transition_ = 0;
+  engine::RoutineId skipTransition_ = 0;
 };
 
 }  // namespace game

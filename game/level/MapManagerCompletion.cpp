@@ -61,7 +61,8 @@ void MapManager::skipReward() {
   MapManager* m = current();
   if (!m) return;
   // One reward, one skip: a second call while the skip runs would count the
-  // level twice and stop its own transition half way.
+  // level twice and stop its own transition half way. `skipped` is set only
+  // while the skip transition runs.
   if (m->skipped) return;
   const bool hard = hardmode;
   const int index = m->levelIndex;
@@ -72,7 +73,7 @@ void MapManager::skipReward() {
   m->skipped = true;
   m->trace("level", "skipped");
   UIManager::closeSkip();
-  m->startTransition(m->Skip_Anim());
+  m->startTransition(m->Skip_Anim(), true);
 }
 
 }  // namespace game

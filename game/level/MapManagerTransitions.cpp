@@ -69,9 +69,14 @@ void MapManager::trace(const std::string& kind, const std::string& event) const 
     t->write(kind, {{"event", event}, {"level", levelIndex + 1}, {"hard", hardmode}});
 }
 
-void MapManager::startTransition(engine::Routine routine) {
+void MapManager::startTransition(engine::Routine routine, bool isSkip) {
   if (transition_) stopRoutine(transition_);
+  // A skip cut short (the menu, or the car reaching the portal meanwhile)
+  // never reaches its nextLevel: the next reward is a new skip, and the next
+  // level is no longer the one the reward paid for.
+  if (skipTransition_ && transition_ == skipTransition_) skipped = false;
   transition_ = startRoutine(std::move(routine));
+  skipTransition_ = isSkip ? transition_ : 0;
 }
 
 engine::Routine MapManager::stage(std::function<void(float t, float c)> apply) {
@@ -128,14 +133,20 @@ engine::Routine MapManager::Start_Anim() {
 }
 
 engine::Routine MapManager::Skip_Anim() {
+  const bool last = levelIndex + 1 >= static_cast<int>(levels.size());
+  // With no next level to place it on, the car's run ends here as at the
+  // portal: it slows to rest, and can neither respawn behind the end screen
+  // nor reach the portal and complete the level a second time.
+  if (last) Car::endLevel();
   co_await End_Anim();
-  if (levelIndex + 1 < static_cast<int>(levels.size())) {
+  if (!last) {
     nextLevel();
     co_return;
   }
-  // The last level has no next one: the skip ends on the end screen, as a
-  // completion would, and the level index stays on the last level.
+  // The skip ends on the end screen, as a completion would, and the level
+  // index stays on the last level.
   skipped = false;
+  skipTransition_ = 0;
   Level& level = *levels[levelIndex];
   UIManager::toEndScreen(std::to_string(DataCube::numberCollected) + "/" + std::to_string(level.getCubesNumber()),
                          level.gameObject().name());

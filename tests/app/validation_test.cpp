@@ -20,6 +20,7 @@ TEST(Validation, TheAutopilotDrivesTheHandMadeRoadsToTheirPortals) {
       EXPECT_TRUE(run.completed) << run.name << (hard ? " (hard)" : "");
       EXPECT_EQ(run.respawns, 0) << run.name;
       EXPECT_LT(run.seconds, app::timeLimitFor((*levels)[i]));
+      EXPECT_GE(run.secondsToRest, 0.0) << run.name << ": the car came to rest after the portal";
     }
   }
 }

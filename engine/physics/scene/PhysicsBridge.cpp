@@ -39,9 +39,13 @@ void PhysicsBridge::syncFromPhysics() {
     if (!c->attachedRigidbody()) continue;
     const glm::quat rotation = world_.rotation(c->body());
     const glm::vec3 position = world_.position(c->body());
-    c->transform().setPositionAndRotation(position - rotation * c->center, rotation);
-    c->syncedPosition_ = position;
-    c->syncedRotation_ = rotation;
+    Transform& t = c->transform();
+    t.setPositionAndRotation(position - rotation * c->center, rotation);
+    // Remember the pose as the transform reads it back, not as the body
+    // holds it: taking the offset off and adding it again may round by a
+    // unit in the last place, and that must not pass for a teleport.
+    c->syncedRotation_ = t.rotation();
+    c->syncedPosition_ = t.position() + c->syncedRotation_ * c->center;
   }
 }
 

@@ -223,6 +223,14 @@ TEST(RestRule, RestingCarStaysPutForZeroAndDrivesOffForRealSpeed) {
   EXPECT_TRUE(road.world.isAtRest(car));
   EXPECT_EQ(road.world.position(car), restingAt);
 
+  // Handing a body back the pose it reports is no teleport.
+  for (int i = 0; i < 10; ++i) {
+    road.world.setPose(car, road.world.position(car), road.world.rotation(car));
+    EXPECT_TRUE(road.world.isAtRest(car)) << "step " << i;
+    road.world.step(kStep);
+  }
+  EXPECT_EQ(road.world.position(car), restingAt);
+
   for (int i = 0; i < 50; ++i) {
     road.world.setVelocity(car, {0, 0, 5});
     road.world.step(kStep);

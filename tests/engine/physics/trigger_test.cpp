@@ -8,6 +8,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -208,6 +209,14 @@ TEST(PhysicsWorldBookkeeping, BadIdsAndBadShapesReportAndReturnDefaults) {
   EXPECT_GT(errors.size(), 3u);
   // A fresh body never reuses the destroyed one's id.
   EXPECT_NE(world.createBody(cube), id);
+}
+
+TEST(PhysicsWorldBookkeeping, WithoutAReporterMisuseGoesToTheGameLog) {
+  LogCapture log;
+  PhysicsWorld world;
+  EXPECT_EQ(world.velocity(BodyId{7}), glm::vec3(0));
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_EQ(log.errors()[0], "physics: velocity: unknown body 7");
 }
 
 }  // namespace

@@ -14,8 +14,12 @@ using Clock = FramePacer::Clock;
 struct FakeTime {
   Clock::time_point now{};
   Clock::duration slept{};
+  int reads = 0;
   FramePacer::TimeSource source() {
-    return {[this] { return now += 1us; },  // each read costs a microsecond, as a spin does
+    return {[this] {
+              ++reads;
+              return now += 1us;  // each read costs a microsecond, as a spin does
+            },
             [this](Clock::duration d) {
               slept += d;
               now += d + 200us;  // sleeps overshoot a little
@@ -36,6 +40,24 @@ TEST(FramePacer, EachFrameEndsOnItsSlotAndReportsItsLength) {
   const float total = std::chrono::duration<float, std::milli>(time.now - start).count();
   EXPECT_NEAR(total, 100.0f, 0.05f);
   EXPECT_GT(time.slept, 50ms) << "most of the 70 ms of waiting is slept, not spun";
+}
+
+// Spinning on the clock through the end of every frame costs a phone its
+// battery and starves the GL driver's threads on two cores: once the pacer
+// knows how late its sleeps wake, it sleeps up to the deadline itself.
+TEST(FramePacer, TheWaitIsSleptNotSpunOnceTheSleepsAreKnown) {
+  FakeTime time;
+  FramePacer pacer(100, time.source());
+  for (int i = 0; i < 60; ++i) {
+    time.now += 3ms;
+    pacer.endFrame();
+  }
+  const int readsBefore = time.reads;
+  for (int i = 0; i < 10; ++i) {
+    time.now += 3ms;
+    EXPECT_NEAR(ms(pacer.endFrame()), 10.0f, 0.01f) << "frame " << i;
+  }
+  EXPECT_LT(time.reads - readsBefore, 10 * 30) << "the clock is read a few times a frame, not spun on";
 }
 
 TEST(FramePacer, ALongFrameIsReportedAndNotMadeUpWithShortOnes) {

@@ -1,5 +1,6 @@
 #include "support/GameWorld.h"
 
+#include "engine/physics/scene/RigidBody.h"
 #include "engine/scene/GameObject.h"
 #include "game/ui/UIManager.h"
 
@@ -120,6 +121,45 @@ TEST_F(Completion, ASkipCountsAsACompletionAndLeadsStraightIntoTheNextLevel) {
   EXPECT_EQ(events.back()["progression02"], "3");
 }
 
+// A skip cut short by another transition must not swallow the next reward:
+// that one is a new ad watched for a new skip.
+TEST_F(Completion, AfterAnInterruptedSkipTheNextRewardSkipsAgain) {
+  struct Case {
+    const char* what;
+    void (*interrupt)();
+  };
+  const Case cases[] = {
+      {"the menu opened during the skip", [] { MapManager::ReturnToMenu(); }},
+      {"the car reaching the portal during the skip",
+       [] {
+         game::Car::endLevel();
+         MapManager::EndLevel();
+       }},
+  };
+  for (const auto& c : cases) {
+    GameWorld world(fiveLevels(), 1);
+    world.load();
+    play(world, 1, 0);
+    MapManager::skipReward();
+    world.seconds(0.5);
+    c.interrupt();
+    world.seconds(2.5);
+    EXPECT_FALSE(world.map().skipped) << c.what << ": the cut-short skip promises no level without an interstitial";
+
+    play(world, 3, 1);  // from the between-levels view into another level
+    game::Car::pauseGame();  // the skip screen
+    MapManager::skipReward();
+    EXPECT_FALSE(world.car().paused) << c.what;
+    EXPECT_EQ(world.store().getInt("datacubes-3", 0), 1) << c.what;
+    const auto events = world.progression();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["status"], "complete") << c.what;
+    EXPECT_EQ(events.back()["progression02"], "4") << c.what;
+    world.seconds(2.2);
+    EXPECT_EQ(MapManager::getCurrentLevelIndex(), 4) << c.what;
+  }
+}
+
 TEST_F(Completion, SkippingTheLastLevelEndsOnTheEndScreenInsideTheList) {
   GameWorld world(fiveLevels(), 4);
   world.load();
@@ -128,10 +168,36 @@ TEST_F(Completion, SkippingTheLastLevelEndsOnTheEndScreenInsideTheList) {
   world.seconds(3);
   EXPECT_EQ(MapManager::getCurrentLevelIndex(), 4);
   EXPECT_EQ(game::UIManager::instance->screen, "end");
-  // The car drives on through the skip transition and may take a cube.
+  // The end screen shows the cubes of the skipped attempt.
   EXPECT_EQ(game::UIManager::instance->loadingCubes, std::to_string(game::DataCube::numberCollected) + "/3");
   EXPECT_FALSE(world.map().skipped);
   EXPECT_FALSE(world.map().animating);
+}
+
+// After the skip of the last level nothing is left to drive to: the car
+// must neither respawn on a road that bends away (a "fail" each time) nor
+// reach the portal and complete the level a second time.
+TEST_F(Completion, SkippingTheLastLevelLeavesTheCarAtRest) {
+  const game::LevelData lastLevels[] = {testing_support::bendLevel("Bend"), straightLevel("Short", 120)};
+  for (const auto& last : lastLevels) {
+    auto levels = fiveLevels();
+    levels.back() = last;
+    GameWorld world(levels, 4);
+    world.load();
+    play(world, 4, 0);
+    MapManager::skipReward();
+    world.seconds(2.2);
+    ASSERT_EQ(game::UIManager::instance->screen, "end") << last.name << ": the skip has ended";
+    world.seconds(3);
+    EXPECT_EQ(world.car().rigidbody->speed(), 0.0f) << last.name;
+    const auto progressionBefore = world.progression().size();
+    const glm::vec3 rested = world.car().transform().position();
+    world.seconds(20);
+    EXPECT_EQ(world.progression().size(), progressionBefore) << last.name << ": no respawn, no completion";
+    EXPECT_TRUE(world.traced("level").size() == 1 && world.traced("level")[0]["event"] == "skipped") << last.name;
+    EXPECT_EQ(world.car().transform().position(), rested) << last.name;
+    EXPECT_EQ(game::UIManager::instance->screen, "end") << last.name;
+  }
 }
 
 }  // namespace

@@ -108,24 +108,31 @@ TEST(Car, PauseFreezesAndKeepsTheVelocityThatResumeRestores) {
 }
 
 TEST(Car, ThePortalEndsTheRunAndTheCarSlowsToExactlyZero) {
-  auto level = straightLevel("Level 1", 200);
-  level.portal = {0, 0, 120};
-  GameWorld world({level});
-  world.load();
-  game::Car& car = world.car();
-  for (int frame = 0; frame < 60 * 10 && !car.levelEnded; ++frame) world.frames(1);
-  ASSERT_TRUE(car.levelEnded);
-  EXPECT_EQ(game::DataCube::numberCollected, 3) << "the cubes on the road were taken on the way";
-  EXPECT_EQ(car.rigidbody->constraints(), kFrozen);
-  world.seconds(5);
-  EXPECT_EQ(car.rigidbody->speed(), 0.0f);
-  EXPECT_EQ(world.scene().routines().count(), 0u) << "the slow-down has ended";
-  EXPECT_NEAR(car.engineAudio->pitch, 1.0f, 0.05f) << "the engine eases towards 1";
-  EXPECT_EQ(car.tireAudio->volume, 0.0f);
+  // At some heights the car's pose rounds on its way through the collider's
+  // offset and back; that must not count as a move of the car.
+  for (const float height : {0.0f, -0.9f, -0.62f, 2.9f}) {
+    auto level = straightLevel("Level 1", 200);
+    for (auto& point : level.roadPoints) point.y = height;
+    level.spawnPosition.y += height;
+    level.portal = {0, height, 120};
+    for (auto& cube : level.dataCubes) cube.y += height;
+    GameWorld world({level});
+    world.load();
+    game::Car& car = world.car();
+    for (int frame = 0; frame < 60 * 10 && !car.levelEnded; ++frame) world.frames(1);
+    ASSERT_TRUE(car.levelEnded) << height;
+    EXPECT_EQ(game::DataCube::numberCollected, 3) << "the cubes on the road were taken on the way";
+    EXPECT_EQ(car.rigidbody->constraints(), kFrozen);
+    world.seconds(5);
+    EXPECT_EQ(car.rigidbody->speed(), 0.0f) << "road at " << height;
+    EXPECT_EQ(world.scene().routines().count(), 0u) << "the slow-down has ended, road at " << height;
+    EXPECT_NEAR(car.engineAudio->pitch, 1.0f, 0.05f) << "the engine eases towards 1";
+    EXPECT_EQ(car.tireAudio->volume, 0.0f);
 
-  game::Car::startLevel();
-  EXPECT_FALSE(car.levelEnded);
-  EXPECT_EQ(car.rigidbody->constraints(), kAuthored);
+    game::Car::startLevel();
+    EXPECT_FALSE(car.levelEnded);
+    EXPECT_EQ(car.rigidbody->constraints(), kAuthored);
+  }
 }
 
 TEST(Car, StartMenuHoldsTheCarFrozenWithBothFlags) {
