@@ -8,8 +8,7 @@
 #include "engine/input/BindingsFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FramePacer.h"
-#include "engine/platform/sdl/SdlInput.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/audio/GameSounds.h"
 
@@ -22,8 +21,8 @@ int runWindowed(const Options& options) {
   engine::WindowSettings windowSettings;
   windowSettings.width = options.width;
   windowSettings.height = options.height;
-  auto window = engine::SdlWindow::create(windowSettings, &error);
-  if (!window) {
+  auto platform = engine::SdlPlatform::create(windowSettings, &error);
+  if (!platform) {
     engine::Log::error(error);
     return 1;
   }
@@ -35,16 +34,14 @@ int runWindowed(const Options& options) {
   }
 
   engine::InputSystem input(engine::loadBindingsFile(assets / "input" / "bindings.json"));
-  engine::SdlGamepads gamepads;
   GameApp game(options);
   game.useInput(&input);
   if (const int status = game.start(); status != 0) return status;
 
   engine::Services& services = game.services();
   auto syncScreen = [&] {
-    const engine::DrawableSize size = window->drawableSize();
-    services.screen = {size.width, size.height};
-    input.setScreenSize(size.width, size.height);
+    services.screen = platform->screen();
+    input.setScreenSize(services.screen.width, services.screen.height);
   };
   syncScreen();
 
@@ -60,12 +57,7 @@ int runWindowed(const Options& options) {
 
   engine::Engine& engine = game.engine();
   engine.beforeFrame = [&](engine::Scene&) {
-    window->pollEvents([&](const SDL_Event& event) {
-      if (auto padEvent = gamepads.handle(event))
-        input.handle(*padEvent);
-      else if (auto inputEvent = engine::translateSdlEvent(event, services.screen.width, services.screen.height))
-        input.handle(*inputEvent);
-    });
+    platform->pumpEvents(input);
     syncScreen();
   };
   const bool timed = options.seconds.has_value();
@@ -80,12 +72,12 @@ int runWindowed(const Options& options) {
       else
         engine::Log::info("Screenshot written to " + options.screenshotPath);
     }
-    window->swap();
+    platform->present();
   };
 
   engine::FramePacer pacer(services.time.targetFrameRate > 0 ? services.time.targetFrameRate : 60);
   float delta = 1.0f / 60.0f;
-  while (!window->quitRequested()) {
+  while (!platform->quitRequested()) {
     pacer.setTargetFrameRate(services.time.targetFrameRate);
     game.frame(delta);
     if (timed && services.time.time + 1e-6 >= endTime) break;

@@ -1,10 +1,6 @@
 // SDL2's input events as the engine's platform-neutral InputEvents, and the gamepads SDL must
-// open before they report anything. Window, quit and resize events are the window code's, and
-// translate to nothing here.
-//   while (SDL_PollEvent(&e)) {
-//     if (auto ev = gamepads.handle(e)) input.handle(*ev);
-//     else if (auto ev = translateSdlEvent(e, w, h)) input.handle(*ev);
-//   }
+// open before they report anything. SdlPlatform::pumpEvents is the one user; window, quit and
+// resize events are its own, and translate to nothing here.
 // Depends on SDL2 (hidden in the .cpp) and engine/input/InputEvent.h.
 #pragma once
 
