@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/HeadlessRun.h"
 #include "app/LevelValidation.h"
 #include "app/WindowedRun.h"
 
@@ -140,17 +141,12 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
   }
 
   if (options.validateLevels) return validateLevels(options);
-  if (!options.headless && !options.printStore) return runWindowed(options);
+  if (!options.printStore) return options.headless ? runHeadless(options) : runWindowed(options);
 
   GameApp game(options);
   if (const int status = game.start(); status != 0) return status;
-  if (options.printStore) {
-    for (const auto& entry : game.store().entries())
-      std::cout << entry.key << '\t' << entryValue(entry).dump() << '\n';
-    return 0;
-  }
-  // Without a time limit the headless game plays on; 20 minutes is a long run.
-  game.runFor(options.seconds.value_or(1200.0));
+  for (const auto& entry : game.store().entries())
+    std::cout << entry.key << '\t' << entryValue(entry).dump() << '\n';
   return 0;
 }
 

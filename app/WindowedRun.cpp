@@ -1,6 +1,7 @@
 #include "app/WindowedRun.h"
 
 #include "app/GameApp.h"
+#include "app/RunLoop.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
@@ -38,13 +39,6 @@ int runWindowed(const Options& options) {
   game.useInput(&input);
   if (const int status = game.start(); status != 0) return status;
 
-  engine::Services& services = game.services();
-  auto syncScreen = [&] {
-    services.screen = platform->screen();
-    input.setScreenSize(services.screen.width, services.screen.height);
-  };
-  syncScreen();
-
   // No sound device is not fatal: the game plays on silent.
   engine::ClipLibrary clips;
   game::addGameSounds(clips);
@@ -55,36 +49,9 @@ int runWindowed(const Options& options) {
   else
     engine::Log::error(error);
 
-  engine::Engine& engine = game.engine();
-  engine.beforeFrame = [&](engine::Scene&) {
-    platform->pumpEvents(input);
-    syncScreen();
-  };
-  const bool timed = options.seconds.has_value();
-  const double endTime = options.seconds.value_or(0.0);
-  engine.afterFrame = [&](engine::Scene& scene) {
-    if (mixer) mixer->update(scene);
-    renderer->render(scene, services.screen.width, services.screen.height);
-    const bool last = timed && services.time.time + 1e-6 >= endTime;
-    if (last && !options.screenshotPath.empty()) {
-      if (const std::string failed = renderer->screenshot(options.screenshotPath); !failed.empty())
-        engine::Log::error(failed);
-      else
-        engine::Log::info("Screenshot written to " + options.screenshotPath);
-    }
-    platform->present();
-  };
-
-  engine::FramePacer pacer(services.time.targetFrameRate > 0 ? services.time.targetFrameRate : 60);
-  float delta = 1.0f / 60.0f;
-  while (!platform->quitRequested()) {
-    pacer.setTargetFrameRate(services.time.targetFrameRate);
-    game.frame(delta);
-    if (timed && services.time.time + 1e-6 >= endTime) break;
-    delta = pacer.endFrame();
-  }
-  engine.beforeFrame = nullptr;
-  engine.afterFrame = nullptr;
+  const int frameRate = game.services().time.targetFrameRate;
+  engine::FramePacer pacer(frameRate > 0 ? frameRate : 60);
+  runLoop(game, {*platform, input, renderer.get(), mixer.get(), &pacer}, {options.seconds, options.screenshotPath});
   return 0;
 }
 
