@@ -4,13 +4,14 @@
 #include "app/RunLoop.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/vehicle/CarControls.h"
 
 namespace app {
 
 int runHeadless(const Options& options) {
   // Nothing presses a key here, so the built-in bindings serve; the car is
   // wired to its input exactly as in the window.
-  engine::InputSystem input(engine::defaultBindings());
+  engine::InputSystem input(game::defaultInputBindings());
   engine::HeadlessPlatform platform({options.width, options.height});
   GameApp game(options);
   game.useInput(&input);

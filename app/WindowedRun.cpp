@@ -6,12 +6,12 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
-#include "engine/input/BindingsFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/audio/GameSounds.h"
+#include "game/vehicle/CarControls.h"
 
 #include <memory>
 
@@ -34,7 +34,7 @@ int runWindowed(const Options& options) {
     return 1;
   }
 
-  engine::InputSystem input(engine::loadBindingsFile(assets / "input" / "bindings.json"));
+  engine::InputSystem input(game::loadInputBindings(assets));
   GameApp game(options);
   game.useInput(&input);
   if (const int status = game.start(); status != 0) return status;

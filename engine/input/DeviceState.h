@@ -21,7 +21,7 @@ class DeviceState {
   void apply(const InputEvent& event);
 
   // Keys and buttons read 1 held, 0 not; axes their raw value. A gamepad control reads the pad
-  // pushed furthest, so a second pad left on the sofa does not hold the car straight.
+  // pushed furthest, so a second pad left on the sofa does not hold the first one back.
   float readFloat(const Control& control) const;
   // Nothing while the control has no position: no finger down, or the mouse never seen.
   std::optional<glm::vec2> readVector2(const Control& control) const;

@@ -1,21 +1,52 @@
 #include "game/vehicle/CarControls.h"
 
+#include "engine/input/BindingsFile.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/input/InputSystem.h"
 #include "game/vehicle/Car.h"
 
 namespace game {
+
+engine::InputBindings defaultInputBindings() {
+  using namespace engine;
+  // A stick at rest rarely reads exactly 0; 0.2 keeps a worn pad from steering on its own.
+  constexpr float stickDeadZone = 0.2f;
+  InputBindings bindings;
+  bindings.actions = {
+      {actions::kSteer,
+       ActionKind::Value,
+       ActionValueType::Float,
+       {AxisComposite{Key::A, Key::D}, AxisComposite{Key::Left, Key::Right},
+        ControlBinding{GamepadAxis::LeftX, stickDeadZone},
+        AxisComposite{GamepadButton::DpadLeft, GamepadButton::DpadRight}}},
+      {actions::kPress, ActionKind::Button, ActionValueType::Float, {ControlBinding{MouseButton::Left}}},
+      {actions::kPointer, ActionKind::PassThrough, ActionValueType::Vector2, {ControlBinding{MousePosition{}}}},
+      {actions::kTouchPosition,
+       ActionKind::Value,
+       ActionValueType::Vector2,
+       {ControlBinding{PrimaryTouchPosition{}}}},
+      {actions::kPause,
+       ActionKind::Button,
+       ActionValueType::Float,
+       {ControlBinding{Key::Escape}, ControlBinding{GamepadButton::Start}}},
+  };
+  return bindings;
+}
+
+engine::InputBindings loadInputBindings(const std::filesystem::path& assetsDir) {
+  return engine::loadBindingsFile(assetsDir / "input" / "bindings.json", defaultInputBindings());
+}
 
 void CarControls::awake() {
   engine::InputSystem* input = scene().services().input;
   Car* car = gameObject().getComponent<Car>();
   if (!input || !car) return;
   const std::pair<const char*, void (Car::*)(const engine::InputCallbackContext&)> bindings[] = {
-      {"steer", &Car::setSteeringInput},
-      {"press", &Car::isTouching},
-      {"pointer", &Car::setMousePos},
-      {"touchPosition", &Car::setTouchPos},
+      {actions::kSteer, &Car::setSteeringInput},
+      {actions::kPress, &Car::isTouching},
+      {actions::kPointer, &Car::setMousePos},
+      {actions::kTouchPosition, &Car::setTouchPos},
   };
   for (const auto& [action, handler] : bindings)
     subscriptions_.push_back(input->subscribe(

@@ -6,6 +6,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/vehicle/Car.h"
+#include "game/vehicle/CarControls.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(RunLoop, HeadlessInputReachesTheCarAndEveryFrameIsPresented) {
   options.dataDir = (dir / "data").string();
   options.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
   {
-    engine::InputSystem input(engine::defaultBindings());
+    engine::InputSystem input(game::defaultInputBindings());
     engine::HeadlessPlatform platform({1000, 500});
     app::GameApp game(options);
     game.useInput(&input);

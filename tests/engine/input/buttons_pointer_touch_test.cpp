@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "InputTestText.h"
+#include "TestBindings.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 
@@ -25,7 +26,7 @@ struct ActionCase {
 class ActionPhases : public ::testing::TestWithParam<ActionCase> {};
 
 TEST_P(ActionPhases, CallbacksFollowTheEvents) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, GetParam().actions);
   input.handle(GamepadConnected{4, "pad"});
   testing::runSteps(input, recorder, GetParam().steps);
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ActionSubscriptions, UnsubscribingInsideACallbackStopsTheRestOfTheEvent) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   std::vector<std::string> seen;
   int first = 0;
   first = input.subscribe("press", [&](const InputCallbackContext& c) {
@@ -101,7 +102,7 @@ TEST(ActionSubscriptions, UnsubscribingInsideACallbackStopsTheRestOfTheEvent) {
 
 // An event handed in from a callback is processed after the current one, not in the middle.
 TEST(ActionSubscriptions, EventsFromCallbacksWaitTheirTurn) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, {"steer", "pause"});
   input.subscribe("pause", [&](const InputCallbackContext& c) {
     if (c.started()) input.handle(KeyDown{Key::D});
@@ -112,7 +113,7 @@ TEST(ActionSubscriptions, EventsFromCallbacksWaitTheirTurn) {
 }
 
 TEST(ActionSubscriptions, NewBindingsCancelWhatWasInProgressAndStartWhatIsHeld) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, {"steer"});
   input.handle(KeyDown{Key::D});
   recorder.take();
@@ -126,7 +127,7 @@ TEST(ActionSubscriptions, NewBindingsCancelWhatWasInProgressAndStartWhatIsHeld) 
 
 TEST(ActionSubscriptions, SubscribingToAnUnboundActionLogsOneError) {
   LogCapture log;
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   input.subscribe("steer", [](const InputCallbackContext&) {});
   EXPECT_TRUE(log.errors().empty());
   input.subscribe("stear", [](const InputCallbackContext&) {});

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "game/vehicle/CarControls.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +137,7 @@ namespace {
 
 // The scene's bindings carry real input events to the car's handlers.
 TEST(CarControls, KeysMouseAndFingersReachTheCar) {
-  engine::InputSystem input;
-  input.setScreenSize(1080, 720);
+  engine::InputSystem input(game::defaultInputBindings());
   GameWorld world{{straightLevel("Level 1")}};
   world.services.input = &input;
   world.services.screen.width = 1080;
@@ -162,6 +162,15 @@ TEST(CarControls, KeysMouseAndFingersReachTheCar) {
   input.handle(engine::TouchUp{7, {900, 300}});
   EXPECT_TRUE(car.fingers.empty());
   EXPECT_EQ(car.inputValue, 0.0f);
+}
+
+// A bindings file that cannot be read leaves the car with the built-in set, which is the one
+// the game ships.
+TEST(CarControls, TheShippedBindingsFileIsTheBuiltInSet) {
+  engine::LogCapture capture;
+  const engine::InputBindings shipped = game::loadInputBindings(std::filesystem::path(NEON_SOURCE_DIR) / "assets");
+  EXPECT_TRUE(capture.errors().empty()) << capture.errors().front();
+  EXPECT_TRUE(shipped == game::defaultInputBindings());
 }
 
 }  // namespace
