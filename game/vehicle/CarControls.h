@@ -2,8 +2,11 @@
 // shipped assets/input/bindings.json holds the same set; the built-in one
 // stands in when that file cannot be used), and the scene's input
 // configuration for the car, which binds the steering, press, pointer and
-// touch-position actions to the car's handlers. Kept apart from the car so
-// that a scene without input (headless, tests) simply has nothing to call.
+// touch-position actions to the car's handlers. A scene without input
+// (headless, tests) simply has nothing to call.
+// CarControls.cpp also implements the car's handlers and its finger
+// subscriptions (declared in Car.h), so all of the car's input handling
+// reads in one file.
 #pragma once
 
 #include "engine/input/InputBindings.h"
