@@ -40,11 +40,19 @@ void SdlPlatform::pumpEvents(InputSystem& input) {
     // Resizes need nothing here: screen() asks SDL each time.
     if (auto padEvent = gamepads_->handle(event)) {
       input.handle(*padEvent);
-    } else {
-      const Screen size = screen();
-      if (auto inputEvent = translateSdlEvent(event, size.width, size.height)) input.handle(*inputEvent);
+    } else if (auto inputEvent = translateSdlEvent(event, windowSpace())) {
+      input.handle(*inputEvent);
     }
   }
+}
+
+SdlWindowSpace SdlPlatform::windowSpace() const {
+  const DrawableSize points = window_->pointSize();
+  const DrawableSize pixels = window_->drawableSize();
+  // A minimised window may report 0 x 0; positions then pass through unscaled.
+  if (points.width <= 0 || points.height <= 0 || pixels.width <= 0 || pixels.height <= 0)
+    return {1, 1, 1, 1};
+  return {points.width, points.height, pixels.width, pixels.height};
 }
 
 Screen SdlPlatform::screen() const {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class SdlGamepads;
+struct SdlWindowSpace;
 
 class SdlPlatform final : public Platform {
  public:
@@ -35,6 +36,7 @@ class SdlPlatform final : public Platform {
 
  private:
   SdlPlatform(std::unique_ptr<SdlWindow> window, bool gamepadSupport);
+  SdlWindowSpace windowSpace() const;
 
   std::unique_ptr<SdlWindow> window_;
   bool gamepadSupport_ = false;

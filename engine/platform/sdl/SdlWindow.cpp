@@ -94,6 +94,12 @@ DrawableSize SdlWindow::drawableSize() const {
   return size;
 }
 
+DrawableSize SdlWindow::pointSize() const {
+  DrawableSize size;
+  SDL_GetWindowSize(handles_->window, &size.width, &size.height);
+  return size;
+}
+
 void SdlWindow::toggleFullscreen() {
   const bool next = !fullscreen_;
   if (SDL_SetWindowFullscreen(handles_->window, next ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)

@@ -39,6 +39,8 @@ class SdlWindow {
   // The size in pixels that the renderer draws (larger than the window's
   // size on high-DPI screens).
   DrawableSize drawableSize() const;
+  // The window's size in screen units (points), which mouse positions are in.
+  DrawableSize pointSize() const;
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
   // Whether the driver accepted a swap interval of 1; without it the frame
