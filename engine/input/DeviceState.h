@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputEvent.h"
@@ -36,8 +37,14 @@ class DeviceState {
     std::set<GamepadButton> buttons;
   };
 
+  struct Touch {
+    int64_t fingerId;
+    glm::vec2 position;
+  };
+
   // Null for a pad not connected: its late or stray events must not bring it back unannounced.
   Gamepad* connectedGamepad(int deviceId);
+  std::vector<Touch>::iterator findTouch(int64_t fingerId);
 
   void on(const KeyDown& e) { keys_.insert(e.key); }
   void on(const KeyUp& e) { keys_.erase(e.key); }
@@ -58,6 +65,7 @@ class DeviceState {
   std::optional<glm::vec2> mousePosition_;
   std::optional<int64_t> primaryFinger_;
   glm::vec2 primaryPosition_{0.0f};
+  std::vector<Touch> touches_;  // every finger down, in the order they touched
   std::map<int, Gamepad> gamepads_;  // ordered by id so ties between pads always go the same way
 };
 

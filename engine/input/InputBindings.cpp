@@ -8,7 +8,8 @@ namespace engine {
 
 bool isVector2Control(const Control& control) {
   return std::holds_alternative<MousePosition>(control) ||
-         std::holds_alternative<PrimaryTouchPosition>(control);
+         std::holds_alternative<PrimaryTouchPosition>(control) ||
+         std::holds_alternative<LatestTouchPosition>(control);
 }
 
 namespace {

@@ -29,11 +29,17 @@ struct MousePosition {
 struct PrimaryTouchPosition {
   bool operator==(const PrimaryTouchPosition&) const = default;
 };
+// The most recent finger still down: a new finger takes over at once, and when it lifts the
+// one before it does.
+struct LatestTouchPosition {
+  bool operator==(const LatestTouchPosition&) const = default;
+};
 
 // One control of one device kind; a gamepad control reads every connected pad and keeps the
 // reading of largest magnitude.
 using Control =
-    std::variant<Key, MouseButton, GamepadButton, GamepadAxis, MousePosition, PrimaryTouchPosition>;
+    std::variant<Key, MouseButton, GamepadButton, GamepadAxis, MousePosition, PrimaryTouchPosition,
+                 LatestTouchPosition>;
 
 bool isVector2Control(const Control& control);
 

@@ -35,10 +35,12 @@ engine::InputBindings defaultInputBindings() {
         AxisComposite{GamepadButton::DpadLeft, GamepadButton::DpadRight}}},
       {actions::kPress, ActionKind::Button, ActionValueType::Float, {ControlBinding{MouseButton::Left}}},
       {actions::kPointer, ActionKind::PassThrough, ActionValueType::Vector2, {ControlBinding{MousePosition{}}}},
+      // The most recent finger, as for the finger handlers: with two thumbs down the newer one
+      // decides, and when it lifts the other takes over at once.
       {actions::kTouchPosition,
        ActionKind::Value,
        ActionValueType::Vector2,
-       {ControlBinding{PrimaryTouchPosition{}}}},
+       {ControlBinding{LatestTouchPosition{}}}},
       {actions::kPause,
        ActionKind::Button,
        ActionValueType::Float,

@@ -29,7 +29,7 @@ inline constexpr const char* kPause = "pause";                  // Button, Float
 //   steer:          A/D, Left/Right, gamepad left stick x (dead zone 0.2), d-pad left/right
 //   press:          left mouse button
 //   pointer:        mouse position
-//   touchPosition:  primary touch position
+//   touchPosition:  position of the most recent finger still down
 //   pause:          Escape, gamepad Start
 engine::InputBindings defaultInputBindings();
 

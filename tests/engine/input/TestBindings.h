@@ -4,6 +4,7 @@
 //   press (Button, float):           left mouse button
 //   pointer (PassThrough, vector2):  mouse position
 //   touchPosition (Value, vector2):  primary touch position
+//   latestTouch (Value, vector2):    most recent touch still down
 //   pause (Button, float):           Escape, gamepad Start
 #pragma once
 
@@ -23,6 +24,7 @@ inline InputBindings testBindings() {
       {"press", ActionKind::Button, ActionValueType::Float, {ControlBinding{MouseButton::Left}}},
       {"pointer", ActionKind::PassThrough, ActionValueType::Vector2, {ControlBinding{MousePosition{}}}},
       {"touchPosition", ActionKind::Value, ActionValueType::Vector2, {ControlBinding{PrimaryTouchPosition{}}}},
+      {"latestTouch", ActionKind::Value, ActionValueType::Vector2, {ControlBinding{LatestTouchPosition{}}}},
       {"pause",
        ActionKind::Button,
        ActionValueType::Float,

@@ -80,7 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {TouchMove{8, {7, 7}}, none},
                     {TouchUp{8, {7, 7}}, none},
                     {TouchDown{9, {0, 0}},
-                     {"touchPosition Started (0,0)", "touchPosition Performed (0,0)"}}}}),
+                     {"touchPosition Started (0,0)", "touchPosition Performed (0,0)"}}}},
+        // The latest finger takes over when it touches and hands back when it lifts.
+        ActionCase{"LatestTouchFollowsTheMostRecentFinger",
+                   {"latestTouch"},
+                   {{TouchDown{7, {100, 200}},
+                     {"latestTouch Started (100,200)", "latestTouch Performed (100,200)"}},
+                    {TouchDown{8, {5, 5}}, {"latestTouch Performed (5,5)"}},
+                    {TouchDown{8, {5, 5}}, none},
+                    {TouchMove{7, {110, 200}}, none},
+                    {TouchMove{8, {6, 6}}, {"latestTouch Performed (6,6)"}},
+                    {TouchDown{9, {50, 50}}, {"latestTouch Performed (50,50)"}},
+                    {TouchUp{8, {6, 6}}, none},
+                    {TouchUp{9, {50, 50}}, {"latestTouch Performed (110,200)"}},
+                    {TouchUp{7, {110, 200}}, {"latestTouch Canceled (0,0)"}}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ActionSubscriptions, UnsubscribingInsideACallbackStopsTheRestOfTheEvent) {
