@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/HeadlessRun.h"
 #include "app/LevelValidation.h"
 #include "app/WindowedRun.h"
 
@@ -100,9 +101,9 @@ int GameApp::start() {
   config.hardmode = options_.hard;
   config.store = store_.get();
   config.trace = trace_.get();
-  config.input = input_;
   config.dataDir = dataDir_;
   session_ = std::make_unique<game::GameSession>(std::move(config));
+  if (platform_ && input_) session_->usePlatform(*platform_, *input_);
   session_->start();
   return 0;
 }
@@ -137,17 +138,12 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
   }
 
   if (options.validateLevels) return validateLevels(options);
-  if (!options.headless && !options.printStore) return runWindowed(options);
+  if (!options.printStore) return options.headless ? runHeadless(options) : runWindowed(options);
 
   GameApp game(options);
   if (const int status = game.start(); status != 0) return status;
-  if (options.printStore) {
-    for (const auto& entry : game.store().entries())
-      std::cout << entry.key << '\t' << entryText(entry) << '\n';
-    return 0;
-  }
-  // Without a time limit the headless game plays on; 20 minutes is a long run.
-  game.runFor(options.seconds.value_or(1200.0));
+  for (const auto& entry : game.store().entries())
+    std::cout << entry.key << '\t' << entryText(entry) << '\n';
   return 0;
 }
 

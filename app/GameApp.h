@@ -8,6 +8,7 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/scenes/GameSession.h"
 
@@ -26,8 +27,12 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
-  // Input for the scene's controls; set before start(). Headless runs have none.
-  void useInput(engine::InputSystem* input) { input_ = input; }
+  // The platform the run stands on and the input system its events go
+  // through; set before start(). Without one the game has no input.
+  void usePlatform(engine::Platform& platform, engine::InputSystem& input) {
+    platform_ = &platform;
+    input_ = &input;
+  }
   // Returns 0, or the exit status after writing one error line.
   int start();
   void frame(float deltaSeconds = kHeadlessFrame);
@@ -44,6 +49,7 @@ class GameApp {
   int fail(int status, const std::string& line);
 
   Options options_;
+  engine::Platform* platform_ = nullptr;
   engine::InputSystem* input_ = nullptr;
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Trace> trace_;

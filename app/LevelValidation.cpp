@@ -3,14 +3,17 @@
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/input/InputSystem.h"
 #include "engine/path/BezierPath.h"
 #include "engine/physics/scene/RigidBody.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/DataCube.h"
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
 #include "game/scenes/GameSession.h"
 #include "game/vehicle/Car.h"
+#include "game/vehicle/CarControls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,7 +65,12 @@ LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, i
   config.store = store.get();
   config.trace = trace.get();
   {
+    // The same platform and bindings as a headless run, with nobody at the
+    // keys: the autopilot steers.
+    engine::HeadlessPlatform platform({1280, 720});
+    engine::InputSystem input(game::defaultInputBindings());
     game::GameSession session(std::move(config));
+    session.usePlatform(platform, input);
     session.start();
     const engine::Time& time = session.services().time;
     const double limit = timeLimitFor(level);

@@ -1,17 +1,17 @@
 #include "app/WindowedRun.h"
 
 #include "app/GameApp.h"
+#include "app/RunLoop.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/audio/openal/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
-#include "engine/input/BindingsFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FramePacer.h"
-#include "engine/platform/sdl/SdlInput.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/audio/GameSounds.h"
+#include "game/vehicle/CarControls.h"
 
 #include <memory>
 
@@ -22,8 +22,8 @@ int runWindowed(const Options& options) {
   engine::WindowSettings windowSettings;
   windowSettings.width = options.width;
   windowSettings.height = options.height;
-  auto window = engine::SdlWindow::create(windowSettings, &error);
-  if (!window) {
+  auto platform = engine::SdlPlatform::create(windowSettings, &error);
+  if (!platform) {
     engine::Log::error(error);
     return 1;
   }
@@ -34,19 +34,10 @@ int runWindowed(const Options& options) {
     return 1;
   }
 
-  engine::InputSystem input(engine::loadBindingsFile(assets / "input" / "bindings.json"));
-  engine::SdlGamepads gamepads;
+  engine::InputSystem input(game::loadInputBindings(assets));
   GameApp game(options);
-  game.useInput(&input);
+  game.usePlatform(*platform, input);
   if (const int status = game.start(); status != 0) return status;
-
-  engine::Services& services = game.services();
-  auto syncScreen = [&] {
-    const engine::DrawableSize size = window->drawableSize();
-    services.screen = {size.width, size.height};
-    input.setScreenSize(size.width, size.height);
-  };
-  syncScreen();
 
   // No sound device is not fatal: the game plays on silent.
   engine::ClipLibrary clips;
@@ -58,41 +49,9 @@ int runWindowed(const Options& options) {
   else
     engine::Log::error(error);
 
-  engine::Engine& engine = game.engine();
-  engine.beforeFrame = [&](engine::Scene&) {
-    window->pollEvents([&](const SDL_Event& event) {
-      if (auto padEvent = gamepads.handle(event))
-        input.handle(*padEvent);
-      else if (auto inputEvent = engine::translateSdlEvent(event, services.screen.width, services.screen.height))
-        input.handle(*inputEvent);
-    });
-    syncScreen();
-  };
-  const bool timed = options.seconds.has_value();
-  const double endTime = options.seconds.value_or(0.0);
-  engine.afterFrame = [&](engine::Scene& scene) {
-    if (mixer) mixer->update(scene);
-    renderer->render(scene, services.screen.width, services.screen.height);
-    const bool last = timed && services.time.time + 1e-6 >= endTime;
-    if (last && !options.screenshotPath.empty()) {
-      if (const std::string failed = renderer->screenshot(options.screenshotPath); !failed.empty())
-        engine::Log::error(failed);
-      else
-        engine::Log::info("Screenshot written to " + options.screenshotPath);
-    }
-    window->swap();
-  };
-
-  engine::FramePacer pacer(services.time.targetFrameRate > 0 ? services.time.targetFrameRate : 60);
-  float delta = 1.0f / 60.0f;
-  while (!window->quitRequested()) {
-    pacer.setTargetFrameRate(services.time.targetFrameRate);
-    game.frame(delta);
-    if (timed && services.time.time + 1e-6 >= endTime) break;
-    delta = pacer.endFrame();
-  }
-  engine.beforeFrame = nullptr;
-  engine.afterFrame = nullptr;
+  const int frameRate = game.services().time.targetFrameRate;
+  engine::FramePacer pacer(frameRate > 0 ? frameRate : 60);
+  runLoop(game.session(), {*platform, renderer.get(), mixer.get(), &pacer}, {options.seconds, options.screenshotPath});
   return 0;
 }
 

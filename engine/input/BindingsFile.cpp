@@ -161,7 +161,7 @@ std::optional<InputBindings> parseBindings(std::string_view jsonText, std::strin
   return bindings;
 }
 
-InputBindings loadBindingsFile(const std::filesystem::path& file,
+InputBindings loadBindingsFile(const std::filesystem::path& file, const InputBindings& builtIn,
                                const BindingsErrorReporter& reportError) {
   std::string fault;
   std::optional<InputBindings> bindings;
@@ -180,7 +180,7 @@ InputBindings loadBindingsFile(const std::filesystem::path& file,
     reportError(line);
   else
     Log::error(line);
-  return defaultBindings();
+  return builtIn;
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
-// Reads the game's input bindings from JSON (assets/input/bindings.json). A file that cannot be
-// used is reported in one line naming the file and the fault, and the built-in bindings are
-// used instead, so a broken file never leaves the car without steering.
+// Reads input bindings from JSON. A file that cannot be used is reported in one line naming the
+// file and the fault, and the caller's built-in bindings are used instead, so a broken file
+// never leaves the player without controls.
 //
 //   {"actions": [
-//     {"name": "steer", "kind": "Value", "type": "Float", "bindings": [
+//     {"name": "move", "kind": "Value", "type": "Float", "bindings": [
 //       {"negative": "key/A", "positive": "key/D"},
 //       {"control": "gamepad/LeftX", "deadZone": 0.2}]}]}
 //
@@ -28,9 +28,9 @@ std::optional<InputBindings> parseBindings(std::string_view jsonText, std::strin
 // Receives one line per unusable file; when empty the line goes to engine::Log::error.
 using BindingsErrorReporter = std::function<void(const std::string& line)>;
 
-// The bindings in `file`, or defaultBindings() after reporting
+// The bindings in `file`, or `builtIn` after reporting
 // "Input bindings <file>: <fault>; using the built-in bindings".
-InputBindings loadBindingsFile(const std::filesystem::path& file,
+InputBindings loadBindingsFile(const std::filesystem::path& file, const InputBindings& builtIn,
                                const BindingsErrorReporter& reportError = {});
 
 }  // namespace engine

@@ -103,6 +103,7 @@ struct PathNamer {
   }
   std::string operator()(MousePosition) const { return "mouse/Position"; }
   std::string operator()(PrimaryTouchPosition) const { return "touch/PrimaryPosition"; }
+  std::string operator()(LatestTouchPosition) const { return "touch/LatestPosition"; }
 };
 
 }  // namespace
@@ -120,6 +121,7 @@ std::optional<Control> parseControlPath(std::string_view path) {
     return lookUp(mouseButtonNames(), name);
   }
   if (device == "touch" && name == "PrimaryPosition") return Control(PrimaryTouchPosition{});
+  if (device == "touch" && name == "LatestPosition") return Control(LatestTouchPosition{});
   if (device == "gamepad") {
     if (auto axis = lookUp(gamepadAxisNames(), name)) return axis;
     return lookUp(gamepadButtonNames(), name);

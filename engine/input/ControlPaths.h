@@ -1,5 +1,5 @@
 // How bindings files name controls: "<device>/<control>", the control spelled as its enum, e.g.
-// "key/A", "key/Left", "mouse/Left", "mouse/Position", "touch/PrimaryPosition",
+// "key/A", "key/Left", "mouse/Left", "mouse/Position", "touch/PrimaryPosition", "touch/LatestPosition",
 // "gamepad/LeftX", "gamepad/DpadLeft", "gamepad/Start". Names are case-sensitive.
 // Depends on engine/input/InputBindings.h.
 #pragma once

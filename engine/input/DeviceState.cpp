@@ -24,17 +24,25 @@ void DeviceState::on(const MouseButtonUp& e) {
   mouseButtons_.erase(e.button);
 }
 
+std::vector<DeviceState::Touch>::iterator DeviceState::findTouch(int64_t fingerId) {
+  return std::find_if(touches_.begin(), touches_.end(),
+                      [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+}
+
 void DeviceState::on(const TouchDown& e) {
+  if (findTouch(e.fingerId) == touches_.end()) touches_.push_back({e.fingerId, e.position});
   if (primaryFinger_) return;
   primaryFinger_ = e.fingerId;
   primaryPosition_ = e.position;
 }
 
 void DeviceState::on(const TouchMove& e) {
+  if (const auto touch = findTouch(e.fingerId); touch != touches_.end()) touch->position = e.position;
   if (primaryFinger_ == e.fingerId) primaryPosition_ = e.position;
 }
 
 void DeviceState::on(const TouchUp& e) {
+  if (const auto touch = findTouch(e.fingerId); touch != touches_.end()) touches_.erase(touch);
   if (primaryFinger_ == e.fingerId) primaryFinger_.reset();
 }
 
@@ -75,6 +83,8 @@ std::optional<glm::vec2> DeviceState::readVector2(const Control& control) const 
   if (std::holds_alternative<MousePosition>(control)) return mousePosition_;
   if (std::holds_alternative<PrimaryTouchPosition>(control) && primaryFinger_)
     return primaryPosition_;
+  if (std::holds_alternative<LatestTouchPosition>(control) && !touches_.empty())
+    return touches_.back().position;
   return std::nullopt;
 }
 

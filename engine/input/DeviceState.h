@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputEvent.h"
@@ -21,7 +22,7 @@ class DeviceState {
   void apply(const InputEvent& event);
 
   // Keys and buttons read 1 held, 0 not; axes their raw value. A gamepad control reads the pad
-  // pushed furthest, so a second pad left on the sofa does not hold the car straight.
+  // pushed furthest, so a second pad left on the sofa does not hold the first one back.
   float readFloat(const Control& control) const;
   // Nothing while the control has no position: no finger down, or the mouse never seen.
   std::optional<glm::vec2> readVector2(const Control& control) const;
@@ -36,8 +37,14 @@ class DeviceState {
     std::set<GamepadButton> buttons;
   };
 
+  struct Touch {
+    int64_t fingerId;
+    glm::vec2 position;
+  };
+
   // Null for a pad not connected: its late or stray events must not bring it back unannounced.
   Gamepad* connectedGamepad(int deviceId);
+  std::vector<Touch>::iterator findTouch(int64_t fingerId);
 
   void on(const KeyDown& e) { keys_.insert(e.key); }
   void on(const KeyUp& e) { keys_.erase(e.key); }
@@ -58,6 +65,7 @@ class DeviceState {
   std::optional<glm::vec2> mousePosition_;
   std::optional<int64_t> primaryFinger_;
   glm::vec2 primaryPosition_{0.0f};
+  std::vector<Touch> touches_;  // every finger down, in the order they touched
   std::map<int, Gamepad> gamepads_;  // ordered by id so ties between pads always go the same way
 };
 

@@ -8,35 +8,8 @@ namespace engine {
 
 bool isVector2Control(const Control& control) {
   return std::holds_alternative<MousePosition>(control) ||
-         std::holds_alternative<PrimaryTouchPosition>(control);
-}
-
-InputBindings defaultBindings() {
-  // A stick at rest rarely reads exactly 0; 0.2 keeps a worn pad from steering on its own.
-  constexpr float stickDeadZone = 0.2f;
-  InputBindings bindings;
-  bindings.actions = {
-      {"steer",
-       ActionKind::Value,
-       ActionValueType::Float,
-       {AxisComposite{Key::A, Key::D}, AxisComposite{Key::Left, Key::Right},
-        ControlBinding{GamepadAxis::LeftX, stickDeadZone},
-        AxisComposite{GamepadButton::DpadLeft, GamepadButton::DpadRight}}},
-      {"press", ActionKind::Button, ActionValueType::Float, {ControlBinding{MouseButton::Left}}},
-      {"pointer",
-       ActionKind::PassThrough,
-       ActionValueType::Vector2,
-       {ControlBinding{MousePosition{}}}},
-      {"touchPosition",
-       ActionKind::Value,
-       ActionValueType::Vector2,
-       {ControlBinding{PrimaryTouchPosition{}}}},
-      {"pause",
-       ActionKind::Button,
-       ActionValueType::Float,
-       {ControlBinding{Key::Escape}, ControlBinding{GamepadButton::Start}}},
-  };
-  return bindings;
+         std::holds_alternative<PrimaryTouchPosition>(control) ||
+         std::holds_alternative<LatestTouchPosition>(control);
 }
 
 namespace {

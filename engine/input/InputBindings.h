@@ -1,5 +1,6 @@
-// The actions the game listens to and the controls bound to them, as plain data: loaded from
-// assets/input/bindings.json (see BindingsFile.h) or the built-in defaults below.
+// Input actions and the controls bound to them, as plain data, read from a bindings file (see
+// BindingsFile.h) or built in code. Which actions exist is the game's business: the engine
+// knows none of them.
 // Depends on engine/input/InputEvent.h.
 #pragma once
 
@@ -28,11 +29,17 @@ struct MousePosition {
 struct PrimaryTouchPosition {
   bool operator==(const PrimaryTouchPosition&) const = default;
 };
+// The most recent finger still down: a new finger takes over at once, and when it lifts the
+// one before it does.
+struct LatestTouchPosition {
+  bool operator==(const LatestTouchPosition&) const = default;
+};
 
 // One control of one device kind; a gamepad control reads every connected pad and keeps the
 // reading of largest magnitude.
 using Control =
-    std::variant<Key, MouseButton, GamepadButton, GamepadAxis, MousePosition, PrimaryTouchPosition>;
+    std::variant<Key, MouseButton, GamepadButton, GamepadAxis, MousePosition, PrimaryTouchPosition,
+                 LatestTouchPosition>;
 
 bool isVector2Control(const Control& control);
 
@@ -71,16 +78,8 @@ struct InputBindings {
   bool operator==(const InputBindings&) const = default;
 };
 
-// The game's own bindings, used when the bindings file is missing or malformed:
-//   steer (Value, float):            A/D, Left/Right, gamepad left stick x (dead zone 0.2), d-pad
-//   press (Button, float):           left mouse button
-//   pointer (PassThrough, vector2):  mouse position
-//   touchPosition (Value, vector2):  primary touch position
-//   pause (Button, float):           Escape, gamepad Start
-InputBindings defaultBindings();
-
 // Empty when the bindings can be used; otherwise the first fault, e.g.
-// "action 'steer' binding 3: dead zone 1.5 is outside 0..1".
+// "action 'move' binding 3: dead zone 1.5 is outside 0..1".
 std::string validateBindings(const InputBindings& bindings);
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-// Keys by their position on a US layout, so A/D steer from the same place on any layout.
+// Keys by their position on a US layout, so WASD-style bindings sit in the same place on any
+// layout.
 enum class Key {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Left, Right, Up, Down,

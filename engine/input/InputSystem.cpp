@@ -93,7 +93,7 @@ void InputSystem::process(const InputEvent& event) {
   trackFingers(event);
   updateActions();
   // And once the press is known, the pointer's place is reported again: a
-  // player who clicks and holds without moving steers at once.
+  // player who clicks and holds without moving is heard at once.
   if (std::holds_alternative<MouseButtonDown>(event)) reportPointerAgain();
 }
 

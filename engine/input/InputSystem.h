@@ -1,5 +1,5 @@
-// Turns platform input events into the game's actions (steer, press, pointer, ...) and touch
-// fingers, and calls their subscribers. Each event is processed completely, callbacks included,
+// Turns platform input events into the actions of its bindings and into touch fingers, and
+// calls their subscribers. Each event is processed completely, callbacks included,
 // before the next one, in the order handle() received them; there is nothing to update per frame.
 // Phases per action kind (values are the action's reading after the event):
 //   Value:       leaves rest -> Started then Performed; changes while away -> Performed;
@@ -8,7 +8,9 @@
 //                pressed while one is held changes nothing.
 //   PassThrough: Performed on every change of a bound control's reading.
 // Within one event, finger callbacks come first, then actions in bindings order. A mouse button
-// event moves the pointer first, so `pointer` is current when `press` fires.
+// event moves the pointer first, so an action on the mouse position is current when an action
+// on the button fires; after a press it is reported once more, for a player who clicks and
+// holds without moving.
 // Logs gamepad connection and disconnection (engine/core/Log).
 // Depends on engine/input/{InputBindings,DeviceState,InputEvent,InputTypes}.h.
 // Main thread only.
@@ -21,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Screen.h"
 #include "engine/input/BindingReading.h"
 #include "engine/input/DeviceState.h"
 #include "engine/input/InputBindings.h"
@@ -35,7 +36,8 @@ class InputSystem {
   using ActionCallback = std::function<void(const InputCallbackContext&)>;
   using FingerCallback = std::function<void(const Finger&)>;
 
-  explicit InputSystem(InputBindings bindings = defaultBindings());
+  // Without bindings it has no actions; fingers are tracked all the same.
+  explicit InputSystem(InputBindings bindings = {});
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
 
@@ -59,11 +61,6 @@ class InputSystem {
   bool touchTrackingEnabled() const { return touchTracking_; }
   // The tracked fingers now down, in the order they touched.
   const std::vector<Finger>& activeFingers() const { return fingers_; }
-
-  // The screen the platform layer scales touch positions to (it owns the conversion; this is
-  // where it reads the size from). Starts at engine::Screen's default size.
-  void setScreenSize(int width, int height) { screenSize_ = {width, height}; }
-  glm::ivec2 screenSize() const { return screenSize_; }
 
   // Processes the event at once; one handed in from a callback waits until the current one is
   // done, so callbacks always see events in order.
@@ -104,7 +101,6 @@ class InputSystem {
   int nextSubscriptionId_ = 1;
   bool touchTracking_ = false;
   std::vector<Finger> fingers_;
-  glm::ivec2 screenSize_{Screen{}.width, Screen{}.height};
   std::deque<InputEvent> pending_;
   bool processing_ = false;
 };

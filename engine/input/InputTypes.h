@@ -12,8 +12,8 @@ namespace engine {
 
 enum class InputPhase { Disabled, Waiting, Started, Performed, Canceled };
 
-// The value an action carries: a float (steering) or a 2D screen position in
-// pixels from the left/top edge.
+// The value an action carries: a float (a button, an axis) or a 2D screen
+// position in pixels from the left/top edge.
 struct InputCallbackContext {
   std::string action;
   InputPhase phase = InputPhase::Waiting;

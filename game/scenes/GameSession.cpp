@@ -1,6 +1,7 @@
 #include "game/scenes/GameSession.h"
 
 #include "engine/core/Trace.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/CustomSave.h"
@@ -36,7 +37,6 @@ GameSession::GameSession(SessionConfig config)
   services_.store = config_.store;
   services_.trace = config_.trace;
   if (config_.trace) config_.trace->setClock(&services_.time);
-  services_.input = config_.input;
   services_.provide(&progression_);
 
   engine_ = std::make_unique<engine::Engine>(services_);
@@ -66,6 +66,15 @@ void GameSession::resetClassWideState() {
   Analytics::instance = nullptr;
   GAEvents::instance = nullptr;
   Rating::instance = nullptr;
+}
+
+void GameSession::usePlatform(engine::Platform& platform, engine::InputSystem& input) {
+  services_.input = &input;
+  services_.screen = platform.screen();
+  engine_->beforeFrame = [this, &platform, &input](engine::Scene&) {
+    platform.pumpEvents(input);
+    services_.screen = platform.screen();
+  };
 }
 
 void GameSession::start() { engine_->loadScene("Main"); }

@@ -21,6 +21,7 @@ namespace engine {
 class Engine;
 class InputSystem;
 class KeyValueStore;
+class Platform;
 class Scene;
 class Trace;
 }  // namespace engine
@@ -34,7 +35,6 @@ struct SessionConfig {
   bool hardmode = false;                   // the mode the run starts in
   engine::KeyValueStore* store = nullptr;  // required; outlives the session
   engine::Trace* trace = nullptr;          // optional; outlives the session
-  engine::InputSystem* input = nullptr;    // optional (headless runs have none)
   std::filesystem::path dataDir;           // progression.jsonl goes here; empty: nowhere
 };
 
@@ -46,6 +46,12 @@ class GameSession {
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
+
+  // The run stands on `platform`: before each frame its events go through
+  // `input` and its screen size becomes the scene's. Both outlive the
+  // session; call before start(), so the car finds its input. A session
+  // without a platform has no input and a zero screen (most tests).
+  void usePlatform(engine::Platform& platform, engine::InputSystem& input);
 
   // Builds and begins the scene "Main" from config().scene.
   void start();

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/input/InputSystem.h"
 #include "engine/path/BezierPath.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/RigidBody.h"
@@ -43,18 +42,12 @@ void Car::awake() {
   }
   scene().services().time.targetFrameRate = 60;
   if (engineAudio) initialEnginePitch = engineAudio->pitch;
-  if (engine::InputSystem* input = scene().services().input) {
-    input->enableTouchTracking();
-    fingerSubscriptions_ = {input->onFingerDown([this](const engine::Finger& f) { fingerDown(f); }),
-                            input->onFingerMove([this](const engine::Finger& f) { fingerMove(f); }),
-                            input->onFingerUp([this](const engine::Finger& f) { fingerUp(f); })};
-  }
+  subscribeFingers();
 }
 
 void Car::onDestroy() {
   if (instance == this) instance = nullptr;
-  if (engine::InputSystem* input = scene().services().input)
-    for (int id : fingerSubscriptions_) input->unsubscribe(id);
+  unsubscribeFingers();
 }
 
 void Car::fixedUpdate(float fixedDelta) {
@@ -129,10 +122,6 @@ void Car::Restart() {
     despawnAudio->pitch = scene().random().range(0.95f, 1.05f);
     despawnAudio->play();
   }
-}
-
-void Car::setSteering(float value) {
-  if (instance) instance->steering = value;
 }
 
 void Car::freeze() {

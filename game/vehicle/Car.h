@@ -3,6 +3,12 @@
 // road (physics step); smooths the input and drives the lens, wheels, tracks
 // and sounds (frame). The run-state operations switch it between running,
 // paused, level ended and menu.
+//
+// Car is written in two files: Car.cpp holds the driving, the run states and
+// the contacts; CarControls.cpp holds all of its input handling (the steering
+// handlers below, setSteering, halfMapping and the finger subscriptions),
+// beside the game's input actions and the bindings that call the handlers
+// (CarControls.h).
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -55,7 +61,8 @@ class Car : public engine::Component {
 
   static void setSteering(float steering);
 
-  // Input handlers, bound to the input actions by the scene.
+  // Input handlers: the first four bound to the input actions by the scene
+  // (CarControls), the finger ones subscribed when the car wakes.
   void setSteeringInput(const engine::InputCallbackContext& context);
   void isTouching(const engine::InputCallbackContext& context);
   void setMousePos(const engine::InputCallbackContext& context);
@@ -84,6 +91,8 @@ class Car : public engine::Component {
 
  private:
   void Restart();
+  void subscribeFingers();
+  void unsubscribeFingers();
   bool positionSteeringBlocked() const { return paused || levelEnded; }
   void freeze();
   void setTrailsEmitting(bool emitting);

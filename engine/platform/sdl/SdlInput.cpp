@@ -76,14 +76,19 @@ std::optional<GamepadButton> gamepadButtonFor(Uint8 button) {
 // SDL sticks run -32768..32767; both ends should read full tilt.
 float axisValue(Sint16 raw) { return std::max(-1.0f, static_cast<float>(raw) / 32767.0f); }
 
-glm::vec2 touchPixels(const SDL_TouchFingerEvent& finger, int screenWidth, int screenHeight) {
-  return {finger.x * static_cast<float>(screenWidth), finger.y * static_cast<float>(screenHeight)};
+glm::vec2 touchPixels(const SDL_TouchFingerEvent& finger, const SdlWindowSpace& space) {
+  return {finger.x * static_cast<float>(space.pixelWidth), finger.y * static_cast<float>(space.pixelHeight)};
+}
+
+// Mouse positions arrive in window points; the game's screen is measured in drawable pixels.
+glm::vec2 mousePixels(Sint32 x, Sint32 y, const SdlWindowSpace& space) {
+  return {static_cast<float>(x) * static_cast<float>(space.pixelWidth) / static_cast<float>(space.pointWidth),
+          static_cast<float>(y) * static_cast<float>(space.pixelHeight) / static_cast<float>(space.pointHeight)};
 }
 
 }  // namespace
 
-std::optional<InputEvent> translateSdlEvent(const SDL_Event& event, int screenWidth,
-                                            int screenHeight) {
+std::optional<InputEvent> translateSdlEvent(const SDL_Event& event, const SdlWindowSpace& space) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -95,14 +100,13 @@ std::optional<InputEvent> translateSdlEvent(const SDL_Event& event, int screenWi
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-      return MouseMove{{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}};
+      return MouseMove{mousePixels(event.motion.x, event.motion.y, space)};
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
       const auto button = mouseButtonFor(event.button.button);
       if (!button) return std::nullopt;
-      const glm::vec2 position{static_cast<float>(event.button.x),
-                               static_cast<float>(event.button.y)};
+      const glm::vec2 position = mousePixels(event.button.x, event.button.y, space);
       if (event.type == SDL_MOUSEBUTTONDOWN) return MouseButtonDown{*button, position};
       return MouseButtonUp{*button, position};
     }
@@ -111,7 +115,7 @@ std::optional<InputEvent> translateSdlEvent(const SDL_Event& event, int screenWi
     case SDL_FINGERUP: {
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
       const int64_t id = event.tfinger.fingerId;
-      const glm::vec2 position = touchPixels(event.tfinger, screenWidth, screenHeight);
+      const glm::vec2 position = touchPixels(event.tfinger, space);
       if (event.type == SDL_FINGERDOWN) return TouchDown{id, position};
       if (event.type == SDL_FINGERMOTION) return TouchMove{id, position};
       return TouchUp{id, position};

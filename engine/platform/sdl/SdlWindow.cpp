@@ -94,6 +94,12 @@ DrawableSize SdlWindow::drawableSize() const {
   return size;
 }
 
+DrawableSize SdlWindow::pointSize() const {
+  DrawableSize size;
+  SDL_GetWindowSize(handles_->window, &size.width, &size.height);
+  return size;
+}
+
 void SdlWindow::toggleFullscreen() {
   const bool next = !fullscreen_;
   if (SDL_SetWindowFullscreen(handles_->window, next ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
@@ -102,20 +108,6 @@ void SdlWindow::toggleFullscreen() {
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(handles_->window); }
 
-void SdlWindow::pollEvents(const std::function<void(const SDL_Event&)>& handler) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) {
-      quitRequested_ = true;
-    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
-               event.window.windowID == SDL_GetWindowID(handles_->window)) {
-      quitRequested_ = true;
-    } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
-      toggleFullscreen();
-    }
-    // Resizes need nothing here: drawableSize() asks SDL each frame.
-    if (handler) handler(event);
-  }
-}
+uint32_t SdlWindow::id() const { return SDL_GetWindowID(handles_->window); }
 
 }  // namespace engine

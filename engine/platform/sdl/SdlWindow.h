@@ -2,15 +2,14 @@
 // high-DPI aware (sizes in drawable pixels), GL 3.3 core on desktop
 // (OpenGL ES 3.0 when built with NEON_GLES), vsync where the driver allows.
 // Without a display, or without a GL 3.3 driver, creation fails with one
-// line saying so, and the game can run headless instead.
-// Depends on SDL2 (inside the .cpp; SDL_Event is only named here).
+// line saying so, and the game can run headless instead. Its events are
+// read by SdlPlatform, which owns the window in a run of the game.
+// Depends on SDL2 (inside the .cpp).
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
-
-union SDL_Event;
 
 namespace engine {
 
@@ -40,6 +39,8 @@ class SdlWindow {
   // The size in pixels that the renderer draws (larger than the window's
   // size on high-DPI screens).
   DrawableSize drawableSize() const;
+  // The window's size in screen units (points), which mouse positions are in.
+  DrawableSize pointSize() const;
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
   // Whether the driver accepted a swap interval of 1; without it the frame
@@ -47,12 +48,8 @@ class SdlWindow {
   bool vsync() const { return vsync_; }
 
   void swap();
-  // Hands every pending event to `handler`. Handles some itself first:
-  // quitting (quitRequested), resizing (drawableSize follows) and F11
-  // (toggleFullscreen).
-  void pollEvents(const std::function<void(const SDL_Event&)>& handler);
-  bool quitRequested() const { return quitRequested_; }
-  void requestQuit() { quitRequested_ = true; }
+  // SDL's id of the window, which its window events carry.
+  uint32_t id() const;
 
  private:
   struct Handles;
@@ -61,7 +58,6 @@ class SdlWindow {
   std::unique_ptr<Handles> handles_;
   bool fullscreen_ = false;
   bool vsync_ = false;
-  bool quitRequested_ = false;
 };
 
 }  // namespace engine

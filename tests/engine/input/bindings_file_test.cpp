@@ -1,5 +1,5 @@
-// The bindings file: the shipped one is the built-in set, a custom one is really used, and a
-// broken one is reported in one line naming file and fault, with the built-in set used instead.
+// The bindings file: one that reads is really used, and a broken one is reported in one line
+// naming file and fault, with the caller's built-in set used instead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/BindingsFile.h"
 #include "engine/input/InputSystem.h"
+#include "TestBindings.h"
 
 namespace engine {
 namespace {
@@ -34,22 +35,14 @@ class BindingsFileTest : public ::testing::Test {
   std::filesystem::path folder;
 };
 
-TEST_F(BindingsFileTest, ShippedFileIsTheBuiltInSet) {
-  std::vector<std::string> errors;
-  const InputBindings loaded =
-      loadBindingsFile(std::filesystem::path(NEON_SOURCE_DIR) / "assets/input/bindings.json",
-                       [&](const std::string& line) { errors.push_back(line); });
-  EXPECT_TRUE(errors.empty()) << errors.front();
-  EXPECT_TRUE(loaded == defaultBindings());
-}
-
 TEST_F(BindingsFileTest, CustomFileDrivesTheActions) {
   const auto file = write(R"({"actions": [
     {"name": "steer", "kind": "Value", "type": "Float", "bindings": [
       {"negative": "key/Q", "positive": "key/E"},
       {"control": "gamepad/RightX", "deadZone": 0.5}]}]})");
   std::vector<std::string> errors;
-  InputSystem input(loadBindingsFile(file, [&](const std::string& l) { errors.push_back(l); }));
+  InputSystem input(loadBindingsFile(file, testing::testBindings(),
+                                     [&](const std::string& l) { errors.push_back(l); }));
   ASSERT_TRUE(errors.empty()) << errors.front();
   std::vector<float> steer;
   input.subscribe("steer", [&](const InputCallbackContext& c) { steer.push_back(c.readFloat()); });
@@ -74,13 +67,13 @@ TEST_P(BrokenBindingsFile, ReportsOneLineAndUsesTheBuiltInSet) {
   const BrokenCase& c = GetParam();
   const auto file = write(c.text);
   std::vector<std::string> lines;
-  const InputBindings loaded =
-      loadBindingsFile(file, [&](const std::string& line) { lines.push_back(line); });
+  const InputBindings loaded = loadBindingsFile(
+      file, testing::testBindings(), [&](const std::string& line) { lines.push_back(line); });
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find(c.fault), std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
-  EXPECT_TRUE(loaded == defaultBindings());
+  EXPECT_TRUE(loaded == testing::testBindings());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,11 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BindingsFileTest, MissingFileIsReportedToTheLogWhenNoReporterIsGiven) {
   LogCapture log;
   const auto file = folder / "absent.json";
-  const InputBindings loaded = loadBindingsFile(file);
+  const InputBindings loaded = loadBindingsFile(file, testing::testBindings());
   ASSERT_EQ(log.errors().size(), 1u);
   EXPECT_NE(log.errors()[0].find(file.string()), std::string::npos) << log.errors()[0];
   EXPECT_NE(log.errors()[0].find("cannot be read"), std::string::npos) << log.errors()[0];
-  EXPECT_TRUE(loaded == defaultBindings());
+  EXPECT_TRUE(loaded == testing::testBindings());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "InputTestText.h"
+#include "TestBindings.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 
@@ -25,7 +26,7 @@ struct ActionCase {
 class ActionPhases : public ::testing::TestWithParam<ActionCase> {};
 
 TEST_P(ActionPhases, CallbacksFollowTheEvents) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, GetParam().actions);
   input.handle(GamepadConnected{4, "pad"});
   testing::runSteps(input, recorder, GetParam().steps);
@@ -79,11 +80,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {TouchMove{8, {7, 7}}, none},
                     {TouchUp{8, {7, 7}}, none},
                     {TouchDown{9, {0, 0}},
-                     {"touchPosition Started (0,0)", "touchPosition Performed (0,0)"}}}}),
+                     {"touchPosition Started (0,0)", "touchPosition Performed (0,0)"}}}},
+        // The latest finger takes over when it touches and hands back when it lifts.
+        ActionCase{"LatestTouchFollowsTheMostRecentFinger",
+                   {"latestTouch"},
+                   {{TouchDown{7, {100, 200}},
+                     {"latestTouch Started (100,200)", "latestTouch Performed (100,200)"}},
+                    {TouchDown{8, {5, 5}}, {"latestTouch Performed (5,5)"}},
+                    {TouchDown{8, {5, 5}}, none},
+                    {TouchMove{7, {110, 200}}, none},
+                    {TouchMove{8, {6, 6}}, {"latestTouch Performed (6,6)"}},
+                    {TouchDown{9, {50, 50}}, {"latestTouch Performed (50,50)"}},
+                    {TouchUp{8, {6, 6}}, none},
+                    {TouchUp{9, {50, 50}}, {"latestTouch Performed (110,200)"}},
+                    {TouchUp{7, {110, 200}}, {"latestTouch Canceled (0,0)"}}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ActionSubscriptions, UnsubscribingInsideACallbackStopsTheRestOfTheEvent) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   std::vector<std::string> seen;
   int first = 0;
   first = input.subscribe("press", [&](const InputCallbackContext& c) {
@@ -101,7 +115,7 @@ TEST(ActionSubscriptions, UnsubscribingInsideACallbackStopsTheRestOfTheEvent) {
 
 // An event handed in from a callback is processed after the current one, not in the middle.
 TEST(ActionSubscriptions, EventsFromCallbacksWaitTheirTurn) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, {"steer", "pause"});
   input.subscribe("pause", [&](const InputCallbackContext& c) {
     if (c.started()) input.handle(KeyDown{Key::D});
@@ -112,7 +126,7 @@ TEST(ActionSubscriptions, EventsFromCallbacksWaitTheirTurn) {
 }
 
 TEST(ActionSubscriptions, NewBindingsCancelWhatWasInProgressAndStartWhatIsHeld) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, {"steer"});
   input.handle(KeyDown{Key::D});
   recorder.take();
@@ -126,7 +140,7 @@ TEST(ActionSubscriptions, NewBindingsCancelWhatWasInProgressAndStartWhatIsHeld) 
 
 TEST(ActionSubscriptions, SubscribingToAnUnboundActionLogsOneError) {
   LogCapture log;
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   input.subscribe("steer", [](const InputCallbackContext&) {});
   EXPECT_TRUE(log.errors().empty());
   input.subscribe("stear", [](const InputCallbackContext&) {});

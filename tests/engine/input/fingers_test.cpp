@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "InputTestText.h"
+#include "TestBindings.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ class Fingers : public ::testing::Test {
     return ids;
   }
 
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   std::vector<std::string> calls;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "InputTestText.h"
+#include "TestBindings.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 
@@ -20,7 +21,7 @@ bool contains(const std::string& line, const std::string& part) {
 
 TEST(GamepadHotplug, UnplugMidSteerCancelsAndLogsOneLine) {
   LogCapture log;
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, {"steer", "pause"});
 
   input.handle(GamepadConnected{7, "Wireless Pad"});
@@ -50,7 +51,7 @@ TEST(GamepadHotplug, UnplugMidSteerCancelsAndLogsOneLine) {
 }
 
 TEST(GamepadHotplug, UnplugReleasesOnlyThatPadsControls) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, {"steer"});
   input.handle(GamepadConnected{1, "first"});
   input.handle(GamepadConnected{2, "second"});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "InputTestText.h"
+#include "TestBindings.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ struct SteerCase {
 class SteerPhases : public ::testing::TestWithParam<SteerCase> {};
 
 TEST_P(SteerPhases, CallbacksFollowTheHeldControls) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, {"steer"});
   input.handle(GamepadConnected{pad, "pad"});
   testing::runSteps(input, recorder, GetParam().steps);
@@ -98,7 +99,7 @@ TEST(SteerStick, DeadZoneIsCutAndTheRestStretchedToFullRange) {
       {-1.0f, -1.0f}, {1.7f, 1.0f}};
   for (const DeadZoneCase& c : cases) {
     SCOPED_TRACE(c.stick);
-    InputSystem input;
+    InputSystem input{testing::testBindings()};
     std::vector<InputCallbackContext> calls;
     input.subscribe("steer", [&](const InputCallbackContext& ctx) { calls.push_back(ctx); });
     input.handle(GamepadConnected{pad, "pad"});
@@ -115,7 +116,7 @@ TEST(SteerStick, DeadZoneIsCutAndTheRestStretchedToFullRange) {
 }
 
 TEST(SteerStick, PadPushedFurthestWins) {
-  InputSystem input;
+  InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, {"steer"});
   testing::runSteps(input, recorder,
                     {{GamepadConnected{1, "left on the sofa"}, none},

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "game/vehicle/CarControls.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +137,7 @@ namespace {
 
 // The scene's bindings carry real input events to the car's handlers.
 TEST(CarControls, KeysMouseAndFingersReachTheCar) {
-  engine::InputSystem input;
-  input.setScreenSize(1080, 720);
+  engine::InputSystem input(game::defaultInputBindings());
   GameWorld world{{straightLevel("Level 1")}};
   world.services.input = &input;
   world.services.screen.width = 1080;
@@ -162,6 +162,51 @@ TEST(CarControls, KeysMouseAndFingersReachTheCar) {
   input.handle(engine::TouchUp{7, {900, 300}});
   EXPECT_TRUE(car.fingers.empty());
   EXPECT_EQ(car.inputValue, 0.0f);
+}
+
+// A bindings file that cannot be read leaves the car with the built-in set, which is the one
+// the game ships.
+TEST(CarControls, TheShippedBindingsFileIsTheBuiltInSet) {
+  engine::LogCapture capture;
+  const engine::InputBindings shipped = game::loadInputBindings(std::filesystem::path(NEON_SOURCE_DIR) / "assets");
+  EXPECT_TRUE(capture.errors().empty()) << capture.errors().front();
+  EXPECT_TRUE(shipped == game::defaultInputBindings());
+}
+
+// Two thumbs on the screen with the bindings the game ships: the most recent finger still down
+// decides, at once, whichever of them moves or lifts; the touch-position action must agree.
+TEST(CarControls, WithTheShippedBindingsTheMostRecentFingerDecides) {
+  engine::InputSystem input(game::loadInputBindings(std::filesystem::path(NEON_SOURCE_DIR) / "assets"));
+  GameWorld world{{straightLevel("Level 1")}};
+  world.services.input = &input;
+  world.services.screen.width = 1080;
+  world.load();
+  Car& car = world.car();
+
+  struct Step {
+    const char* what;
+    engine::InputEvent event;
+    float expected;
+  };
+  const Step steps[] = {
+      {"A down on the left", engine::TouchDown{1, {100, 300}}, -1.0f},
+      {"B down on the right", engine::TouchDown{2, {900, 300}}, 1.0f},
+      {"A moves: B still decides", engine::TouchMove{1, {120, 300}}, 1.0f},
+      {"B moves to the left", engine::TouchMove{2, {200, 300}}, -1.0f},
+      {"B moves back right", engine::TouchMove{2, {950, 300}}, 1.0f},
+      {"B up: A decides at once", engine::TouchUp{2, {950, 300}}, -1.0f},
+      {"A up: nothing is held", engine::TouchUp{1, {120, 300}}, 0.0f},
+      {"C down on the left", engine::TouchDown{3, {100, 300}}, -1.0f},
+      {"D down on the right", engine::TouchDown{4, {900, 300}}, 1.0f},
+      {"C, the older, up: D still decides", engine::TouchUp{3, {100, 300}}, 1.0f},
+      {"D moves left", engine::TouchMove{4, {300, 300}}, -1.0f},
+      {"D up", engine::TouchUp{4, {300, 300}}, 0.0f},
+  };
+  for (const Step& step : steps) {
+    input.handle(step.event);
+    EXPECT_EQ(car.inputValue, step.expected) << step.what;
+  }
+  EXPECT_TRUE(car.fingers.empty());
 }
 
 }  // namespace

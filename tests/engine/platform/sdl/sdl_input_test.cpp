@@ -11,8 +11,11 @@
 namespace engine {
 namespace {
 
-constexpr int screenWidth = 1280;
-constexpr int screenHeight = 720;
+// A window of 1280 x 720 points on a plain display, on a display of two pixels a point, and in
+// a browser zoomed so that a CSS pixel is 1.25 device pixels.
+constexpr SdlWindowSpace kPlain{1280, 720, 1280, 720};
+constexpr SdlWindowSpace kHighDpi{1280, 720, 2560, 1440};
+constexpr SdlWindowSpace kBrowser{1280, 720, 1600, 900};
 
 SDL_Event key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
   SDL_Event e{};
@@ -78,12 +81,13 @@ struct TranslateCase {
   const char* name;
   SDL_Event event;
   const char* expected;  // empty: translates to nothing
+  SdlWindowSpace space = kPlain;
 };
 
 class TranslateSdlEvent : public ::testing::TestWithParam<TranslateCase> {};
 
 TEST_P(TranslateSdlEvent, GivesTheEngineEvent) {
-  const auto translated = translateSdlEvent(GetParam().event, screenWidth, screenHeight);
+  const auto translated = translateSdlEvent(GetParam().event, GetParam().space);
   EXPECT_EQ(translated ? testing::describe(*translated) : std::string(), GetParam().expected);
 }
 
@@ -113,6 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"FingerMove", finger(SDL_FINGERMOTION, 42, 1.0f, 1.0f),
                       "TouchMove 42 (1280,720)"},
         TranslateCase{"FingerUp", finger(SDL_FINGERUP, 43, 0.0f, 0.5f), "TouchUp 43 (0,360)"},
+        TranslateCase{"MouseMoveHighDpi", mouseMotion(10, 20), "MouseMove (20,40)", kHighDpi},
+        TranslateCase{"ClickInTheBrowser", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 100),
+                      "MouseButtonDown mouse/Left (800,125)", kBrowser},
+        TranslateCase{"FingerHighDpi", finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f), "TouchDown 42 (1280,360)",
+                      kHighDpi},
         TranslateCase{"FingerFromMouse", finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
                       ""},
         TranslateCase{"StickFullLeft", padAxis(3, SDL_CONTROLLER_AXIS_LEFTX, -32768),
@@ -135,6 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"Quit", ofType(SDL_QUIT), ""},
         TranslateCase{"Window", ofType(SDL_WINDOWEVENT), ""}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The car steers by which half of the screen's pixel width a press lands in; on every display
+// scale a press just right of the window's middle must land in the right half, one just left of
+// it in the left half.
+TEST(TranslateSdlEvent, PointerAndScreenWidthShareOneUnitOnEveryDisplayScale) {
+  for (const SdlWindowSpace& space : {kPlain, kHighDpi, kBrowser}) {
+    const int half = space.pixelWidth / 2;
+    const int middle = space.pointWidth / 2;
+    for (const auto& [x, right] : {std::pair{middle, true}, std::pair{middle - 1, false},
+                                   std::pair{space.pointWidth - 1, true}, std::pair{0, false}}) {
+      const auto translated =
+          translateSdlEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, 10), space);
+      ASSERT_TRUE(translated.has_value());
+      const float pixelX = std::get<MouseButtonDown>(*translated).position.x;
+      EXPECT_EQ(pixelX >= static_cast<float>(half), right)
+          << "point " << x << " of " << space.pointWidth << " at " << pixelX << " of "
+          << space.pixelWidth << " pixels";
+    }
+  }
+}
 
 // Without SDL_Init only what needs no SDL call can be checked: other events and the removal of
 // a pad never opened are not gamepad changes.

@@ -61,8 +61,6 @@ TEST(SdlWindow, ReportsItsDrawableSizeAndTogglesFullscreen) {
   EXPECT_TRUE(window->fullscreen());
   window->toggleFullscreen();
   EXPECT_FALSE(window->fullscreen());
-  window->pollEvents(nullptr);
-  EXPECT_FALSE(window->quitRequested());
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "app/RunLoop.h"
+
+#include "engine/audio/openal/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Engine.h"
+
+namespace app {
+namespace {
+
+void writeScreenshot(const engine::GlRenderer& renderer, const std::string& path) {
+  if (const std::string failed = renderer.screenshot(path); !failed.empty())
+    engine::Log::error(failed);
+  else
+    engine::Log::info("Screenshot written to " + path);
+}
+
+}  // namespace
+
+void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) {
+  engine::Services& services = game.services();
+  engine::Engine& engine = game.engine();
+  services.screen = parts.platform.screen();
+  // Summed 1/60 s frames run a hair ahead of n/60, so a run of n/60 seconds
+  // ends after exactly n frames.
+  const auto reachedEnd = [&] { return end.seconds && services.time.time + 1e-6 >= *end.seconds; };
+
+  engine.afterFrame = [&](engine::Scene& scene) {
+    if (parts.mixer) parts.mixer->update(scene);
+    if (parts.renderer) {
+      parts.renderer->render(scene, services.screen.width, services.screen.height);
+      if (reachedEnd() && !end.screenshotPath.empty()) writeScreenshot(*parts.renderer, end.screenshotPath);
+    }
+    parts.platform.present();
+  };
+
+  float delta = game::kSessionFrame;
+  while (!parts.platform.quitRequested()) {
+    if (parts.pacer) parts.pacer->setTargetFrameRate(services.time.targetFrameRate);
+    game.frame(delta);
+    if (reachedEnd()) break;
+    delta = parts.pacer ? parts.pacer->endFrame() : game::kSessionFrame;
+  }
+  engine.afterFrame = nullptr;
+}
+
+}  // namespace app

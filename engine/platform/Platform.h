@@ -1,0 +1,36 @@
+// What one run of the game needs from the machine it runs on: the input
+// events, the size of the screen, showing a finished frame and the player's
+// wish to quit. The same small surface for a window (sdl/SdlPlatform) and
+// for no window at all (headless/HeadlessPlatform), so the run loop, the
+// tests and the level validation do not care which one they drive.
+// Depends on engine/core/Screen.h; the input system is only named.
+#pragma once
+
+#include "engine/core/Screen.h"
+
+namespace engine {
+
+class InputSystem;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Hands every input event that arrived since the last call to `input`, in
+  // order. Window events (resize, close, the fullscreen key) are the
+  // platform's own business and reach nobody else.
+  virtual void pumpEvents(InputSystem& input) = 0;
+
+  // The screen in pixels: what the renderer draws, and the unit every pointer
+  // and touch position handed to the input system is in, on every display
+  // scale.
+  virtual Screen screen() const = 0;
+
+  // Shows the frame just drawn.
+  virtual void present() = 0;
+
+  // The player closed the window (or the system asked the game to end).
+  virtual bool quitRequested() const = 0;
+};
+
+}  // namespace engine

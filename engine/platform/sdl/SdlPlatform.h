@@ -1,0 +1,47 @@
+// The platform of a windowed run: the SDL window with its GL context, the
+// gamepads, and SDL's events translated into the engine's input events and
+// pumped into the input system. No SDL type leaves its .cpp files.
+// The window handles its own events: closing it (or the system's quit)
+// sets quitRequested, F11 toggles fullscreen, resizes show in screen().
+// Depends on SDL2 (in the .cpp), SdlWindow, SdlInput and Platform.h.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+class SdlGamepads;
+struct SdlWindowSpace;
+
+class SdlPlatform final : public Platform {
+ public:
+  // Null, with one line in *error, when no window opens. Gamepads are a
+  // bonus: when SDL cannot start its controller support one error line is
+  // logged and the game runs on keys, mouse and touch.
+  static std::unique_ptr<SdlPlatform> create(const WindowSettings& settings, std::string* error);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  void pumpEvents(InputSystem& input) override;
+  Screen screen() const override;
+  void present() override;
+  bool quitRequested() const override { return quitRequested_; }
+
+  SdlWindow& window() { return *window_; }
+
+ private:
+  SdlPlatform(std::unique_ptr<SdlWindow> window, bool gamepadSupport);
+  SdlWindowSpace windowSpace() const;
+
+  std::unique_ptr<SdlWindow> window_;
+  bool gamepadSupport_ = false;
+  std::unique_ptr<SdlGamepads> gamepads_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

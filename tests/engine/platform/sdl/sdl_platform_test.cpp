@@ -1,0 +1,75 @@
+// The windowed platform on a real (hidden) SDL window: the events SDL
+// queues reach the input system through pumpEvents alone, and a quit event
+// ends the run. Skipped where no window can open (no display).
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include "engine/input/InputSystem.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+InputBindings keyAndPointer() {
+  InputBindings bindings;
+  bindings.actions = {
+      {"push", ActionKind::Button, ActionValueType::Float, {ControlBinding{Key::D}}},
+      {"aim", ActionKind::PassThrough, ActionValueType::Vector2, {ControlBinding{MousePosition{}}}},
+  };
+  return bindings;
+}
+
+TEST(SdlPlatform, PumpsTheWindowsEventsIntoTheInputSystemAndEndsOnQuit) {
+  if (!hasDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
+  WindowSettings settings;
+  settings.width = 400;
+  settings.height = 240;
+  settings.hidden = true;
+  settings.vsync = false;
+  std::string error;
+  auto platform = SdlPlatform::create(settings, &error);
+  ASSERT_NE(platform, nullptr) << error;
+
+  InputSystem input(keyAndPointer());
+  std::vector<std::string> seen;
+  input.subscribe("push", [&](const InputCallbackContext& c) { if (c.started()) seen.push_back("push"); });
+  input.subscribe("aim", [&](const InputCallbackContext& c) {
+    seen.push_back("aim " + std::to_string(static_cast<int>(c.vector2Value.x)));
+  });
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_D;
+  ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 100;
+  motion.motion.y = 50;
+  ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+  platform->pumpEvents(input);
+
+  // 100 of the window's 400 points: a quarter of the screen's pixels.
+  const std::string aim = "aim " + std::to_string(platform->screen().width / 4);
+  EXPECT_EQ(seen, (std::vector<std::string>{"push", aim}));
+  EXPECT_FALSE(platform->quitRequested());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+  platform->pumpEvents(input);
+  EXPECT_TRUE(platform->quitRequested());
+}
+
+}  // namespace
+}  // namespace engine
