@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors under Address- and
-# UndefinedBehaviorSanitizer, and runs every test (render tests under Xvfb).
+# Installs what is missing, checks the C++ files against .clang-format,
+# builds with warnings as errors under Address- and UndefinedBehaviorSanitizer,
+# and runs every test (render tests under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-packages.sh
+tools/check-format.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNEON_WERROR=ON -DNEON_SANITIZE=ON >/dev/null
 cmake --build build/test
 cd build/test

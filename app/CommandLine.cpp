@@ -64,7 +64,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--level") {
       if (!value(text)) return fail("--level needs a level number");
       const auto n = parseInt(text);
-      if (!n || *n < 1 || *n > 10000) return fail("--level must be a whole number from 1, got '" + text + "'");
+      if (!n || *n < 1 || *n > 10000)
+        return fail("--level must be a whole number from 1, got '" + text + "'");
       o.level = static_cast<int>(*n);
     } else if (arg == "--seconds") {
       if (!value(text)) return fail("--seconds needs a number of seconds");

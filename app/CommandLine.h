@@ -10,16 +10,16 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::optional<int> level;        // 1-based, direct play of that level
+  std::optional<int> level;  // 1-based, direct play of that level
   bool hard = false;
-  std::optional<double> seconds;   // game time, then quit
-  std::string dataDir;             // empty: the platform's per-user data folder
+  std::optional<double> seconds;  // game time, then quit
+  std::string dataDir;            // empty: the platform's per-user data folder
   std::string tracePath;
-  std::string assetsDir;           // empty: next to the executable
+  std::string assetsDir;  // empty: next to the executable
   bool printStore = false;
   bool autopilot = false;
-  std::string screenshotPath;      // PNG of the last frame, written before quitting
-  int width = 1280;                // window size (--size WxH)
+  std::string screenshotPath;  // PNG of the last frame, written before quitting
+  int width = 1280;            // window size (--size WxH)
   int height = 720;
   bool validateLevels = false;
   bool help = false;

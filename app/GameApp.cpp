@@ -5,9 +5,9 @@
 #include "app/WindowedRun.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
 #include "game/level/LevelFile.h"
-#include "engine/core/Trace.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,10 +74,10 @@ int GameApp::start() {
     traceSink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string& message) {
       trace_->write("log", {{"level", engine::logLevelName(level)}, {"message", message}});
     });
-    store_->setWriteObserver([this](const char* operation, const std::string& key,
-                                    const engine::StoreEntry* value) {
-      trace_->write("store", {{"operation", operation}, {"key", key}, {"value", entryValue(value)}});
-    });
+    store_->setWriteObserver(
+        [this](const char* operation, const std::string& key, const engine::StoreEntry* value) {
+          trace_->write("store", {{"operation", operation}, {"key", key}, {"value", entryValue(value)}});
+        });
   }
   std::string error;
   auto levels = game::loadLevelList(assets / "levels", &error);
@@ -142,8 +142,7 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
 
   GameApp game(options);
   if (const int status = game.start(); status != 0) return status;
-  for (const auto& entry : game.store().entries())
-    std::cout << entry.key << '\t' << entryText(entry) << '\n';
+  for (const auto& entry : game.store().entries()) std::cout << entry.key << '\t' << entryText(entry) << '\n';
   return 0;
 }
 

@@ -6,9 +6,9 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Trace.h"
-#include "engine/scene/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/scenes/GameSession.h"
 

@@ -130,14 +130,15 @@ int validateLevels(const Options& options) {
     } else {
       std::snprintf(time, sizeof time, "FAILED");
     }
-    std::printf("%5d  %-12s %10s %4d/%-3d %9d %8s\n", run.number, run.name.c_str(), time, run.cubes, run.totalCubes,
-                run.respawns, toRest);
+    std::printf("%5d  %-12s %10s %4d/%-3d %9d %8s\n", run.number, run.name.c_str(), time, run.cubes,
+                run.totalCubes, run.respawns, toRest);
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const int total = static_cast<int>(levels->size());
-  std::printf("%d of %d levels completed (%d with every cube, %d with the car at rest after the portal) in %.2f s, "
-              "%.1f levels per second\n",
-              completed, total, allCubes, rested, wall, wall > 0 ? total / wall : 0.0);
+  std::printf(
+      "%d of %d levels completed (%d with every cube, %d with the car at rest after the portal) in %.2f s, "
+      "%.1f levels per second\n",
+      completed, total, allCubes, rested, wall, wall > 0 ? total / wall : 0.0);
   return completed == total && rested == total ? 0 : 1;
 }
 

@@ -2,9 +2,9 @@
 
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/audio/openal/AudioMixer.h"
-#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FramePacer.h"
@@ -51,7 +51,8 @@ int runWindowed(const Options& options) {
 
   const int frameRate = game.services().time.targetFrameRate;
   engine::FramePacer pacer(frameRate > 0 ? frameRate : 60);
-  runLoop(game.session(), {*platform, renderer.get(), mixer.get(), &pacer}, {options.seconds, options.screenshotPath});
+  runLoop(game.session(), {*platform, renderer.get(), mixer.get(), &pacer},
+          {options.seconds, options.screenshotPath});
   return 0;
 }
 

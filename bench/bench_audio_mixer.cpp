@@ -1,12 +1,12 @@
 // The audio mixer's per-frame cost: 100 sources in a scene, followed by
 // update() into a loopback device (no sound card), as the windowed run does
 // every frame. Prints microseconds per update.
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/audio/openal/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/effects/VirtualCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/effects/VirtualCamera.h"
 #include "game/audio/GameSounds.h"
 
 #include <chrono>
@@ -70,7 +70,6 @@ int main() {
   game::addGameSounds(clips);
   for (const Setup& setup : {Setup{"100 sources, car-like changes", false},
                              Setup{"100 sources, all moving and bending pitch", true}})
-    std::printf("AudioMixer::update, %s: %.2f us per frame\n", setup.name,
-                measure(setup, *device, clips));
+    std::printf("AudioMixer::update, %s: %.2f us per frame\n", setup.name, measure(setup, *device, clips));
   return 0;
 }

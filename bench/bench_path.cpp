@@ -23,8 +23,8 @@ double microsecondsSince(Clock::time_point start) {
 std::vector<glm::vec3> windingRoad(int anchors) {
   std::vector<glm::vec3> points;
   for (int k = 0; k < anchors; ++k) {
-    points.push_back({35.0f * std::sin(0.8f * k) + 10.0f * std::sin(0.23f * k),
-                      5.0f * std::sin(0.31f * k), 20.0f * k});
+    points.push_back(
+        {35.0f * std::sin(0.8f * k) + 10.0f * std::sin(0.23f * k), 5.0f * std::sin(0.31f * k), 20.0f * k});
   }
   return points;
 }

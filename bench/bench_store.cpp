@@ -30,16 +30,14 @@ Spread spreadOf(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   double total = 0;
   for (double s : samples) total += s;
-  return {total / static_cast<double>(samples.size()),
-          samples[samples.size() * 99 / 100], samples.back()};
+  return {total / static_cast<double>(samples.size()), samples[samples.size() * 99 / 100], samples.back()};
 }
 
 }  // namespace
 
 int main() {
   std::random_device random;
-  const fs::path folder =
-      fs::temp_directory_path() / ("neon_bench_store_" + std::to_string(random()));
+  const fs::path folder = fs::temp_directory_path() / ("neon_bench_store_" + std::to_string(random()));
   int failures = 0;
   {
     auto store = engine::KeyValueStore::open(folder / "save.db", [&](const std::string& line) {
@@ -74,11 +72,11 @@ int main() {
     }
     const Spread write = spreadOf(writes);
     // A slow one would be SQLite's automatic checkpoint (two fsyncs), held off to ~4000 commits.
-    const auto slow =
-        std::count_if(writes.begin(), writes.end(), [](double us) { return us > 200; });
-    std::printf("store write: %.1f us mean, p99 %.1f us, max %.1f us over %d writes to one key, "
-                "%d over 200 us (target <= 200 us)\n",
-                write.mean, write.p99, write.max, kWrites, static_cast<int>(slow));
+    const auto slow = std::count_if(writes.begin(), writes.end(), [](double us) { return us > 200; });
+    std::printf(
+        "store write: %.1f us mean, p99 %.1f us, max %.1f us over %d writes to one key, "
+        "%d over 200 us (target <= 200 us)\n",
+        write.mean, write.p99, write.max, kWrites, static_cast<int>(slow));
 
     // After a checkpoint SQLite restarts the WAL, and the next write syncs its new header once.
     constexpr int kSaves = 50;
@@ -100,12 +98,14 @@ int main() {
     const Spread dirty = spreadOf(dirtySaves);
     const Spread clean = spreadOf(cleanSaves);
     const Spread afterSave = spreadOf(writesAfterSave);
-    std::printf("store save: %.0f us mean, max %.0f us after writes; %.0f us mean with nothing "
-                "new\n",
-                dirty.mean, dirty.max, clean.mean);
-    std::printf("store first write after a save: %.0f us mean, max %.0f us (one WAL header "
-                "sync)\n",
-                afterSave.mean, afterSave.max);
+    std::printf(
+        "store save: %.0f us mean, max %.0f us after writes; %.0f us mean with nothing "
+        "new\n",
+        dirty.mean, dirty.max, clean.mean);
+    std::printf(
+        "store first write after a save: %.0f us mean, max %.0f us (one WAL header "
+        "sync)\n",
+        afterSave.mean, afterSave.max);
   }
   std::error_code ec;
   fs::remove_all(folder, ec);

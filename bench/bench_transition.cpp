@@ -42,9 +42,10 @@ int main() {
     timed([] { game::MapManager::instance->nextLevel(); });
     while (game::MapManager::instance->animating) timed([&] { game.frame(); });
   }
-  std::printf("level transition (end + start), %d frames over 5 runs: worst frame %.3f ms, mean %.3f ms "
-              "(target: no frame over 2 ms)\n",
-              frames, worstMs, totalMs / frames);
+  std::printf(
+      "level transition (end + start), %d frames over 5 runs: worst frame %.3f ms, mean %.3f ms "
+      "(target: no frame over 2 ms)\n",
+      frames, worstMs, totalMs / frames);
   std::filesystem::remove_all(dataDir);
   return 0;
 }

@@ -9,21 +9,21 @@
 //                  [--camera X,Y,Z TX,TY,TZ]   (a fixed camera for the picture)
 //                  [--label TEXT]   (a test title and panel over the scene, to
 //                                    look at the UI's text)
+#include "engine/core/Log.h"
 #include "engine/effects/TrailEffect.h"
 #include "engine/effects/VirtualCamera.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiImage.h"
-#include "game/scenes/GameSession.h"
 #include "game/level/LevelFile.h"
+#include "game/scenes/GameSession.h"
 #include "game/scenes/MainScene.h"
 #include "game/vehicle/Car.h"
 
@@ -61,21 +61,29 @@ bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--level" && hasValue) o.level = std::atoi(argv[++i]);
-    else if (arg == "--seconds" && hasValue) o.seconds = std::atof(argv[++i]);
-    else if (arg == "--width" && hasValue) o.width = std::atoi(argv[++i]);
-    else if (arg == "--height" && hasValue) o.height = std::atoi(argv[++i]);
-    else if (arg == "--out" && hasValue) o.out = argv[++i];
-    else if (arg == "--bench" && hasValue) o.benchFrames = std::atoi(argv[++i]);
-    else if (arg == "--assets" && hasValue) o.assets = argv[++i];
-    else if (arg == "--label" && hasValue) o.label = argv[++i];
-    else if (arg == "--chase") o.chaseCamera = true;
+    if (arg == "--level" && hasValue)
+      o.level = std::atoi(argv[++i]);
+    else if (arg == "--seconds" && hasValue)
+      o.seconds = std::atof(argv[++i]);
+    else if (arg == "--width" && hasValue)
+      o.width = std::atoi(argv[++i]);
+    else if (arg == "--height" && hasValue)
+      o.height = std::atoi(argv[++i]);
+    else if (arg == "--out" && hasValue)
+      o.out = argv[++i];
+    else if (arg == "--bench" && hasValue)
+      o.benchFrames = std::atoi(argv[++i]);
+    else if (arg == "--assets" && hasValue)
+      o.assets = argv[++i];
+    else if (arg == "--label" && hasValue)
+      o.label = argv[++i];
+    else if (arg == "--chase")
+      o.chaseCamera = true;
     else if (arg == "--camera" && i + 2 < argc && parseVector(argv[i + 1], o.cameraAt) &&
              parseVector(argv[i + 2], o.cameraTarget)) {
       o.fixedCamera = true;
       i += 2;
-    }
-    else {
+    } else {
       std::cerr << "render_preview: unknown option " << arg << '\n';
       return false;
     }
@@ -87,8 +95,7 @@ bool parse(int argc, char** argv, Options& o) {
 // under it, so both a large and a small text size show in the picture.
 void addTestLabel(engine::Scene& scene, const Options& o) {
   std::string error;
-  std::shared_ptr<const engine::Font> font =
-      engine::Font::load(engine::defaultUiFontPath(o.assets), &error);
+  std::shared_ptr<const engine::Font> font = engine::Font::load(engine::defaultUiFontPath(o.assets), &error);
   if (!font) {
     engine::Log::error(error);
     return;
@@ -234,17 +241,22 @@ int main(int argc, char** argv) {
         if (follow) chase(session.parts());
         const auto start = std::chrono::steady_clock::now();
         renderer->render(*engine.scene(), size.width, size.height);
-        submitTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        submitTimes.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         renderer->finish();
-        drawTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        drawTimes.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         window->swap();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       }
       auto report = [](const char* what, std::vector<double>& t) {
         std::sort(t.begin(), t.end());
-        const auto at = [&](double share) { return t[static_cast<std::size_t>(share * static_cast<double>(t.size() - 1))]; };
-        std::cout << what << " over " << t.size() << " frames: p10 " << at(0.1) << " ms, median " << at(0.5) << " ms, p90 " << at(0.9)
-                  << " ms, max " << t.back() << " ms\n";
+        const auto at = [&](double share) {
+          return t[static_cast<std::size_t>(share * static_cast<double>(t.size() - 1))];
+        };
+        std::cout << what << " over " << t.size() << " frames: p10 " << at(0.1) << " ms, median " << at(0.5)
+                  << " ms, p90 " << at(0.9) << " ms, max " << t.back() << " ms\n";
       };
       report("render calls (CPU)", submitTimes);
       report("render (drawn, GPU finished)", drawTimes);

@@ -35,17 +35,16 @@ int main(int argc, char** argv) {
     for (float d = 2.0f; d + 2.0f < path->length(); d += 1.0f) {
       const glm::vec3 a = path->directionAtDistance(d - 2.0f);
       const glm::vec3 b = path->directionAtDistance(d + 2.0f);
-      const float turn = std::acos(std::clamp(glm::dot(glm::normalize(glm::vec2(a.x, a.z)),
-                                                       glm::normalize(glm::vec2(b.x, b.z))),
-                                              -1.0f, 1.0f));
+      const float turn = std::acos(std::clamp(
+          glm::dot(glm::normalize(glm::vec2(a.x, a.z)), glm::normalize(glm::vec2(b.x, b.z))), -1.0f, 1.0f));
       if (turn > 1e-4f && 4.0f / turn < minRadius) {
         minRadius = 4.0f / turn;
         minAt = d;
       }
       climb = std::max(climb, std::fabs(a.y));
     }
-    std::printf("%-10s %8.0f %12.1f %10.0f %7.0f%% %8.1f\n", level.name.c_str(), path->length(), minRadius, minAt,
-                climb * 100.0f, level.roadWidth);
+    std::printf("%-10s %8.0f %12.1f %10.0f %7.0f%% %8.1f\n", level.name.c_str(), path->length(), minRadius,
+                minAt, climb * 100.0f, level.roadWidth);
   }
   return 0;
 }

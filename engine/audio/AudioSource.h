@@ -21,7 +21,10 @@ class AudioSource : public Component {
   float pitch = 1.0f;
   float volume = 1.0f;
 
-  void play() { playing_ = true; ++playCount_; }
+  void play() {
+    playing_ = true;
+    ++playCount_;
+  }
   void stop() { playing_ = false; }
   bool isPlaying() const { return playing_; }
   int playCount() const { return playCount_; }
@@ -34,7 +37,9 @@ class AudioSource : public Component {
   static std::uint64_t generation() { return generation_; }
 
  protected:
-  void awake() override { if (playOnAwake) play(); }
+  void awake() override {
+    if (playOnAwake) play();
+  }
 
  private:
   bool playing_ = false;

@@ -39,7 +39,10 @@ class Oscillator {
 class OnePole {
  public:
   void setCutoff(float hz, int sampleRate);
-  float lowPass(float x) { state_ += coefficient_ * (x - state_); return state_; }
+  float lowPass(float x) {
+    state_ += coefficient_ * (x - state_);
+    return state_;
+  }
 
  private:
   float coefficient_ = 1.0f;
@@ -50,7 +53,9 @@ class OnePole {
 // and high outputs at once. `resonance` 0.5 is flat, higher rings.
 class StateVariableFilter {
  public:
-  struct Out { float low, band, high; };
+  struct Out {
+    float low, band, high;
+  };
   void set(float cutoffHz, float resonance, int sampleRate);
   Out process(float x);
 

@@ -19,10 +19,16 @@ int nextSinkId = 1;
 
 }  // namespace
 
-const char* logLevelName(LogLevel level) { return level == LogLevel::Error ? "error" : "info"; }
+const char* logLevelName(LogLevel level) {
+  return level == LogLevel::Error ? "error" : "info";
+}
 
-void Log::info(std::string_view message) { write(LogLevel::Info, message); }
-void Log::error(std::string_view message) { write(LogLevel::Error, message); }
+void Log::info(std::string_view message) {
+  write(LogLevel::Info, message);
+}
+void Log::error(std::string_view message) {
+  write(LogLevel::Error, message);
+}
 
 void Log::write(LogLevel level, std::string_view message) {
   const std::string line(message);
@@ -44,11 +50,12 @@ void Log::removeSink(int id) {
 }
 
 LogCapture::LogCapture()
-    : sinkId_(Log::addSink([this](LogLevel level, const std::string& line) {
-        lines.emplace_back(level, line);
-      })) {}
+    : sinkId_(Log::addSink(
+          [this](LogLevel level, const std::string& line) { lines.emplace_back(level, line); })) {}
 
-LogCapture::~LogCapture() { Log::removeSink(sinkId_); }
+LogCapture::~LogCapture() {
+  Log::removeSink(sinkId_);
+}
 
 std::vector<std::string> LogCapture::errors() const {
   std::vector<std::string> out;

@@ -21,9 +21,9 @@ struct Services {
   Time time;
   Random random;
   ShaderGlobals shaderGlobals;
-  KeyValueStore* store = nullptr;   // required by the game's scenes
-  Trace* trace = nullptr;           // optional
-  InputSystem* input = nullptr;     // optional (headless runs may have none)
+  KeyValueStore* store = nullptr;  // required by the game's scenes
+  Trace* trace = nullptr;          // optional
+  InputSystem* input = nullptr;    // optional (headless runs may have none)
   Screen screen;
   Environment environment;
 

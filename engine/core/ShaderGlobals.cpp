@@ -20,9 +20,15 @@ const ShaderValue* ShaderGlobals::find(std::string_view name) const {
   return nullptr;
 }
 
-void ShaderGlobals::setFloat(std::string_view name, float value) { set(name, value); }
-void ShaderGlobals::setVector(std::string_view name, const glm::vec4& value) { set(name, value); }
-void ShaderGlobals::setMatrix(std::string_view name, const glm::mat4& value) { set(name, value); }
+void ShaderGlobals::setFloat(std::string_view name, float value) {
+  set(name, value);
+}
+void ShaderGlobals::setVector(std::string_view name, const glm::vec4& value) {
+  set(name, value);
+}
+void ShaderGlobals::setMatrix(std::string_view name, const glm::mat4& value) {
+  set(name, value);
+}
 
 std::optional<float> ShaderGlobals::getFloat(std::string_view name) const {
   const auto* v = find(name);

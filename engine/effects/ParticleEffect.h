@@ -8,7 +8,10 @@ namespace engine {
 
 class ParticleEffect : public Component {
  public:
-  void play() { playing_ = true; ++playCount_; }
+  void play() {
+    playing_ = true;
+    ++playCount_;
+  }
   void stop() { playing_ = false; }
   bool isPlaying() const { return playing_; }
   int playCount() const { return playCount_; }
@@ -16,7 +19,9 @@ class ParticleEffect : public Component {
   bool playOnAwake = false;
 
  protected:
-  void awake() override { if (playOnAwake) play(); }
+  void awake() override {
+    if (playOnAwake) play();
+  }
 
  private:
   bool playing_ = false;

@@ -11,8 +11,8 @@ namespace engine {
 class Terrain : public Component {
  public:
   std::string materialTemplate = "ground";
-  float size = 4000.0f;    // side of the square it covers, centred on its object
-  float height = -30.0f;   // below the roads
+  float size = 4000.0f;   // side of the square it covers, centred on its object
+  float height = -30.0f;  // below the roads
 };
 
 }  // namespace engine

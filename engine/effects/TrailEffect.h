@@ -42,8 +42,7 @@ class TrailEffect : public Component {
   void recordPoint(const glm::vec3& position, double time) {
     if (points_.size() >= 2) {
       const glm::vec3 step = points_[points_.size() - 2].position - position;
-      if (step.x * step.x + step.y * step.y + step.z * step.z <
-          minVertexDistance * minVertexDistance) {
+      if (step.x * step.x + step.y * step.y + step.z * step.z < minVertexDistance * minVertexDistance) {
         points_.back() = {position, time};
         return;
       }

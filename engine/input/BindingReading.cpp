@@ -18,7 +18,9 @@ float applyDeadZone(float value, float deadZone) {
 
 namespace {
 
-BindingReading floatReading(float value) { return {value != 0.0f, value, glm::vec2(0.0f)}; }
+BindingReading floatReading(float value) {
+  return {value != 0.0f, value, glm::vec2(0.0f)};
+}
 
 // Composite parts are pushed one way only (keys, buttons, triggers).
 float partReading(const Control& part, const DeviceState& devices) {

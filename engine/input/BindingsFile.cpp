@@ -29,8 +29,7 @@ struct ParseErrorCatcher : nlohmann::json_sax<json> {
   bool end_object() override { return true; }
   bool start_array(std::size_t) override { return true; }
   bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&,
-                   const nlohmann::detail::exception& ex) override {
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
     message = ex.what();
     // Drop the library's "[json.exception.parse_error.101] " tag: players and designers read it.
     if (const size_t tagEnd = message.find("] ");
@@ -83,10 +82,8 @@ std::string readBinding(const json& object, Binding& out) {
   if (object.contains("negative") || object.contains("positive")) {
     if (auto fault = checkFields(object, {"negative", "positive"}); !fault.empty()) return fault;
     AxisComposite composite{Key::A, Key::A};
-    if (auto fault = readControl(object, "negative", composite.negative); !fault.empty())
-      return fault;
-    if (auto fault = readControl(object, "positive", composite.positive); !fault.empty())
-      return fault;
+    if (auto fault = readControl(object, "negative", composite.negative); !fault.empty()) return fault;
+    if (auto fault = readControl(object, "positive", composite.positive); !fault.empty()) return fault;
     out = composite;
     return {};
   }
@@ -95,16 +92,14 @@ std::string readBinding(const json& object, Binding& out) {
 
 std::string readAction(const json& object, InputAction& out) {
   if (!object.is_object()) return "is not an object";
-  if (auto fault = checkFields(object, {"name", "kind", "type", "bindings"}); !fault.empty())
-    return fault;
+  if (auto fault = checkFields(object, {"name", "kind", "type", "bindings"}); !fault.empty()) return fault;
   const auto name = object.find("name");
   if (name == object.end() || !name->is_string()) return "has no 'name' string";
   out.name = name->get<std::string>();
   const std::string where = "action '" + out.name + "'";
 
   const auto kind = object.find("kind");
-  const std::string kindName =
-      kind != object.end() && kind->is_string() ? kind->get<std::string>() : "";
+  const std::string kindName = kind != object.end() && kind->is_string() ? kind->get<std::string>() : "";
   if (kindName == "Value")
     out.kind = ActionKind::Value;
   else if (kindName == "Button")
@@ -115,8 +110,7 @@ std::string readAction(const json& object, InputAction& out) {
     return where + ": 'kind' must be \"Value\", \"Button\" or \"PassThrough\"";
 
   const auto type = object.find("type");
-  const std::string typeName =
-      type != object.end() && type->is_string() ? type->get<std::string>() : "";
+  const std::string typeName = type != object.end() && type->is_string() ? type->get<std::string>() : "";
   if (typeName == "Float")
     out.valueType = ActionValueType::Float;
   else if (typeName == "Vector2")
@@ -125,8 +119,7 @@ std::string readAction(const json& object, InputAction& out) {
     return where + ": 'type' must be \"Float\" or \"Vector2\"";
 
   const auto bindings = object.find("bindings");
-  if (bindings == object.end() || !bindings->is_array())
-    return where + ": 'bindings' is not a list";
+  if (bindings == object.end() || !bindings->is_array()) return where + ": 'bindings' is not a list";
   for (size_t b = 0; b < bindings->size(); ++b) {
     Binding binding = ControlBinding{Key::A};
     if (auto fault = readBinding((*bindings)[b], binding); !fault.empty())
@@ -174,8 +167,7 @@ InputBindings loadBindingsFile(const std::filesystem::path& file, const InputBin
     bindings = parseBindings(text.str(), &fault);
   }
   if (bindings) return *bindings;
-  const std::string line =
-      "Input bindings " + file.string() + ": " + fault + "; using the built-in bindings";
+  const std::string line = "Input bindings " + file.string() + ": " + fault + "; using the built-in bindings";
   if (reportError)
     reportError(line);
   else

@@ -92,15 +92,11 @@ std::optional<Control> lookUp(const NameTable<Enum>& table, std::string_view nam
 
 struct PathNamer {
   std::string operator()(Key key) const { return "key/" + nameOf(keyNames(), key); }
-  std::string operator()(MouseButton button) const {
-    return "mouse/" + nameOf(mouseButtonNames(), button);
-  }
+  std::string operator()(MouseButton button) const { return "mouse/" + nameOf(mouseButtonNames(), button); }
   std::string operator()(GamepadButton button) const {
     return "gamepad/" + nameOf(gamepadButtonNames(), button);
   }
-  std::string operator()(GamepadAxis axis) const {
-    return "gamepad/" + nameOf(gamepadAxisNames(), axis);
-  }
+  std::string operator()(GamepadAxis axis) const { return "gamepad/" + nameOf(gamepadAxisNames(), axis); }
   std::string operator()(MousePosition) const { return "mouse/Position"; }
   std::string operator()(PrimaryTouchPosition) const { return "touch/PrimaryPosition"; }
   std::string operator()(LatestTouchPosition) const { return "touch/LatestPosition"; }
@@ -108,7 +104,9 @@ struct PathNamer {
 
 }  // namespace
 
-std::string controlPath(const Control& control) { return std::visit(PathNamer{}, control); }
+std::string controlPath(const Control& control) {
+  return std::visit(PathNamer{}, control);
+}
 
 std::optional<Control> parseControlPath(std::string_view path) {
   const size_t slash = path.find('/');

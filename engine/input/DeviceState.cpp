@@ -81,8 +81,7 @@ float DeviceState::readFloat(const Control& control) const {
 
 std::optional<glm::vec2> DeviceState::readVector2(const Control& control) const {
   if (std::holds_alternative<MousePosition>(control)) return mousePosition_;
-  if (std::holds_alternative<PrimaryTouchPosition>(control) && primaryFinger_)
-    return primaryPosition_;
+  if (std::holds_alternative<PrimaryTouchPosition>(control) && primaryFinger_) return primaryPosition_;
   if (std::holds_alternative<LatestTouchPosition>(control) && !touches_.empty())
     return touches_.back().position;
   return std::nullopt;

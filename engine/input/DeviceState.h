@@ -65,7 +65,7 @@ class DeviceState {
   std::optional<glm::vec2> mousePosition_;
   std::optional<int64_t> primaryFinger_;
   glm::vec2 primaryPosition_{0.0f};
-  std::vector<Touch> touches_;  // every finger down, in the order they touched
+  std::vector<Touch> touches_;       // every finger down, in the order they touched
   std::map<int, Gamepad> gamepads_;  // ordered by id so ties between pads always go the same way
 };
 

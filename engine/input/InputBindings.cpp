@@ -25,15 +25,13 @@ std::string checkBinding(const InputAction& action, const Binding& binding) {
   if (const auto* composite = std::get_if<AxisComposite>(&binding)) {
     if (wantsVector2) return "an axis composite gives a float, the action wants a vector2";
     for (const Control* part : {&composite->negative, &composite->positive})
-      if (isVector2Control(*part))
-        return "composite part " + controlPath(*part) + " is a vector2 control";
+      if (isVector2Control(*part)) return "composite part " + controlPath(*part) + " is a vector2 control";
     return {};
   }
   const auto& single = std::get<ControlBinding>(binding);
   if (isVector2Control(single.control) != wantsVector2)
     return controlPath(single.control) + " gives a " +
-           (wantsVector2 ? "float, the action wants a vector2"
-                         : "vector2, the action wants a float");
+           (wantsVector2 ? "float, the action wants a vector2" : "vector2, the action wants a float");
   if (!(single.deadZone >= 0.0f && single.deadZone < 1.0f))
     return "dead zone " + formatNumber(single.deadZone) + " is outside 0..1";
   return {};
@@ -48,8 +46,7 @@ std::string validateBindings(const InputBindings& bindings) {
     if (action.kind == ActionKind::Button && action.valueType != ActionValueType::Float)
       return "action '" + action.name + "': a Button action gives a Float";
     for (size_t other = 0; other < a; ++other)
-      if (bindings.actions[other].name == action.name)
-        return "action '" + action.name + "' is defined twice";
+      if (bindings.actions[other].name == action.name) return "action '" + action.name + "' is defined twice";
     for (size_t b = 0; b < action.bindings.size(); ++b) {
       const std::string fault = checkBinding(action, action.bindings[b]);
       if (!fault.empty())

@@ -37,9 +37,8 @@ struct LatestTouchPosition {
 
 // One control of one device kind; a gamepad control reads every connected pad and keeps the
 // reading of largest magnitude.
-using Control =
-    std::variant<Key, MouseButton, GamepadButton, GamepadAxis, MousePosition, PrimaryTouchPosition,
-                 LatestTouchPosition>;
+using Control = std::variant<Key, MouseButton, GamepadButton, GamepadAxis, MousePosition,
+                             PrimaryTouchPosition, LatestTouchPosition>;
 
 bool isVector2Control(const Control& control);
 

@@ -27,11 +27,11 @@ void InputSystem::setBindings(InputBindings bindings) {
   updateActions();
 }
 
-int InputSystem::addSubscription(SubscriptionKind kind, std::string action,
-                                 ActionCallback actionCallback, FingerCallback fingerCallback) {
+int InputSystem::addSubscription(SubscriptionKind kind, std::string action, ActionCallback actionCallback,
+                                 FingerCallback fingerCallback) {
   const int id = nextSubscriptionId_++;
-  subscriptions_.push_back(std::make_shared<Subscription>(Subscription{
-      id, kind, std::move(action), std::move(actionCallback), std::move(fingerCallback)}));
+  subscriptions_.push_back(std::make_shared<Subscription>(
+      Subscription{id, kind, std::move(action), std::move(actionCallback), std::move(fingerCallback)}));
   return id;
 }
 
@@ -55,15 +55,16 @@ int InputSystem::onFingerUp(FingerCallback callback) {
 }
 
 void InputSystem::unsubscribe(int id) {
-  const auto found =
-      std::find_if(subscriptions_.begin(), subscriptions_.end(),
-                   [id](const std::shared_ptr<Subscription>& s) { return s->id == id; });
+  const auto found = std::find_if(subscriptions_.begin(), subscriptions_.end(),
+                                  [id](const std::shared_ptr<Subscription>& s) { return s->id == id; });
   if (found == subscriptions_.end()) return;
   (*found)->live = false;  // a dispatch in progress holds its own copy of the list
   subscriptions_.erase(found);
 }
 
-void InputSystem::enableTouchTracking() { touchTracking_ = true; }
+void InputSystem::enableTouchTracking() {
+  touchTracking_ = true;
+}
 
 void InputSystem::disableTouchTracking() {
   touchTracking_ = false;
@@ -113,8 +114,8 @@ void InputSystem::reportPointerAgain() {
 void InputSystem::logGamepadChange(const InputEvent& event) const {
   if (const auto* connected = std::get_if<GamepadConnected>(&event)) {
     if (!devices_.gamepadName(connected->deviceId))
-      Log::info("Gamepad connected: " + connected->name + " (id " +
-                std::to_string(connected->deviceId) + ")");
+      Log::info("Gamepad connected: " + connected->name + " (id " + std::to_string(connected->deviceId) +
+                ")");
   } else if (const auto* gone = std::get_if<GamepadDisconnected>(&event)) {
     if (const std::string* name = devices_.gamepadName(gone->deviceId))
       Log::info("Gamepad disconnected: " + *name + " (id " + std::to_string(gone->deviceId) + ")");
@@ -124,8 +125,7 @@ void InputSystem::logGamepadChange(const InputEvent& event) const {
 void InputSystem::trackFingers(const InputEvent& event) {
   if (!touchTracking_) return;
   const auto findFinger = [this](int64_t id) {
-    return std::find_if(fingers_.begin(), fingers_.end(),
-                        [id](const Finger& f) { return f.id == id; });
+    return std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
   };
   if (const auto* down = std::get_if<TouchDown>(&event)) {
     if (findFinger(down->fingerId) != fingers_.end()) return;
@@ -171,8 +171,7 @@ void InputSystem::updateAction(size_t index) {
 
   const BindingReading reading = readStrongestBinding(action, devices_);
   // A button counts as pressed from half way, so an analog trigger bound to one clicks sensibly.
-  const bool active =
-      action.kind == ActionKind::Button ? reading.magnitude() >= 0.5f : reading.actuated;
+  const bool active = action.kind == ActionKind::Button ? reading.magnitude() >= 0.5f : reading.actuated;
   const bool wasActive = state.inProgress;
   const bool valueChanged = reading != state.reading;
   state.inProgress = active;
@@ -188,8 +187,7 @@ void InputSystem::updateAction(size_t index) {
   }
 }
 
-void InputSystem::fireAction(const std::string& action, InputPhase phase,
-                             const BindingReading& reading) {
+void InputSystem::fireAction(const std::string& action, InputPhase phase, const BindingReading& reading) {
   InputCallbackContext context;
   context.action = action;
   context.phase = phase;
@@ -197,8 +195,7 @@ void InputSystem::fireAction(const std::string& action, InputPhase phase,
   context.vector2Value = reading.vector2Value;
   const auto subscribers = subscriptions_;
   for (const auto& s : subscribers)
-    if (s->live && s->kind == SubscriptionKind::Action && s->action == action)
-      s->actionCallback(context);
+    if (s->live && s->kind == SubscriptionKind::Action && s->action == action) s->actionCallback(context);
 }
 
 void InputSystem::fireFinger(SubscriptionKind kind, const Finger& finger) {

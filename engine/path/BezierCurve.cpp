@@ -81,8 +81,8 @@ std::vector<CubicBezier> smoothCurveThrough(const std::vector<glm::vec3>& anchor
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t j = (i + 1) % n;
     float handle = smoothness * glm::distance(anchors[i], anchors[j]);
-    segments.push_back({anchors[i], anchors[i] + dirs[i] * handle, anchors[j] - dirs[j] * handle,
-                        anchors[j]});
+    segments.push_back(
+        {anchors[i], anchors[i] + dirs[i] * handle, anchors[j] - dirs[j] * handle, anchors[j]});
   }
   return segments;
 }

@@ -55,10 +55,10 @@ std::optional<BezierPath> BezierPath::build(const std::vector<glm::vec3>& anchor
   limits.spacing = settings.vertexSpacing;
   limits.maxBendRadians = glm::radians(settings.maxBendDegrees);
   FlattenedCurve curve;
-  if (!flattenCurve(smoothCurveThrough(anchors, settings.closed, settings.smoothness),
-                    settings.closed, limits, curve)) {
-    return fail("road needs more than " + std::to_string(limits.maxVertices) +
-                " vertices at vertexSpacing " + std::to_string(settings.vertexSpacing) +
+  if (!flattenCurve(smoothCurveThrough(anchors, settings.closed, settings.smoothness), settings.closed,
+                    limits, curve)) {
+    return fail("road needs more than " + std::to_string(limits.maxVertices) + " vertices at vertexSpacing " +
+                std::to_string(settings.vertexSpacing) +
                 "; raise vertexSpacing or move the control points closer");
   }
 
@@ -74,8 +74,7 @@ std::optional<BezierPath> BezierPath::build(const std::vector<glm::vec3>& anchor
     path.distances_[i] = total;
     total += path.segmentLength(i);
   }
-  path.length_ = path.distances_.back() + (path.closed_ ? path.segmentLength(path.vertexCount() - 1)
-                                                         : 0.0f);
+  path.length_ = path.distances_.back() + (path.closed_ ? path.segmentLength(path.vertexCount() - 1) : 0.0f);
   path.tree_ = SegmentTree(path.positions_, path.closed_);
   return path;
 }

@@ -39,8 +39,7 @@ class BezierPath {
   // Returns nothing, and a one-line reason in *error if given, for fewer than 2 anchors (3 when
   // closed), non-finite or consecutive coincident anchors, or out-of-range settings.
   static std::optional<BezierPath> build(const std::vector<glm::vec3>& anchors,
-                                         const PathSettings& settings = {},
-                                         std::string* error = nullptr);
+                                         const PathSettings& settings = {}, std::string* error = nullptr);
 
   float length() const { return length_; }
   bool closed() const { return closed_; }

@@ -26,8 +26,7 @@ class ArcLengthTable {
     float hull = glm::distance(curve.p0, curve.p1) + glm::distance(curve.p1, curve.p2) +
                  glm::distance(curve.p2, curve.p3);
     float wanted = std::ceil(hull / (spacing * kTableStepPerSpacing));
-    int samples = static_cast<int>(std::clamp(wanted, float(kMinTableSamples),
-                                              float(kMaxTableSamples)));
+    int samples = static_cast<int>(std::clamp(wanted, float(kMinTableSamples), float(kMaxTableSamples)));
     lengths_.resize(samples + 1);
     lengths_[0] = 0.0f;
     glm::vec3 prev = curve.p0;
@@ -59,8 +58,7 @@ float angleBetween(glm::vec3 a, glm::vec3 b) {
 }
 
 // Longest step from `s` (at most the spacing) over which the tangent turns no more than allowed.
-float stepAt(const CubicBezier& curve, const ArcLengthTable& table, float s,
-             const FlattenLimits& limits) {
+float stepAt(const CubicBezier& curve, const ArcLengthTable& table, float s, const FlattenLimits& limits) {
   const float minStep = limits.spacing * kMinStepPerSpacing;
   glm::vec3 from = curve.direction(table.parameterAt(s));
   float step = limits.spacing;
@@ -74,8 +72,8 @@ float stepAt(const CubicBezier& curve, const ArcLengthTable& table, float s,
 
 }  // namespace
 
-bool flattenCurve(const std::vector<CubicBezier>& segments, bool closed,
-                  const FlattenLimits& limits, FlattenedCurve& out) {
+bool flattenCurve(const std::vector<CubicBezier>& segments, bool closed, const FlattenLimits& limits,
+                  FlattenedCurve& out) {
   out.positions.clear();
   out.tangents.clear();
   if (segments.empty()) return true;

@@ -25,7 +25,7 @@ struct FlattenLimits {
 
 // For a closed curve the first vertex is not repeated at the end. Returns false (leaving `out`
 // partly filled) when the road would need more than `limits.maxVertices` vertices.
-bool flattenCurve(const std::vector<CubicBezier>& segments, bool closed,
-                  const FlattenLimits& limits, FlattenedCurve& out);
+bool flattenCurve(const std::vector<CubicBezier>& segments, bool closed, const FlattenLimits& limits,
+                  FlattenedCurve& out);
 
 }  // namespace engine

@@ -45,14 +45,14 @@ std::string validateRoad(const std::vector<glm::vec3>& anchors, const PathSettin
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (!isFinite(anchors[i])) {
-      return format("road control point %g is not a finite position (%g, %g, %g)", i,
-                    anchors[i].x, anchors[i].y, anchors[i].z);
+      return format("road control point %g is not a finite position (%g, %g, %g)", i, anchors[i].x,
+                    anchors[i].y, anchors[i].z);
     }
   }
   for (std::size_t i = 0; i + 1 < n; ++i) {
     if (glm::distance(anchors[i], anchors[i + 1]) < kCoincidentDistance) {
-      return format("road control points %g and %g coincide at (%g, %g, %g); remove one of them",
-                    i, i + 1, anchors[i].x, anchors[i].y, anchors[i].z);
+      return format("road control points %g and %g coincide at (%g, %g, %g); remove one of them", i, i + 1,
+                    anchors[i].x, anchors[i].y, anchors[i].z);
     }
   }
   if (settings.closed && glm::distance(anchors[n - 1], anchors[0]) < kCoincidentDistance) {

@@ -78,8 +78,7 @@ class MeshBuilder {
 // A face swept along the road: one edge pair per section, `first`/`second` chosen so that
 // first -> second -> (next second) -> (next first) is counter-clockwise from the normal side.
 template <typename EdgeFn, typename NormalFn>
-void sweep(MeshBuilder& builder, const std::vector<Section>& sections, EdgeFn edges,
-           NormalFn normalOf) {
+void sweep(MeshBuilder& builder, const std::vector<Section>& sections, EdgeFn edges, NormalFn normalOf) {
   uint32_t prevFirst = 0, prevSecond = 0;
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const Section& s = sections[k];
@@ -94,26 +93,25 @@ void sweep(MeshBuilder& builder, const std::vector<Section>& sections, EdgeFn ed
 }
 
 void addTop(MeshBuilder& builder, const std::vector<Section>& sections) {
-  sweep(builder, sections, [](const Section& s) { return std::pair(s.left, s.right); },
-        [](const Section& s) { return s.up; });
+  sweep(
+      builder, sections, [](const Section& s) { return std::pair(s.left, s.right); },
+      [](const Section& s) { return s.up; });
 }
 
-void addUndersideAndWalls(MeshBuilder& builder, const std::vector<Section>& sections,
-                          float thickness) {
+void addUndersideAndWalls(MeshBuilder& builder, const std::vector<Section>& sections, float thickness) {
   auto below = [thickness](const Section& s, glm::vec3 p) { return p - s.up * thickness; };
-  sweep(builder, sections,
-        [&](const Section& s) { return std::pair(below(s, s.right), below(s, s.left)); },
-        [](const Section& s) { return -s.up; });
-  sweep(builder, sections,
-        [&](const Section& s) { return std::pair(below(s, s.left), s.left); },
-        [](const Section& s) { return -s.side; });
-  sweep(builder, sections,
-        [&](const Section& s) { return std::pair(s.right, below(s, s.right)); },
-        [](const Section& s) { return s.side; });
+  sweep(
+      builder, sections, [&](const Section& s) { return std::pair(below(s, s.right), below(s, s.left)); },
+      [](const Section& s) { return -s.up; });
+  sweep(
+      builder, sections, [&](const Section& s) { return std::pair(below(s, s.left), s.left); },
+      [](const Section& s) { return -s.side; });
+  sweep(
+      builder, sections, [&](const Section& s) { return std::pair(s.right, below(s, s.right)); },
+      [](const Section& s) { return s.side; });
 }
 
-void addCap(MeshBuilder& builder, const Section& s, glm::vec3 outward, float thickness,
-            bool atStart) {
+void addCap(MeshBuilder& builder, const Section& s, glm::vec3 outward, float thickness, bool atStart) {
   glm::vec3 bottomLeft = s.left - s.up * thickness, bottomRight = s.right - s.up * thickness;
   uint32_t tl = builder.vertex(s.left, outward, {0.0f, 0.0f});
   uint32_t tr = builder.vertex(s.right, outward, {1.0f, 0.0f});
@@ -150,13 +148,11 @@ MeshData makeMesh(const BezierPath& path, const RoadMeshSettings& requested, boo
 
 }  // namespace
 
-MeshData makeRoadMesh(const BezierPath& path, const RoadMeshSettings& settings,
-                      std::string* error) {
+MeshData makeRoadMesh(const BezierPath& path, const RoadMeshSettings& settings, std::string* error) {
   return makeMesh(path, settings, false, error);
 }
 
-MeshData makeRoadSurface(const BezierPath& path, const RoadMeshSettings& settings,
-                         std::string* error) {
+MeshData makeRoadSurface(const BezierPath& path, const RoadMeshSettings& settings, std::string* error) {
   return makeMesh(path, settings, true, error);
 }
 

@@ -42,8 +42,8 @@ SegmentTree::SegmentTree(const std::vector<glm::vec3>& points, bool closed) {
   buildNode(order, centres, 0, uint32_t(count), source);
 }
 
-uint32_t SegmentTree::buildNode(std::vector<uint32_t>& order, std::vector<glm::vec3>& centres,
-                                uint32_t begin, uint32_t end, const std::vector<Segment>& source) {
+uint32_t SegmentTree::buildNode(std::vector<uint32_t>& order, std::vector<glm::vec3>& centres, uint32_t begin,
+                                uint32_t end, const std::vector<Segment>& source) {
   const uint32_t self = uint32_t(nodes_.size());
   nodes_.push_back({});
   glm::vec3 lo(std::numeric_limits<float>::max());

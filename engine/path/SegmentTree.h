@@ -41,8 +41,8 @@ class SegmentTree {
     uint32_t count;  // leaf: number of segments; inner: 0 (the left child follows the node)
   };
 
-  uint32_t buildNode(std::vector<uint32_t>& order, std::vector<glm::vec3>& centres,
-                     uint32_t begin, uint32_t end, const std::vector<Segment>& source);
+  uint32_t buildNode(std::vector<uint32_t>& order, std::vector<glm::vec3>& centres, uint32_t begin,
+                     uint32_t end, const std::vector<Segment>& source);
 
   std::vector<Node> nodes_;
   std::vector<Segment> segments_;  // in leaf order, so a leaf reads one contiguous run

@@ -15,8 +15,7 @@ constexpr float kParallelSlack = 1e-6f;
 }  // namespace
 
 Aabb boundsOf(const OrientedBox& box) {
-  glm::vec3 reach = glm::abs(box.axes[0]) * box.halfExtents.x +
-                    glm::abs(box.axes[1]) * box.halfExtents.y +
+  glm::vec3 reach = glm::abs(box.axes[0]) * box.halfExtents.x + glm::abs(box.axes[1]) * box.halfExtents.y +
                     glm::abs(box.axes[2]) * box.halfExtents.z;
   return {box.center - reach, box.center + reach};
 }
@@ -36,8 +35,7 @@ bool boxesOverlap(const OrientedBox& a, const OrientedBox& b) {
     }
   }
   glm::vec3 offset = b.center - a.center;
-  float t[3] = {glm::dot(offset, a.axes[0]), glm::dot(offset, a.axes[1]),
-                glm::dot(offset, a.axes[2])};
+  float t[3] = {glm::dot(offset, a.axes[0]), glm::dot(offset, a.axes[1]), glm::dot(offset, a.axes[2])};
   const glm::vec3& ea = a.halfExtents;
   const glm::vec3& eb = b.halfExtents;
 

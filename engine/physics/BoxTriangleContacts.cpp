@@ -24,8 +24,7 @@ struct Polygon {
 // Keeps the part of `in` where dot(p - origin, axis) <= limit (Sutherland-Hodgman). Returns the
 // polygon to carry on with: `in` itself when the plane cuts nothing off, which is the common case
 // for a road triangle shorter than the car.
-const Polygon& clipBelow(const Polygon& in, glm::vec3 origin, glm::vec3 axis, float limit,
-                         Polygon& spare) {
+const Polygon& clipBelow(const Polygon& in, glm::vec3 origin, glm::vec3 axis, float limit, Polygon& spare) {
   float over[kMaxPolygon];
   bool cuts = false;
   for (int i = 0; i < in.count; ++i) {
@@ -60,8 +59,8 @@ float distanceToSharp(glm::vec3 point, const glm::vec3 (&triangle)[3], unsigned 
 
 }  // namespace
 
-void collideBoxTriangle(const OrientedBox& box, const glm::vec3 (&triangle)[3],
-                        unsigned sharp, float reach, std::vector<ContactPoint>& out) {
+void collideBoxTriangle(const OrientedBox& box, const glm::vec3 (&triangle)[3], unsigned sharp, float reach,
+                        std::vector<ContactPoint>& out) {
   glm::vec3 normal = glm::cross(triangle[1] - triangle[0], triangle[2] - triangle[0]);
   float length = glm::length(normal);
   if (!(length > 1e-12f)) return;
@@ -75,8 +74,7 @@ void collideBoxTriangle(const OrientedBox& box, const glm::vec3 (&triangle)[3],
   float along[3];
   for (int i = 0; i < 3; ++i) along[i] = glm::dot(box.axes[i], normal);
   float lowest = centreHeight - box.halfExtents.x * std::fabs(along[0]) -
-                 box.halfExtents.y * std::fabs(along[1]) -
-                 box.halfExtents.z * std::fabs(along[2]);
+                 box.halfExtents.y * std::fabs(along[1]) - box.halfExtents.z * std::fabs(along[2]);
   if (lowest > reach) return;
 
   // The box face turned most toward the triangle, and the two axes spanning it.

@@ -23,9 +23,8 @@ struct ContactPoint {
 
 // Appends the contacts of `box` against one triangle that are closer than `reach`. Bit e of
 // sharp marks the edge from corner e to corner e + 1 as sharp, bit 3 + e corner e.
-void collideBoxTriangle(const OrientedBox& box, const glm::vec3 (&triangle)[3], unsigned sharp,
-                        float reach, std::vector<ContactPoint>& out);
-
+void collideBoxTriangle(const OrientedBox& box, const glm::vec3 (&triangle)[3], unsigned sharp, float reach,
+                        std::vector<ContactPoint>& out);
 
 // Moves the (at most four) points spanning the widest area, the deepest among them first, to
 // the front and returns how many there are. A manifold holds four points; these keep a box

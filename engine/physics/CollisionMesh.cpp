@@ -41,13 +41,13 @@ std::vector<unsigned char> sharpMasks(const std::vector<glm::vec3>& positions,
   std::vector<glm::vec3> normals(triangles);
   for (size_t t = 0; t < triangles; ++t) {
     const glm::vec3& a = positions[size_t(indices[3 * t])];
-    normals[t] = glm::normalize(glm::cross(positions[size_t(indices[3 * t + 1])] - a,
-                                           positions[size_t(indices[3 * t + 2])] - a));
+    normals[t] = glm::normalize(
+        glm::cross(positions[size_t(indices[3 * t + 1])] - a, positions[size_t(indices[3 * t + 2])] - a));
     for (int e = 0; e < 3; ++e) {
       uint64_t from = welded[size_t(indices[3 * t + size_t(e)])];
       uint64_t to = welded[size_t(indices[3 * t + size_t((e + 1) % 3)])];
-      edges.push_back({std::min(from, to) << 32 | std::max(from, to), uint32_t(t),
-                       static_cast<unsigned char>(1u << e)});
+      edges.push_back(
+          {std::min(from, to) << 32 | std::max(from, to), uint32_t(t), static_cast<unsigned char>(1u << e)});
     }
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
@@ -97,8 +97,8 @@ CollisionMesh buildCollisionMesh(const TriangleMeshShape& shape, glm::vec3 scale
       ++mesh.droppedTriangles;
       continue;
     }
-    glm::vec3 normal = glm::cross(mesh.positions[b] - mesh.positions[a],
-                                  mesh.positions[c] - mesh.positions[a]);
+    glm::vec3 normal =
+        glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
     if (!(glm::dot(normal, normal) > 1e-12f)) {  // degenerate, or non-finite corners
       ++mesh.droppedTriangles;
       continue;

@@ -48,8 +48,8 @@ struct BodyDef {
   ColliderShape shape = BoxShape{};
   glm::vec3 position{0};
   glm::quat rotation{1, 0, 0, 0};
-  glm::vec3 scale{1};  // multiplies the box half extents or the mesh vertices
-  float mass = 0;  // 0: static
+  glm::vec3 scale{1};      // multiplies the box half extents or the mesh vertices
+  float mass = 0;          // 0: static
   bool isTrigger = false;  // reports enters, no collision response; never moved by physics
   bool useGravity = true;
   uint32_t constraints = ConstraintNone;
@@ -57,7 +57,7 @@ struct BodyDef {
   float restitution = 0;
   float linearDamping = 0;
   float angularDamping = 0.05f;
-  std::string tag;  // e.g. "Portal", "DataCube"
+  std::string tag;        // e.g. "Portal", "DataCube"
   uint64_t userData = 0;  // the owner (the scene stores a component pointer here)
 };
 

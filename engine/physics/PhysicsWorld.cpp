@@ -31,8 +31,12 @@ constexpr btScalar kDisturbMargin = 0.05f;
 // Thinner boxes lose their collision margin entirely; nothing in the game is that thin.
 constexpr float kMinHalfExtent = 1e-3f;
 
-btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-glm::vec3 toGlm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+btVector3 toBt(glm::vec3 v) {
+  return {v.x, v.y, v.z};
+}
+glm::vec3 toGlm(const btVector3& v) {
+  return {float(v.x()), float(v.y()), float(v.z())};
+}
 
 btTransform toBtTransform(glm::vec3 position, glm::quat rotation) {
   return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), toBt(position));
@@ -94,9 +98,8 @@ OrientedBox boxOf(const btRigidBody& rigid, glm::vec3 halfExtents) {
 // and either may push a box sideways off a shared triangle edge.
 class BoxMeshAlgorithm : public btCollisionAlgorithm {
  public:
-  BoxMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
-                   const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* mesh,
-                   bool swapped, std::vector<ContactPoint>* scratch)
+  BoxMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* box,
+                   const btCollisionObjectWrapper* mesh, bool swapped, std::vector<ContactPoint>* scratch)
       : btCollisionAlgorithm(info), swapped_(swapped), scratch_(scratch) {
     manifold_ = m_dispatcher->getNewManifold(box->getCollisionObject(), mesh->getCollisionObject());
   }
@@ -128,8 +131,8 @@ class BoxMeshAlgorithm : public btCollisionAlgorithm {
     size_t keep = keepWidestFour(*scratch_);
     for (size_t i = 0; i < keep; ++i) {
       const ContactPoint& contact = (*scratch_)[i];
-      result->addContactPoint(meshPose.getBasis() * toBt(contact.normal),
-                              meshPose * toBt(contact.point), contact.depth);
+      result->addContactPoint(meshPose.getBasis() * toBt(contact.normal), meshPose * toBt(contact.point),
+                              contact.depth);
     }
     result->refreshContactPoints();
   }
@@ -195,8 +198,8 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &collisionConfig};
   std::vector<std::unique_ptr<Body>> slots;  // slot i holds id i + 1; ids are never reused
-  std::vector<Body*> dynamicBodies;           // creation order, so every pass is ordered
-  std::vector<Body*> triggerBodies;           // creation order
+  std::vector<Body*> dynamicBodies;          // creation order, so every pass is ordered
+  std::vector<Body*> triggerBodies;          // creation order
   TriggerTracker triggers;
 
   Impl(glm::vec3 gravity, PhysicsErrorReporter reporter, RestRule rule)

@@ -4,10 +4,8 @@
 
 namespace engine {
 
-bool RestCounter::observe(const RestRule& rule, float linearSpeed, float angularSpeed,
-                          bool supported) {
-  bool quiet = supported && linearSpeed < rule.maxLinearSpeed &&
-               angularSpeed < rule.maxAngularSpeed;
+bool RestCounter::observe(const RestRule& rule, float linearSpeed, float angularSpeed, bool supported) {
+  bool quiet = supported && linearSpeed < rule.maxLinearSpeed && angularSpeed < rule.maxAngularSpeed;
   if (!quiet) {
     quietSteps_ = 0;
     return false;

@@ -9,7 +9,8 @@ std::filesystem::path defaultDataFolder(const char* gameName) {
   if (const char* appData = std::getenv("APPDATA"); appData && *appData)
     return std::filesystem::path(appData) / gameName;
 #else
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / gameName;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / gameName;
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / gameName;
 #endif

@@ -21,8 +21,8 @@ constexpr Duration kShortestSleep = microseconds(50);
 }  // namespace
 
 FramePacer::FramePacer(int targetFrameRate)
-    : FramePacer(targetFrameRate, {[] { return Clock::now(); },
-                                   [](Clock::duration d) { std::this_thread::sleep_for(d); }}) {}
+    : FramePacer(targetFrameRate,
+                 {[] { return Clock::now(); }, [](Clock::duration d) { std::this_thread::sleep_for(d); }}) {}
 
 FramePacer::FramePacer(int targetFrameRate, TimeSource time)
     : time_(std::move(time)), targetFrameRate_(0), overshoot_(kFirstOvershoot) {
@@ -33,9 +33,10 @@ FramePacer::FramePacer(int targetFrameRate, TimeSource time)
 
 void FramePacer::setTargetFrameRate(int framesPerSecond) {
   targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 0;
-  period_ = targetFrameRate_ > 0
-                ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_))
-                : Clock::duration::zero();
+  period_ =
+      targetFrameRate_ > 0
+          ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_))
+          : Clock::duration::zero();
 }
 
 void FramePacer::waitUntil(Clock::time_point deadline) {

@@ -2,9 +2,9 @@
 // headless run keeps it and draws nothing. Depends on MeshData and Material.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/path/MeshData.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Component.h"
 
 #include <memory>
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
-#include <glm/trigonometric.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +49,8 @@ void face(Builder& b, const glm::vec3& centre, const glm::vec3& normal, const gl
 // left-handed rule (the raw cross product points away from the normal).
 void orientedTriangle(Builder& b, uint32_t i0, uint32_t i1, uint32_t i2, const MeshData& mesh,
                       const glm::vec3& normal) {
-  const glm::vec3 cross = glm::cross(mesh.positions[i1] - mesh.positions[i0],
-                                     mesh.positions[i2] - mesh.positions[i0]);
+  const glm::vec3 cross =
+      glm::cross(mesh.positions[i1] - mesh.positions[i0], mesh.positions[i2] - mesh.positions[i0]);
   if (glm::dot(cross, normal) <= 0.0f)
     b.triangle(i0, i1, i2);
   else
@@ -145,8 +145,7 @@ MeshData makeQuad(float width, float height) {
   return mesh;
 }
 
-MeshData makeTorus(float ringRadius, float tubeRadius, int ringSegments, int tubeSegments,
-                   float arcDegrees) {
+MeshData makeTorus(float ringRadius, float tubeRadius, int ringSegments, int tubeSegments, float arcDegrees) {
   ringSegments = std::max(ringSegments, 3);
   tubeSegments = std::max(tubeSegments, 3);
   const float arc = glm::radians(std::clamp(arcDegrees, 1.0f, 360.0f));

@@ -1,12 +1,12 @@
 #include "engine/render/RenderFrame.h"
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "engine/effects/TrailEffect.h"
 #include "engine/effects/Light.h"
+#include "engine/effects/TrailEffect.h"
 #include "engine/effects/VirtualCamera.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/RenderEnvironment.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -72,15 +72,13 @@ void chooseLights(RenderFrame& frame, std::vector<LightCandidate>& lights) {
     pending.distance = glm::distance(pending.position, frame.cameraPosition) - light.range;
   }
   // The nearest point lights light the frame; the rest are too far to matter.
-  auto points = std::partition(lights.begin(), lights.end(), [](const LightCandidate& p) {
-    return p.light->kind == LightKind::Point;
-  });
+  auto points = std::partition(lights.begin(), lights.end(),
+                               [](const LightCandidate& p) { return p.light->kind == LightKind::Point; });
   std::sort(lights.begin(), points,
             [](const LightCandidate& a, const LightCandidate& b) { return a.distance < b.distance; });
   for (auto it = lights.begin(); it != points && frame.pointLightCount < RenderFrame::kMaxPointLights; ++it) {
     frame.pointLights[static_cast<std::size_t>(frame.pointLightCount++)] = {
-        it->position, std::max(it->light->range, 1e-3f),
-        glm::vec3(it->light->color) * it->light->intensity};
+        it->position, std::max(it->light->range, 1e-3f), glm::vec3(it->light->color) * it->light->intensity};
   }
 }
 

@@ -41,8 +41,8 @@ bool readFile(const std::filesystem::path& path, std::string* text) {
   return true;
 }
 
-bool expand(const std::filesystem::path& folder, const std::string& file, int depth,
-            ShaderSource& out, std::string* error) {
+bool expand(const std::filesystem::path& folder, const std::string& file, int depth, ShaderSource& out,
+            std::string* error) {
   std::string text;
   if (!readFile(folder / file, &text)) {
     if (error) *error = "Shader file " + (folder / file).string() + " cannot be read";
@@ -77,17 +77,16 @@ std::string shaderHeader(GlslDialect dialect, ShaderStage stage) {
   return header;
 }
 
-std::optional<ShaderSource> loadShaderSource(const std::filesystem::path& folder,
-                                             const std::string& file, GlslDialect dialect,
-                                             ShaderStage stage, std::string* error) {
+std::optional<ShaderSource> loadShaderSource(const std::filesystem::path& folder, const std::string& file,
+                                             GlslDialect dialect, ShaderStage stage, std::string* error) {
   ShaderSource out;
   appendText(out, shaderHeader(dialect, stage), "");
   if (!expand(folder, file, 0, out, error)) return std::nullopt;
   return out;
 }
 
-ShaderSource shaderSourceFromText(const std::string& name, const std::string& body,
-                                  GlslDialect dialect, ShaderStage stage) {
+ShaderSource shaderSourceFromText(const std::string& name, const std::string& body, GlslDialect dialect,
+                                  ShaderStage stage) {
   ShaderSource out;
   appendText(out, shaderHeader(dialect, stage), "");
   appendText(out, body, name);

@@ -31,14 +31,13 @@ std::string shaderHeader(GlslDialect dialect, ShaderStage stage);
 
 // Reads `file` from `folder`. Fails, with one line in *error, for a missing
 // file or include, or includes nested deeper than a few levels.
-std::optional<ShaderSource> loadShaderSource(const std::filesystem::path& folder,
-                                             const std::string& file, GlslDialect dialect,
-                                             ShaderStage stage, std::string* error);
+std::optional<ShaderSource> loadShaderSource(const std::filesystem::path& folder, const std::string& file,
+                                             GlslDialect dialect, ShaderStage stage, std::string* error);
 
 // Puts together header and text that did not come from a file (the built-in
 // fallback) with the same bookkeeping.
-ShaderSource shaderSourceFromText(const std::string& name, const std::string& body,
-                                  GlslDialect dialect, ShaderStage stage);
+ShaderSource shaderSourceFromText(const std::string& name, const std::string& body, GlslDialect dialect,
+                                  ShaderStage stage);
 
 // One log line for a compile failure: the file and line of the first error
 // the driver reported, then the driver's log with its lines joined.

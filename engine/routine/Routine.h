@@ -82,7 +82,11 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
-inline NextFrame nextFrame() { return {}; }
-inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
+inline NextFrame nextFrame() {
+  return {};
+}
+inline WaitSeconds waitSeconds(float seconds) {
+  return {seconds};
+}
 
 }  // namespace engine

@@ -78,11 +78,10 @@ void RoutineScheduler::tick() {
 }
 
 void RoutineScheduler::sweep() {
-  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                              [](const std::unique_ptr<RoutineTask>& t) {
-                                return t->cancelled || t->root.done();
-                              }),
-               tasks_.end());
+  tasks_.erase(
+      std::remove_if(tasks_.begin(), tasks_.end(),
+                     [](const std::unique_ptr<RoutineTask>& t) { return t->cancelled || t->root.done(); }),
+      tasks_.end());
 }
 
 }  // namespace engine

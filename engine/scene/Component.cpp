@@ -1,13 +1,17 @@
 #include "engine/scene/Component.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -15,7 +19,9 @@ void Component::setEnabled(bool enabled) {
   scene().componentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_->activeInHierarchy();
+}
 
 RoutineId Component::startRoutine(Routine routine) {
   return scene().routines().start(this, std::move(routine));
@@ -28,7 +34,9 @@ RoutineId Component::startRoutine(std::string_view name) {
   return 0;
 }
 
-void Component::stopRoutine(RoutineId id) { scene().routines().stop(id); }
+void Component::stopRoutine(RoutineId id) {
+  scene().routines().stop(id);
+}
 void Component::registerRoutine(std::string name, std::function<Routine()> factory) {
   namedRoutines_.emplace_back(std::move(name), std::move(factory));
 }

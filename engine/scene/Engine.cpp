@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+  scene_.reset();
+}
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
   builders_.emplace_back(std::move(name), std::move(builder));
@@ -27,8 +29,8 @@ bool Engine::loadScene(std::string_view name) {
 void Engine::switchScene() {
   const std::string name = std::move(pendingScene_);
   pendingScene_.clear();
-  const auto entry = std::find_if(builders_.begin(), builders_.end(),
-                                  [&](const auto& e) { return e.first == name; });
+  const auto entry =
+      std::find_if(builders_.begin(), builders_.end(), [&](const auto& e) { return e.first == name; });
   scene_.reset();  // the old scene's components see onDisable/onDestroy first
   scene_ = std::make_unique<Scene>(name, services_);
   entry->second(*scene_);

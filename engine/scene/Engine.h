@@ -3,8 +3,8 @@
 // headless runner call it with a fixed 1/60 s.
 #pragma once
 
-#include "engine/scene/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/scene/Scene.h"
 
 #include <functional>
 #include <memory>

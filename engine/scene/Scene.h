@@ -3,9 +3,9 @@
 // same way with a fixed clock.
 #pragma once
 
-#include "engine/scene/GameObject.h"
 #include "engine/core/Services.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 
 #include <memory>
@@ -69,7 +69,7 @@ class Scene {
   Services& services_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;  // in creation order
+  std::vector<Component*> components_;     // in creation order
   std::vector<Component*> pendingStarts_;  // enabled, not started yet
   std::vector<Component*> startsNow_;      // kept to spare allocations
   RoutineScheduler routines_;

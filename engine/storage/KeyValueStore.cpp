@@ -26,12 +26,13 @@ uint32_t floatBits(float value) {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(fs::path file, ErrorSink errors,
-                             std::unique_ptr<StoreDatabase> database)
+KeyValueStore::KeyValueStore(fs::path file, ErrorSink errors, std::unique_ptr<StoreDatabase> database)
     : file_(std::move(file)), errors_(std::move(errors)), database_(std::move(database)) {}
 
 // The observer is not told: whoever set it may already be gone.
-KeyValueStore::~KeyValueStore() { flush(); }
+KeyValueStore::~KeyValueStore() {
+  flush();
+}
 
 std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore({}, {}, nullptr));
@@ -53,11 +54,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file, ErrorSi
 
   if (opened.status == Status::Unusable) {
     const std::string problem = opened.problem;
-    const storage::SetAsideResult aside =
-        storage::setAsideFile(file, std::chrono::system_clock::now());
+    const storage::SetAsideResult aside = storage::setAsideFile(file, std::chrono::system_clock::now());
     if (!aside.moved) {
-      problemLine = name + " is not a usable save (" + problem +
-                    ") and could not be moved aside (" + aside.error + ")" + kMemoryOnly;
+      problemLine = name + " is not a usable save (" + problem + ") and could not be moved aside (" +
+                    aside.error + ")" + kMemoryOnly;
       opened = {};
     } else {
       opened = StoreDatabase::open(file);
@@ -83,8 +83,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file, ErrorSi
       new KeyValueStore(file, std::move(errors), std::move(opened.database)));
   store->values_.reserve(opened.entries.size());
   for (StoreEntry& entry : opened.entries) {
-    store->values_.emplace(std::move(entry.key),
-                           Value{entry.type, entry.intValue, entry.floatValue});
+    store->values_.emplace(std::move(entry.key), Value{entry.type, entry.intValue, entry.floatValue});
   }
   return store;
 }
@@ -119,7 +118,9 @@ float KeyValueStore::getFloat(const std::string& key, float defaultValue) const 
   return found->second.floatValue;
 }
 
-bool KeyValueStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool KeyValueStore::hasKey(const std::string& key) const {
+  return values_.count(key) > 0;
+}
 
 void KeyValueStore::save() {
   flush();
@@ -134,16 +135,21 @@ std::vector<StoreEntry> KeyValueStore::entries() const {
     all.push_back(StoreEntry{key, value.type, value.intValue, value.floatValue});
   }
   // std::string orders by unsigned bytes, the same order SQLite uses for the keys.
-  std::sort(all.begin(), all.end(),
-            [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+  std::sort(all.begin(), all.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
   return all;
 }
 
-void KeyValueStore::setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+void KeyValueStore::setWriteObserver(WriteObserver observer) {
+  observer_ = std::move(observer);
+}
 
-bool KeyValueStore::persistent() const { return database_ != nullptr; }
+bool KeyValueStore::persistent() const {
+  return database_ != nullptr;
+}
 
-const fs::path& KeyValueStore::file() const { return file_; }
+const fs::path& KeyValueStore::file() const {
+  return file_;
+}
 
 void KeyValueStore::flush() {
   if (!database_) return;
@@ -156,8 +162,7 @@ void KeyValueStore::flush() {
   const std::string error = database_->checkpoint();
   if (!error.empty()) {
     writeErrors_.report("sync|" + error,
-                        "store: could not sync " + storage::quoteForLog(file_.string()) + " (" +
-                            error + ")",
+                        "store: could not sync " + storage::quoteForLog(file_.string()) + " (" + error + ")",
                         errors_);
   }
 }
@@ -198,8 +203,7 @@ void KeyValueStore::persist(const std::string& key, const Value* value, const ch
                       errors_);
 }
 
-void KeyValueStore::notify(const char* operation, const std::string& key,
-                           const Value* value) const {
+void KeyValueStore::notify(const char* operation, const std::string& key, const Value* value) const {
   if (!observer_) return;
   if (!value) {
     observer_(operation, key, nullptr);

@@ -34,12 +34,11 @@ class KeyValueStore {
   using ErrorSink = std::function<void(const std::string& line)>;
   // Called after each setInt/setFloat ("setInt"/"setFloat", the new value), deleteKey
   // ("deleteKey", null) and save ("save", empty key, null), whether or not the disk accepted it.
-  using WriteObserver = std::function<void(const char* operation, const std::string& key,
-                                           const StoreEntry* valueOrNull)>;
+  using WriteObserver =
+      std::function<void(const char* operation, const std::string& key, const StoreEntry* valueOrNull)>;
 
   // Opens `file`, creating its folders and the file as needed. Never throws.
-  static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file,
-                                             ErrorSink errors = {});
+  static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file, ErrorSink errors = {});
   // No file at all: for tests and headless runs.
   static std::unique_ptr<KeyValueStore> inMemory();
 

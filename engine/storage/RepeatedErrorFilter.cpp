@@ -11,8 +11,7 @@ bool isPowerOfTen(uint64_t n) {
 
 }  // namespace
 
-void RepeatedErrorFilter::report(const std::string& kind, const std::string& line,
-                                 const Sink& sink) {
+void RepeatedErrorFilter::report(const std::string& kind, const std::string& line, const Sink& sink) {
   const uint64_t count = ++counts_[kind];
   if (!sink || !isPowerOfTen(count)) return;
   if (count == 1) {

@@ -26,8 +26,7 @@ CivilDate civilFromDays(int64_t days) {
   days += 719468;
   const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-  const unsigned yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153;
   const unsigned day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
@@ -63,10 +62,9 @@ std::string utcStamp(std::chrono::system_clock::time_point time) {
   }
   const CivilDate date = civilFromDays(days);
   char text[32];
-  std::snprintf(text, sizeof text, "%04lld%02u%02u-%02d%02d%02d",
-                static_cast<long long>(date.year), date.month, date.day,
-                static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
-                static_cast<int>(secondOfDay % 60));
+  std::snprintf(text, sizeof text, "%04lld%02u%02u-%02d%02d%02d", static_cast<long long>(date.year),
+                date.month, date.day, static_cast<int>(secondOfDay / 3600),
+                static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
   return text;
 }
 

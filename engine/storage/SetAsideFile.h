@@ -21,7 +21,6 @@ struct SetAsideResult {
 
 // Renames `file` to "<file>.corrupt-<utcStamp(now)>" (adding "-2", "-3"... if that name is
 // taken, never replacing an existing file), then its side files to the new name plus their suffix.
-SetAsideResult setAsideFile(const std::filesystem::path& file,
-                            std::chrono::system_clock::time_point now);
+SetAsideResult setAsideFile(const std::filesystem::path& file, std::chrono::system_clock::time_point now);
 
 }  // namespace engine::storage

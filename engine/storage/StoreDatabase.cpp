@@ -91,12 +91,10 @@ int readLayout(sqlite3* db, Layout& layout) {
       const unsigned char* text = sqlite3_column_text(statement.get(), i);
       return std::string(text ? reinterpret_cast<const char*>(text) : "");
     };
-    oursFound = oursFound || (column(0) == "table" && column(1) == "entries" &&
-                              column(2) == kCreateTable);
+    oursFound = oursFound || (column(0) == "table" && column(1) == "entries" && column(2) == kCreateTable);
   }
   if (rc != SQLITE_DONE) return rc;
-  layout = objects == 0 ? Layout::Empty : (objects == 1 && oursFound ? Layout::Ours
-                                                                     : Layout::Foreign);
+  layout = objects == 0 ? Layout::Empty : (objects == 1 && oursFound ? Layout::Ours : Layout::Foreign);
   return SQLITE_OK;
 }
 
@@ -144,8 +142,7 @@ struct StoreDatabase::Impl {
   int bindKey(sqlite3_stmt* statement, const std::string& key) const {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
     // SQLITE_STATIC: the key outlives the step, and run() clears the binding afterwards.
-    return sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()),
-                             SQLITE_STATIC);
+    return sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   }
 
   std::string run(sqlite3_stmt* statement, int bindResult) const {
@@ -179,12 +176,10 @@ StoreDatabase::OpenResult StoreDatabase::open(const fs::path& file) {
 
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.string().c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Connection db(raw);
   auto fail = [&](int code, std::string problem) {
-    result.status = (existed && !isTransient(code)) ? OpenStatus::Unusable
-                                                    : OpenStatus::Unavailable;
+    result.status = (existed && !isTransient(code)) ? OpenStatus::Unusable : OpenStatus::Unavailable;
     result.problem = std::move(problem);
     return std::move(result);
   };
@@ -284,8 +279,8 @@ std::string StoreDatabase::erase(const std::string& key) {
 
 std::string StoreDatabase::checkpoint() {
   // TRUNCATE also empties the WAL file so a long drag does not leave megabytes behind.
-  const int rc = sqlite3_wal_checkpoint_v2(impl_->db.get(), "main", SQLITE_CHECKPOINT_TRUNCATE,
-                                           nullptr, nullptr);
+  const int rc =
+      sqlite3_wal_checkpoint_v2(impl_->db.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   return rc == SQLITE_OK ? std::string() : impl_->lastError();
 }
 

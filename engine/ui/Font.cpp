@@ -82,7 +82,9 @@ int Font::slot(char32_t cp) const {
   return -1;
 }
 
-bool Font::hasGlyph(char32_t cp) const { return slot(cp) >= 0; }
+bool Font::hasGlyph(char32_t cp) const {
+  return slot(cp) >= 0;
+}
 
 const GlyphMetrics& Font::glyph(char32_t cp) const {
   const int at = slot(cp);
@@ -109,8 +111,7 @@ glm::vec2 Font::measure(std::string_view utf8, float pixelSize) const {
   return {width * scale, (ascent_ - descent_) * scale};
 }
 
-std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string* error,
-                                 float basePixelSize) {
+std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string* error, float basePixelSize) {
   const auto fail = [&](const std::string& why) {
     if (error) *error = "Font " + path.string() + ": " + why;
     return std::unique_ptr<Font>();
@@ -161,8 +162,9 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
       if (fitted) break;
     }
   }
-  if (!fitted) return fail("its glyphs do not fit a 4096-pixel atlas at " +
-                           std::to_string(static_cast<int>(basePixelSize)) + " px");
+  if (!fitted)
+    return fail("its glyphs do not fit a 4096-pixel atlas at " +
+                std::to_string(static_cast<int>(basePixelSize)) + " px");
 
   font->glyphs_.resize(kSlotCount);
   std::array<int, kSlotCount> glyphIndex{};

@@ -25,7 +25,9 @@ namespace engine {
 constexpr float kUiReferenceHeight = 1080.0f;
 
 // Screen pixels per reference pixel.
-inline float uiScale(float screenHeight) { return screenHeight / kUiReferenceHeight; }
+inline float uiScale(float screenHeight) {
+  return screenHeight / kUiReferenceHeight;
+}
 
 struct RectLayoutValues {
   glm::vec2 anchorMin{0.5f, 0.5f};

@@ -4,14 +4,16 @@
 
 namespace engine {
 
-void layoutText(const Font& font, std::string_view utf8, float pixelSize, const UiRect& box,
-                TextAlign align, std::vector<GlyphQuad>& out) {
+void layoutText(const Font& font, std::string_view utf8, float pixelSize, const UiRect& box, TextAlign align,
+                std::vector<GlyphQuad>& out) {
   if (utf8.empty() || pixelSize <= 0.0f) return;
   const glm::vec2 extent = font.measure(utf8, pixelSize);
   const float scale = pixelSize / font.basePixelSize();
   float penX = box.x;
-  if (align == TextAlign::Center) penX = box.x + (box.width - extent.x) * 0.5f;
-  else if (align == TextAlign::Right) penX = box.right() - extent.x;
+  if (align == TextAlign::Center)
+    penX = box.x + (box.width - extent.x) * 0.5f;
+  else if (align == TextAlign::Right)
+    penX = box.right() - extent.x;
   penX = std::round(penX);
   // The line box (ascent to descent) centred on the box's middle.
   const float baseline = std::round(box.y + (box.height - extent.y) * 0.5f + font.ascent() * scale);

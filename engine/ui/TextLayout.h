@@ -23,7 +23,7 @@ struct GlyphQuad {
 };
 
 // Appends the quads of the visible glyphs (spaces make none) to `out`.
-void layoutText(const Font& font, std::string_view utf8, float pixelSize, const UiRect& box,
-                TextAlign align, std::vector<GlyphQuad>& out);
+void layoutText(const Font& font, std::string_view utf8, float pixelSize, const UiRect& box, TextAlign align,
+                std::vector<GlyphQuad>& out);
 
 }  // namespace engine

@@ -23,10 +23,14 @@ struct Walk {
     for (const auto& component : object.components()) {
       Component* c = component.get();
       if (!c->enabled()) continue;
-      if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) alpha *= group->alpha;
-      else if (const auto* layout = dynamic_cast<const RectLayout*>(c)) rect = computeRect(layout->layout, parentRect, scale);
-      else if (const auto* i = dynamic_cast<const UiImage*>(c)) image = i;
-      else if (const auto* l = dynamic_cast<const Label*>(c)) label = l;
+      if (const auto* group = dynamic_cast<const CanvasGroup*>(c))
+        alpha *= group->alpha;
+      else if (const auto* layout = dynamic_cast<const RectLayout*>(c))
+        rect = computeRect(layout->layout, parentRect, scale);
+      else if (const auto* i = dynamic_cast<const UiImage*>(c))
+        image = i;
+      else if (const auto* l = dynamic_cast<const Label*>(c))
+        label = l;
     }
     // A faded-out screen costs nothing below it.
     if (alpha <= 0.0f) return;
@@ -44,7 +48,8 @@ struct Walk {
     quad.borderWidth = image.borderWidth * scale;
     quad.borderColor = image.borderColor;
     quad.borderColor.w *= alpha;
-    if (quad.color.w > 0.0f || (quad.borderWidth > 0.0f && quad.borderColor.w > 0.0f)) out.quads.push_back(quad);
+    if (quad.color.w > 0.0f || (quad.borderWidth > 0.0f && quad.borderColor.w > 0.0f))
+      out.quads.push_back(quad);
   }
 
   void addLabel(const Label& label, const UiRect& rect, float alpha) {

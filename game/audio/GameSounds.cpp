@@ -15,8 +15,12 @@ namespace synth = engine::synth;
 
 constexpr int kRate = kClipSampleRate;
 
-std::size_t samplesFor(float seconds) { return static_cast<std::size_t>(seconds * kRate); }
-float timeOf(std::size_t i) { return static_cast<float>(i) / kRate; }
+std::size_t samplesFor(float seconds) {
+  return static_cast<std::size_t>(seconds * kRate);
+}
+float timeOf(std::size_t i) {
+  return static_cast<float>(i) / kRate;
+}
 
 // A soft bell: a sine with a quieter octave and twelfth that die away first.
 float bell(float hz, float t, float attack, float decay) {
@@ -46,8 +50,8 @@ AudioClip makeEngineHum() {
     const float t = timeOf(i);
     const float throb = 0.85f + 0.15f * std::sin(2.0f * synth::kPi * 8.0f * t);
     const float width = 0.5f + 0.2f * std::sin(2.0f * synth::kPi * t);
-    const float raw = 0.5f * sawA.saw(55.0f, kRate) + 0.5f * sawB.saw(56.0f, kRate) +
-                      0.6f * sub.pulse(28.0f, width, kRate);
+    const float raw =
+        0.5f * sawA.saw(55.0f, kRate) + 0.5f * sawB.saw(56.0f, kRate) + 0.6f * sub.pulse(28.0f, width, kRate);
     const float out = smoothB.lowPass(smoothA.lowPass(raw * throb));
     if (i >= length) clip.samples[i - length] = out;
   }
@@ -122,7 +126,9 @@ AudioClip makeDespawnWhoosh() {
 // and 7 kHz starting over the first 0.35 s, each ringing out on its own.
 AudioClip makePortalShatter() {
   const std::size_t length = samplesFor(0.8f);
-  struct Shard { float hz, start, decay, level; };
+  struct Shard {
+    float hz, start, decay, level;
+  };
   synth::Noise dice(0x61a55);
   std::vector<Shard> shards;
   for (int i = 0; i < 40; ++i) {

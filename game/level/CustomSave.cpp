@@ -15,7 +15,9 @@ engine::KeyValueStore* store() {
 
 }  // namespace
 
-void CustomSave::useStore(engine::KeyValueStore* s) { boundStore = s; }
+void CustomSave::useStore(engine::KeyValueStore* s) {
+  boundStore = s;
+}
 
 void CustomSave::SetInt(const std::string& key, int32_t value) {
   if (auto* s = store()) s->setInt(key, value);

@@ -1,9 +1,9 @@
 #include "game/level/DataCube.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/scene/ChildOrder.h"
 #include "engine/scene/GameObject.h"
-#include "engine/effects/ParticleEffect.h"
 
 namespace game {
 

@@ -1,13 +1,15 @@
 #include "game/level/DisolverCurve.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/path/BezierPath.h"
+#include "engine/scene/GameObject.h"
 #include "game/level/MapManager.h"
 
 namespace game {
 
-void DisolverCurve::awake() { disolver = gameObject().getComponent<engine::RadialMask>(); }
+void DisolverCurve::awake() {
+  disolver = gameObject().getComponent<engine::RadialMask>();
+}
 
 void DisolverCurve::update(float) {
   if (!target) return;

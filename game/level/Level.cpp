@@ -1,12 +1,12 @@
 #include "game/level/Level.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/ChildOrder.h"
-#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/path/scene/RoadComponents.h"
+#include "engine/scene/ChildOrder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/level/DataCube.h"
 
 namespace game {
@@ -24,7 +24,9 @@ void Level::awake() {
   scene().shaderGlobals().setVector("_RoadTilling", {width, length / 10.0f, 0.0f, 0.0f});
 }
 
-void Level::gatherCubes() { dataCubes_ = gameObject().getComponentsInChildren<DataCube>(); }
+void Level::gatherCubes() {
+  dataCubes_ = gameObject().getComponentsInChildren<DataCube>();
+}
 
 const std::vector<DataCube*>& Level::cubes() const {
   static const std::vector<DataCube*> none;

@@ -70,7 +70,8 @@ class Reader {
       return out;
     }
     for (std::size_t i = 0; i < list->size() && ok(); ++i)
-      out.push_back(point((*list)[i], "\"" + std::string(key) + "\"" + where + " entry " + std::to_string(i)));
+      out.push_back(
+          point((*list)[i], "\"" + std::string(key) + "\"" + where + " entry " + std::to_string(i)));
     return out;
   }
 
@@ -88,8 +89,10 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
                                     std::string* error) {
   Reader r(sourceName);
   const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) r.fail("not valid JSON");
-  else if (!doc.is_object()) r.fail("a level must be a JSON object");
+  if (doc.is_discarded())
+    r.fail("not valid JSON");
+  else if (!doc.is_object())
+    r.fail("a level must be a JSON object");
 
   LevelData level;
   if (r.ok()) {
@@ -119,7 +122,8 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
   }
   if (const json* spawn = r.field(doc, "spawn", ""); spawn) {
     if (!spawn->is_object()) r.fail("\"spawn\" must be an object");
-    if (const json* pos = r.field(*spawn, "position", " in \"spawn\"")) level.spawnPosition = r.point(*pos, "\"spawn.position\"");
+    if (const json* pos = r.field(*spawn, "position", " in \"spawn\""))
+      level.spawnPosition = r.point(*pos, "\"spawn.position\"");
     level.spawnYaw = r.number(*spawn, "yaw", " in \"spawn\"", -360.0f, 360.0f);
   }
   if (r.ok()) level.dataCubes = r.points(doc, "dataCubes", "");
@@ -127,7 +131,8 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
 
   if (r.ok()) {
     auto check = [&](const glm::vec3& p, const std::string& what) {
-      if (std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate || std::fabs(p.z) > kMaxCoordinate)
+      if (std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate ||
+          std::fabs(p.z) > kMaxCoordinate)
         r.fail(what + " lies outside the world (more than 100000 units out)");
     };
     for (const auto& p : level.roadPoints) check(p, "a road point");
@@ -175,15 +180,16 @@ std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path&
     if (it != doc.end() && it->is_array()) names = &*it;
   }
   if (!names || names->empty()) {
-    if (error) *error = listFile.string() + ": needs {\"levels\": [\"<file>.json\", ...]} with at least one file";
+    if (error)
+      *error = listFile.string() + ": needs {\"levels\": [\"<file>.json\", ...]} with at least one file";
     return std::nullopt;
   }
   std::vector<LevelData> levels;
   for (const json& name : *names) {
     const std::string fileName = name.is_string() ? name.get<std::string>() : std::string();
     // Level names are plain file names inside the levels folder, nothing else.
-    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
-        fileName.find("..") != std::string::npos) {
+    if (fileName.empty() || fileName.find('/') != std::string::npos ||
+        fileName.find('\\') != std::string::npos || fileName.find("..") != std::string::npos) {
       if (error) *error = listFile.string() + ": \"" + fileName + "\" is not a level file name";
       return std::nullopt;
     }
@@ -194,8 +200,8 @@ std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path&
   return levels;
 }
 
-std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path& levelsDir, std::size_t levelCount,
-                                                     std::string* error) {
+std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path& levelsDir,
+                                                     std::size_t levelCount, std::string* error) {
   const auto listFile = levelsDir / "levels.json";
   auto text = readText(listFile, error);
   if (!text) return std::nullopt;
@@ -215,7 +221,8 @@ std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path
     }
     const json* ground = r.field(entry, "ground", where);
     const json* sky = r.field(entry, "sky", where);
-    if (r.ok() && (!ground->is_string() || !sky->is_string())) r.fail("\"ground\" and \"sky\"" + where + " must be names");
+    if (r.ok() && (!ground->is_string() || !sky->is_string()))
+      r.fail("\"ground\" and \"sky\"" + where + " must be names");
     if (!r.ok()) break;
     look.groundMaterial = ground->get<std::string>();
     look.skyMaterial = sky->get<std::string>();
@@ -224,9 +231,10 @@ std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path
         r.fail("\"ambient\"" + where + " must be [r, g, b, a]");
         break;
       }
-      for (int c = 0; c < 4; ++c) look.ambient[c] = (*ambient)[static_cast<std::size_t>(c)].is_number()
-                                                        ? (*ambient)[static_cast<std::size_t>(c)].get<float>()
-                                                        : 0.0f;
+      for (int c = 0; c < 4; ++c)
+        look.ambient[c] = (*ambient)[static_cast<std::size_t>(c)].is_number()
+                              ? (*ambient)[static_cast<std::size_t>(c)].get<float>()
+                              : 0.0f;
     }
     looks.push_back(look);
   }

@@ -61,7 +61,7 @@ struct LevelLook {
 
 // Reads "looks" from "levels.json". Fails naming the file and the fault,
 // also when there are fewer looks than groups of ten among `levelCount`.
-std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path& levelsDir, std::size_t levelCount,
-                                                     std::string* error);
+std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path& levelsDir,
+                                                     std::size_t levelCount, std::string* error);
 
 }  // namespace game

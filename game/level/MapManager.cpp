@@ -1,8 +1,8 @@
 #include "game/level/MapManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/ChildOrder.h"
 #include "engine/scene/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/Level.h"
@@ -35,12 +35,12 @@ void MapManager::awake() {
   const std::size_t groups = (levels.size() + 9) / 10;
   if (colors.size() < groups)
     engine::Log::error("The level manager has " + std::to_string(colors.size()) + " level looks for " +
-                       std::to_string(groups) + " groups of ten levels; the last look stands in for the rest");
+                       std::to_string(groups) +
+                       " groups of ten levels; the last look stands in for the rest");
   registerRoutine("Start_Anim", [this] { return Start_Anim(); });
   registerRoutine("End_Anim", [this] { return End_Anim(); });
   registerRoutine("Skip_Anim", [this] { return Skip_Anim(); });
 }
-
 
 void MapManager::onDestroy() {
   if (instance == this) instance = nullptr;
@@ -75,7 +75,9 @@ float MapManager::getCurrentRoadWidth() {
   return m ? m->levels[m->levelIndex]->width : 0.0f;
 }
 
-int MapManager::getCurrentLevelIndex() { return instance ? instance->levelIndex : 0; }
+int MapManager::getCurrentLevelIndex() {
+  return instance ? instance->levelIndex : 0;
+}
 
 const std::vector<Level*>& MapManager::getLevels() {
   static const std::vector<Level*> none;

@@ -1,9 +1,9 @@
 // The end of a level: through the portal (EndLevel) or by a rewarded skip
 // (skipLevel, then skipReward). Both keep the best progress and report the
 // completion with the percentage of cubes taken.
+#include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/core/Trace.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/DataCube.h"
 #include "game/level/Level.h"
@@ -55,7 +55,9 @@ void MapManager::EndLevel() {
   m->startTransition(m->End_Anim());
 }
 
-void MapManager::skipLevel() { Ads::showRewardedAd(); }
+void MapManager::skipLevel() {
+  Ads::showRewardedAd();
+}
 
 void MapManager::skipReward() {
   MapManager* m = current();

@@ -6,13 +6,13 @@
 // levels. An end transition started while another transition runs (the menu
 // opened during a level's start) stops that one and takes over, so the view
 // ends between levels.
-#include "engine/effects/Light.h"
-#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/Trace.h"
+#include "engine/effects/Light.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/DataCube.h"
 #include "game/level/DisolverCurve.h"
@@ -148,8 +148,9 @@ engine::Routine MapManager::Skip_Anim() {
   skipped = false;
   skipTransition_ = 0;
   Level& level = *levels[levelIndex];
-  UIManager::toEndScreen(std::to_string(DataCube::numberCollected) + "/" + std::to_string(level.getCubesNumber()),
-                         level.gameObject().name());
+  UIManager::toEndScreen(
+      std::to_string(DataCube::numberCollected) + "/" + std::to_string(level.getCubesNumber()),
+      level.gameObject().name());
 }
 
 void MapManager::ReturnToMenu() {

@@ -1,8 +1,8 @@
 #include "game/level/Portal.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/path/scene/RoadComponents.h"
+#include "engine/scene/GameObject.h"
 #include "game/level/Level.h"
 
 namespace game {
@@ -11,7 +11,8 @@ void Portal::start() {
   engine::GameObject* parentObject = gameObject().parent();
   Level* level = parentObject ? parentObject->getComponent<Level>() : nullptr;
   if (!level || !level->path || !level->road) {
-    engine::Log::error("Portal '" + gameObject().name() + "' is not inside a level with a road; left where it is");
+    engine::Log::error("Portal '" + gameObject().name() +
+                       "' is not inside a level with a road; left where it is");
     return;
   }
   transform().localScale = {level->road->roadWidth() / 5.0f, 1.0f, 1.0f};

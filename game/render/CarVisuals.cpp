@@ -17,7 +17,9 @@ namespace {
 
 using namespace visuals;
 
-glm::mat4 at(const glm::vec3& position) { return glm::translate(glm::mat4(1.0f), position); }
+glm::mat4 at(const glm::vec3& position) {
+  return glm::translate(glm::mat4(1.0f), position);
+}
 
 // The car's frame: origin on the road between the wheels, +z forward; the
 // wheels' centres sit 0.35 up, 1.25 ahead and behind.
@@ -28,7 +30,8 @@ engine::MeshData bodyMesh() {
   engine::appendMesh(mesh, engine::makeBox({1.3f, 0.34f, 1.6f}), at({0.0f, 1.0f, -0.35f}));
   // The rear wing and its struts.
   engine::appendMesh(mesh, engine::makeBox({1.8f, 0.05f, 0.4f}), at({0.0f, 1.08f, -1.75f}));
-  for (float x : {-0.6f, 0.6f}) engine::appendMesh(mesh, engine::makeBox({0.06f, 0.3f, 0.1f}), at({x, 0.9f, -1.75f}));
+  for (float x : {-0.6f, 0.6f})
+    engine::appendMesh(mesh, engine::makeBox({0.06f, 0.3f, 0.1f}), at({x, 0.9f, -1.75f}));
   return mesh;
 }
 

@@ -1,10 +1,10 @@
 #include "game/render/LevelVisuals.h"
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/effects/Light.h"
 #include "engine/path/scene/RoadComponents.h"
 #include "engine/render/Primitives.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/render/Palette.h"
 #include "game/render/VisualParts.h"
 
@@ -61,7 +61,8 @@ engine::MeshData withoutUnderside(const engine::MeshData& road) {
   engine::MeshData drawn;
   std::vector<uint32_t> remap(road.positions.size(), UINT32_MAX);
   for (std::size_t i = 0; i + 2 < road.indices.size(); i += 3) {
-    const glm::vec3 n = road.normals[road.indices[i]] + road.normals[road.indices[i + 1]] + road.normals[road.indices[i + 2]];
+    const glm::vec3 n =
+        road.normals[road.indices[i]] + road.normals[road.indices[i + 1]] + road.normals[road.indices[i + 2]];
     if (n.y < -0.5f * glm::length(n)) continue;
     for (std::size_t k = 0; k < 3; ++k) {
       const uint32_t from = road.indices[i + k];
@@ -96,7 +97,8 @@ void addDataCubeVisuals(engine::Scene& scene, engine::GameObject& cube, const en
   // The glow stays above the road: cut by it, its straight edge would show.
   const float overRoad = heightOverRoad(cube, road);
   const float scale = cube.transform().localScale.y;
-  engine::MeshRenderer& glow = addMeshObject(scene, &cube, "Glow", haloQuad(), halo(palette::kDataGreen, 0.6f));
+  engine::MeshRenderer& glow =
+      addMeshObject(scene, &cube, "Glow", haloQuad(), halo(palette::kDataGreen, 0.6f));
   glow.gameObject().transform().localScale = glm::vec3(5.0f, 2.0f * overRoad, 1.0f) / scale;
   addPointLight(cube, palette::kDataGreen, 1.6f, 9.0f);
   addLightPool(scene, cube, palette::kDataGreen, 0.45f, 4.5f, overRoad);
@@ -145,8 +147,8 @@ void addStargateVisuals(engine::Scene& scene, engine::GameObject& stargate) {
   for (float turn : {0.0f, 180.0f}) {
     engine::MeshRenderer& half =
         addMeshObject(scene, &stargate, "Surface", share(engine::makeQuad(52.0f, 26.0f)), surface);
-    half.gameObject().transform().localPosition = glm::angleAxis(glm::radians(turn), glm::vec3(0, 0, 1)) *
-                                                  glm::vec3(0.0f, 13.0f, 0.0f);
+    half.gameObject().transform().localPosition =
+        glm::angleAxis(glm::radians(turn), glm::vec3(0, 0, 1)) * glm::vec3(0.0f, 13.0f, 0.0f);
     half.gameObject().transform().localRotation = glm::angleAxis(glm::radians(turn), glm::vec3(0, 0, 1));
   }
 }

@@ -1,15 +1,17 @@
 #include "game/render/LookFollower.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/effects/Terrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderEnvironment.h"
+#include "engine/scene/Scene.h"
 #include "game/render/LookPresets.h"
 
 namespace game {
 
-void LookFollower::update(float) { apply(); }
+void LookFollower::update(float) {
+  apply();
+}
 
 void LookFollower::apply() {
   const engine::Environment& wanted = scene().services().environment;

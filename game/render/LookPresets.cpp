@@ -23,9 +23,11 @@ const std::array<GroundLook, 5> kGroundLooks{{
 
 const std::array<std::pair<const char*, SkyLook>, 5> kSkyLooks{{
     {"sky", {palette::kZenith, palette::kHorizon, palette::kHorizonGlow, palette::kFog}},
-    {"sky-midnight", {{0.005f, 0.015f, 0.09f}, {0.16f, 0.06f, 0.32f}, {0.3f, 0.08f, 0.35f}, {0.11f, 0.05f, 0.2f}}},
+    {"sky-midnight",
+     {{0.005f, 0.015f, 0.09f}, {0.16f, 0.06f, 0.32f}, {0.3f, 0.08f, 0.35f}, {0.11f, 0.05f, 0.2f}}},
     {"sky-dusk", {{0.04f, 0.01f, 0.1f}, {0.4f, 0.08f, 0.3f}, {0.6f, 0.15f, 0.3f}, {0.22f, 0.05f, 0.18f}}},
-    {"sky-ember", {{0.05f, 0.01f, 0.03f}, {0.45f, 0.14f, 0.06f}, {0.7f, 0.25f, 0.05f}, {0.24f, 0.08f, 0.05f}}},
+    {"sky-ember",
+     {{0.05f, 0.01f, 0.03f}, {0.45f, 0.14f, 0.06f}, {0.7f, 0.25f, 0.05f}, {0.24f, 0.08f, 0.05f}}},
     {"sky-aurora", {{0.0f, 0.03f, 0.07f}, {0.04f, 0.3f, 0.25f}, {0.1f, 0.5f, 0.35f}, {0.03f, 0.14f, 0.13f}}},
 }};
 
@@ -66,7 +68,9 @@ engine::Material groundMaterial(const std::string& name) {
   return ground;
 }
 
-SkyLook skyLook(const std::string& name) { return findSky(name); }
+SkyLook skyLook(const std::string& name) {
+  return findSky(name);
+}
 
 engine::Material skyMaterial(const std::string& name) {
   const SkyLook& look = findSky(name);

@@ -24,6 +24,8 @@ inline constexpr glm::vec3 kHorizonGlow{0.35f, 0.08f, 0.32f};
 inline constexpr glm::vec3 kFog{0.13f, 0.05f, 0.2f};
 inline constexpr glm::vec3 kMoonlight{0.55f, 0.65f, 1.0f};
 
-inline glm::vec4 opaque(const glm::vec3& c) { return {c, 1.0f}; }
+inline glm::vec4 opaque(const glm::vec3& c) {
+  return {c, 1.0f};
+}
 
 }  // namespace game::palette

@@ -17,7 +17,8 @@ namespace game {
 namespace {
 
 WorldBounds roadBounds(const std::vector<LevelParts>& levels) {
-  WorldBounds bounds{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+  WorldBounds bounds{glm::vec3(std::numeric_limits<float>::max()),
+                     glm::vec3(std::numeric_limits<float>::lowest())};
   for (const LevelParts& level : levels) {
     if (!level.road) continue;
     // Road meshes are built in world units and their objects stay at the origin.

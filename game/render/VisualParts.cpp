@@ -1,16 +1,17 @@
 #include "game/render/VisualParts.h"
 
+#include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/render/Primitives.h"
 
 namespace game::visuals {
 
-MeshPtr share(engine::MeshData mesh) { return std::make_shared<const engine::MeshData>(std::move(mesh)); }
+MeshPtr share(engine::MeshData mesh) {
+  return std::make_shared<const engine::MeshData>(std::move(mesh));
+}
 
-engine::MeshRenderer& addMeshObject(engine::Scene& scene, engine::GameObject* parent,
-                                    const std::string& name, MeshPtr mesh,
-                                    engine::Material material, const glm::vec3& localPosition) {
+engine::MeshRenderer& addMeshObject(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                    MeshPtr mesh, engine::Material material, const glm::vec3& localPosition) {
   engine::GameObject& object = scene.createObject(name, parent);
   object.transform().localPosition = localPosition;
   return object.addComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));

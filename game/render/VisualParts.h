@@ -22,9 +22,8 @@ using MeshPtr = std::shared_ptr<const engine::MeshData>;
 MeshPtr share(engine::MeshData mesh);
 
 // A new child of `parent` (a root object when null) carrying a MeshRenderer.
-engine::MeshRenderer& addMeshObject(engine::Scene& scene, engine::GameObject* parent,
-                                    const std::string& name, MeshPtr mesh,
-                                    engine::Material material,
+engine::MeshRenderer& addMeshObject(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                    MeshPtr mesh, engine::Material material,
                                     const glm::vec3& localPosition = glm::vec3(0.0f));
 
 engine::Material paint(const glm::vec3& color, const glm::vec3& rim, float shininess);

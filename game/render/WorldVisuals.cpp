@@ -1,11 +1,11 @@
 #include "game/render/WorldVisuals.h"
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/effects/Light.h"
 #include "engine/effects/Terrain.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderEnvironment.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/render/LookFollower.h"
 #include "game/render/LookPresets.h"
 #include "game/render/Palette.h"
@@ -72,7 +72,8 @@ void defaultMasks(engine::Scene& scene) {
 
 }  // namespace
 
-void addWorldVisuals(engine::Scene& scene, const WorldBounds& bounds, engine::Terrain* terrain, bool addMoonLight) {
+void addWorldVisuals(engine::Scene& scene, const WorldBounds& bounds, engine::Terrain* terrain,
+                     bool addMoonLight) {
   glm::vec3 centre = (bounds.min + bounds.max) * 0.5f;
   float groundY = bounds.min.y - kGroundDepth;
   float groundSize = kGroundSize;
@@ -88,23 +89,25 @@ void addWorldVisuals(engine::Scene& scene, const WorldBounds& bounds, engine::Te
   auto& environment = settings.addComponent<engine::RenderEnvironment>();
   environment.fogDensity = 1.0f / 520.0f;
 
-  const glm::vec3 groundAt = terrain ? glm::vec3(0.0f, terrain->height, 0.0f) : glm::vec3(centre.x, groundY, centre.z);
-  engine::MeshRenderer& ground =
-      addMeshObject(scene, groundParent, "Ground", share(engine::makePlane(groundSize, groundSize, kGroundCells)),
-                    groundMaterial("ground"), groundAt);
+  const glm::vec3 groundAt =
+      terrain ? glm::vec3(0.0f, terrain->height, 0.0f) : glm::vec3(centre.x, groundY, centre.z);
+  engine::MeshRenderer& ground = addMeshObject(scene, groundParent, "Ground",
+                                               share(engine::makePlane(groundSize, groundSize, kGroundCells)),
+                                               groundMaterial("ground"), groundAt);
 
   engine::Material mountains;
   mountains.shader = "scenery";
   mountains.color = palette::opaque({0.04f, 0.03f, 0.08f});
   mountains.setVector("_RimColor", {palette::kMagenta, 0.45f});
   mountains.order = 10;
-  engine::MeshRenderer& mountainsShown = addMeshObject(
-      scene, groundParent, "Mountains", share(mountainRing(glm::vec3(0.0f), 0.0f)), std::move(mountains), groundAt);
+  engine::MeshRenderer& mountainsShown =
+      addMeshObject(scene, groundParent, "Mountains", share(mountainRing(glm::vec3(0.0f), 0.0f)),
+                    std::move(mountains), groundAt);
 
   // The sky shader pins it to the far plane, so its size does not matter as
   // long as it surrounds the camera.
-  engine::MeshRenderer& sky = addMeshObject(scene, nullptr, "Sky", share(engine::makeSphere(2500.0f, 24, 12, true)),
-                                            skyMaterial("sky"), centre);
+  engine::MeshRenderer& sky = addMeshObject(
+      scene, nullptr, "Sky", share(engine::makeSphere(2500.0f, 24, 12, true)), skyMaterial("sky"), centre);
 
   auto& follower = settings.addComponent<LookFollower>();
   follower.terrain = terrain;

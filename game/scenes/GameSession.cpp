@@ -40,7 +40,8 @@ GameSession::GameSession(SessionConfig config)
   services_.provide(&progression_);
 
   engine_ = std::make_unique<engine::Engine>(services_);
-  engine_->registerScene("Main", [this](engine::Scene& scene) { parts_ = buildMainScene(scene, config_.scene); });
+  engine_->registerScene("Main",
+                         [this](engine::Scene& scene) { parts_ = buildMainScene(scene, config_.scene); });
 }
 
 GameSession::~GameSession() {
@@ -77,11 +78,17 @@ void GameSession::usePlatform(engine::Platform& platform, engine::InputSystem& i
   };
 }
 
-void GameSession::start() { engine_->loadScene("Main"); }
+void GameSession::start() {
+  engine_->loadScene("Main");
+}
 
-engine::Scene* GameSession::scene() const { return engine_->scene(); }
+engine::Scene* GameSession::scene() const {
+  return engine_->scene();
+}
 
-void GameSession::frame(float deltaSeconds) { engine_->frame(deltaSeconds); }
+void GameSession::frame(float deltaSeconds) {
+  engine_->frame(deltaSeconds);
+}
 
 void GameSession::runFor(double seconds) {
   const auto frames = static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6));

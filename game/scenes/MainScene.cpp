@@ -2,27 +2,27 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
-#include "engine/effects/ParticleEffect.h"
-#include "engine/effects/TrailEffect.h"
 #include "engine/effects/Light.h"
-#include "engine/effects/VirtualCamera.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
+#include "engine/effects/TrailEffect.h"
+#include "engine/effects/VirtualCamera.h"
 #include "engine/path/RoadMesh.h"
 #include "engine/path/scene/RoadComponents.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/RigidBody.h"
+#include "engine/scene/Scene.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/DataCube.h"
 #include "game/level/DisolverCurve.h"
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
 #include "game/level/Portal.h"
+#include "game/render/SceneVisuals.h"
 #include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
-#include "game/render/SceneVisuals.h"
 #include "game/services/Rating.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/Autopilot.h"
@@ -54,7 +54,9 @@ const glm::vec3 kCameraOffset{0.0f, 4.5f, -9.0f};
 constexpr float kCameraFollowSpeed = 4.0f;
 constexpr float kCameraLookSpeed = 6.0f;
 
-glm::quat yawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::quat yawRotation(float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
 
 void addRoad(Scene& scene, GameObject& levelObject, const LevelData& data, LevelParts& parts) {
   std::string error;
@@ -178,8 +180,8 @@ CarParts addCar(Scene& scene, const LevelData& startLevel, engine::VirtualCamera
   parts.tireTracks = {&addTrail(scene, object, "Track Rear Left", {-0.8f, 0.02f, -1.3f}),
                       &addTrail(scene, object, "Track Rear Right", {0.8f, 0.02f, -1.3f})};
   car.TireTracks = {parts.tireTracks[0], parts.tireTracks[1]};
-  const glm::vec3 wheelSpots[4] = {{-0.85f, 0.35f, 1.25f}, {0.85f, 0.35f, 1.25f},
-                                   {-0.85f, 0.35f, -1.25f}, {0.85f, 0.35f, -1.25f}};
+  const glm::vec3 wheelSpots[4] = {
+      {-0.85f, 0.35f, 1.25f}, {0.85f, 0.35f, 1.25f}, {-0.85f, 0.35f, -1.25f}, {0.85f, 0.35f, -1.25f}};
   for (int i = 0; i < 4; ++i) {
     GameObject* parent = &object;
     if (i < 2) {
@@ -248,7 +250,8 @@ void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings, 
   // The scene opens dressed for the level on show: the first group in the
   // menu, the current level's group in direct play.
   if (!settings.looks.empty()) {
-    const std::size_t shownGroup = settings.startMenu ? 0 : static_cast<std::size_t>(settings.levelIndex / 10);
+    const std::size_t shownGroup =
+        settings.startMenu ? 0 : static_cast<std::size_t>(settings.levelIndex / 10);
     const LevelLook& look = settings.looks[std::min(shownGroup, settings.looks.size() - 1)];
     map.terrain->materialTemplate = look.groundMaterial;
     scene.services().environment.skyboxMaterial = look.skyMaterial;
@@ -293,7 +296,8 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   parts.mainCamera = &camera;
   if (!settings.levels.empty()) {
     const LevelData& start = settings.levels[static_cast<std::size_t>(shownLevel)];
-    cameraObject.transform().localPosition = start.spawnPosition + yawRotation(start.spawnYaw) * kCameraOffset;
+    cameraObject.transform().localPosition =
+        start.spawnPosition + yawRotation(start.spawnYaw) * kCameraOffset;
     cameraObject.transform().lookAt(start.spawnPosition);
     auto& follow = cameraObject.addComponent<CameraFollow>();
     follow.followSpeed = kCameraFollowSpeed;

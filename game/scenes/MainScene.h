@@ -19,7 +19,7 @@ struct MainSceneSettings {
   std::vector<LevelData> levels;
   std::vector<LevelLook> looks;  // one per group of ten levels
   bool startMenu = true;
-  int levelIndex = 0;  // the level on show in direct play
+  int levelIndex = 0;      // the level on show in direct play
   bool autopilot = false;  // the car drives itself
   bool visuals = false;    // meshes and materials for the renderer (windowed runs)
 };

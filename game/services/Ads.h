@@ -16,6 +16,7 @@ class Ads : public engine::Component {
   // Shows a rewarded ad; closing it calls MapManager::skipReward. No ad
   // service exists yet, so none shows and the skip screen stays open.
   static void showRewardedAd();
+
  protected:
   void awake() override { instance = this; }
   void onDestroy() override {

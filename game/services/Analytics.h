@@ -11,6 +11,7 @@ class Analytics : public engine::Component {
   static Analytics* instance;
   static void logLevel2();
   static void logSkipped();
+
  protected:
   void awake() override { instance = this; }
   void onDestroy() override {

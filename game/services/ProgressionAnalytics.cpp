@@ -11,9 +11,12 @@ namespace game {
 
 const char* progressionStatusName(ProgressionStatus status) {
   switch (status) {
-    case ProgressionStatus::Start: return "start";
-    case ProgressionStatus::Fail: return "fail";
-    case ProgressionStatus::Complete: return "complete";
+    case ProgressionStatus::Start:
+      return "start";
+    case ProgressionStatus::Fail:
+      return "fail";
+    case ProgressionStatus::Complete:
+      return "complete";
   }
   return "unknown";
 }

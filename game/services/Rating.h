@@ -10,6 +10,7 @@ class Rating : public engine::Component {
  public:
   static Rating* instance;
   static void promptReview();
+
  protected:
   void awake() override { instance = this; }
   void onDestroy() override {

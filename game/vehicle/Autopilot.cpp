@@ -1,8 +1,8 @@
 #include "game/vehicle/Autopilot.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/path/BezierPath.h"
 #include "engine/physics/scene/RigidBody.h"
+#include "engine/scene/GameObject.h"
 #include "game/level/DataCube.h"
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
@@ -68,7 +68,9 @@ glm::vec3 Autopilot::chooseTarget(const Car& car, const engine::BezierPath& path
   return roadAhead + path.normalAtDistance(along + lookAhead, engine::EndMode::Stop) * sideways;
 }
 
-void Autopilot::awake() { car_ = gameObject().getComponent<Car>(); }
+void Autopilot::awake() {
+  car_ = gameObject().getComponent<Car>();
+}
 
 void Autopilot::update(float) {
   Car* car = car_;

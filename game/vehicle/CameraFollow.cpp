@@ -28,9 +28,9 @@ void CameraFollow::start() {
 
 void CameraFollow::fixedUpdate(float fixedDelta) {
   if (!carTransform) return;
-  const follow::Pose next = follow::step({transform().position(), transform().rotation()},
-                                         carTransform->position(), absoluteInitCameraPosition, followSpeed,
-                                         lookSpeed, fixedDelta);
+  const follow::Pose next =
+      follow::step({transform().position(), transform().rotation()}, carTransform->position(),
+                   absoluteInitCameraPosition, followSpeed, lookSpeed, fixedDelta);
   transform().setPositionAndRotation(next.position, next.rotation);
 }
 

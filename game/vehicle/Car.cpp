@@ -1,14 +1,14 @@
 #include "game/vehicle/Car.h"
 
-#include "engine/effects/VirtualCamera.h"
-#include "engine/effects/TrailEffect.h"
-#include "engine/effects/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/effects/ParticleEffect.h"
+#include "engine/effects/TrailEffect.h"
+#include "engine/effects/VirtualCamera.h"
 #include "engine/path/BezierPath.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/RigidBody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/level/DataCube.h"
 #include "game/level/MapManager.h"
 #include "game/ui/UIManager.h"
@@ -56,8 +56,8 @@ void Car::fixedUpdate(float fixedDelta) {
   if (paused || levelEnded || !rigidbody) return;
 
   transform().rotateLocal({0, 1, 0}, steering * rotationSpeed * fixedDelta);
-  rigidbody->setVelocity(motion::nextVelocity(rigidbody->velocity(), transform().forward(),
-                                              currentLimits(), carAcceleration, fixedDelta));
+  rigidbody->setVelocity(motion::nextVelocity(rigidbody->velocity(), transform().forward(), currentLimits(),
+                                              carAcceleration, fixedDelta));
 
   const engine::BezierPath* path = MapManager::getCurrentPath();
   if (!path) return;

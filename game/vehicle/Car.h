@@ -11,8 +11,8 @@
 // (CarControls.h).
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/input/InputTypes.h"
+#include "engine/scene/Component.h"
 
 #include <glm/vec3.hpp>
 

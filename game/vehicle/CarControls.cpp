@@ -34,7 +34,10 @@ engine::InputBindings defaultInputBindings() {
         ControlBinding{GamepadAxis::LeftX, stickDeadZone},
         AxisComposite{GamepadButton::DpadLeft, GamepadButton::DpadRight}}},
       {actions::kPress, ActionKind::Button, ActionValueType::Float, {ControlBinding{MouseButton::Left}}},
-      {actions::kPointer, ActionKind::PassThrough, ActionValueType::Vector2, {ControlBinding{MousePosition{}}}},
+      {actions::kPointer,
+       ActionKind::PassThrough,
+       ActionValueType::Vector2,
+       {ControlBinding{MousePosition{}}}},
       // The most recent finger, as for the finger handlers: with two thumbs down the newer one
       // decides, and when it lifts the other takes over at once.
       {actions::kTouchPosition,
@@ -64,7 +67,9 @@ void Car::setSteering(float value) {
   if (instance) instance->steering = value;
 }
 
-void Car::setSteeringInput(const engine::InputCallbackContext& context) { inputValue = context.readFloat(); }
+void Car::setSteeringInput(const engine::InputCallbackContext& context) {
+  inputValue = context.readFloat();
+}
 
 void Car::isTouching(const engine::InputCallbackContext& context) {
   if (context.started()) {
@@ -145,7 +150,8 @@ void CarControls::awake() {
   };
   for (const auto& [action, handler] : bindings)
     subscriptions_.push_back(input->subscribe(
-        action, [car, handler = handler](const engine::InputCallbackContext& context) { (car->*handler)(context); }));
+        action,
+        [car, handler = handler](const engine::InputCallbackContext& context) { (car->*handler)(context); }));
 }
 
 void CarControls::onDestroy() {

@@ -20,7 +20,9 @@ struct Drive {
   double seconds;  // past the portal, with its end transition
 };
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
 
 std::string readAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -42,8 +44,9 @@ struct Determinism : ::testing::Test {
   // Starts the game on the level in direct play with the autopilot, each
   // process with a data folder of its own, both at once.
   std::string command(const Drive& run, bool hard, const std::string& name) const {
-    std::string line = quoted(fs::path(NEON_BINARY_DIR) / "app" / "neonroad") + " --headless --autopilot --level " +
-                       std::to_string(run.level) + " --seconds " + std::to_string(run.seconds) + " --assets " +
+    std::string line = quoted(fs::path(NEON_BINARY_DIR) / "app" / "neonroad") +
+                       " --headless --autopilot --level " + std::to_string(run.level) + " --seconds " +
+                       std::to_string(run.seconds) + " --assets " +
                        quoted(fs::path(NEON_SOURCE_DIR) / "assets") + " --data-dir " + quoted(dir / name) +
                        " --trace " + quoted(dir / (name + ".jsonl"));
     if (hard) line += " --hard";
@@ -64,7 +67,8 @@ TEST_F(Determinism, TwoProcessesPlayingTheSameLevelWriteTheSameTrace) {
       EXPECT_EQ(pclose(first), 0) << what;
       EXPECT_EQ(pclose(second), 0) << what;
       const std::string trace = readAll(dir / "first.jsonl");
-      EXPECT_NE(trace.find("\"event\":\"completed\""), std::string::npos) << what << ": the run reached the portal";
+      EXPECT_NE(trace.find("\"event\":\"completed\""), std::string::npos)
+          << what << ": the run reached the portal";
       EXPECT_EQ(trace, readAll(dir / "second.jsonl")) << what;
       fs::remove_all(dir / "first");
       fs::remove_all(dir / "second");

@@ -96,7 +96,8 @@ TEST_F(HeadlessRun, ACorruptStoreIsSetAsideAndTheGameStartsOnDefaults) {
       std::ifstream kept(entry.path());
       std::stringstream text;
       text << kept.rdbuf();
-      EXPECT_EQ(text.str(), "this is not a database, it is a shopping list") << "the old file is kept as it was";
+      EXPECT_EQ(text.str(), "this is not a database, it is a shopping list")
+          << "the old file is kept as it was";
     }
   EXPECT_EQ(setAside, 1);
 }
@@ -104,7 +105,9 @@ TEST_F(HeadlessRun, ACorruptStoreIsSetAsideAndTheGameStartsOnDefaults) {
 TEST_F(HeadlessRun, BadStartsAreOneErrorLineAndANonZeroStatus) {
   engine::LogCapture capture;
   EXPECT_EQ(run({"--headless", "--level", "99", "--seconds", "1"}), 2);
-  EXPECT_EQ(app::runMain({"--headless", "--assets", (dir / "nowhere").string(), "--data-dir", dir.string()}, {}), 1);
+  EXPECT_EQ(
+      app::runMain({"--headless", "--assets", (dir / "nowhere").string(), "--data-dir", dir.string()}, {}),
+      1);
   ASSERT_EQ(capture.errors().size(), 2u);
   EXPECT_NE(capture.errors()[0].find("--level 99 does not exist"), std::string::npos);
   EXPECT_NE(capture.errors()[1].find("has no levels folder"), std::string::npos);

@@ -34,7 +34,8 @@ TEST(LevelFlow, TheAutopilotCompletesTheFirstThreeLevelsInOrder) {
     ASSERT_EQ(game.start(), 0);
     for (int level = 0; level < 3; ++level) {
       int frames = 0;
-      while (!(game::Car::instance->levelEnded && !game::MapManager::instance->animating) && frames < 60 * 120) {
+      while (!(game::Car::instance->levelEnded && !game::MapManager::instance->animating) &&
+             frames < 60 * 120) {
         game.frame();
         ++frames;
       }
@@ -60,7 +61,8 @@ TEST(LevelFlow, TheAutopilotCompletesTheFirstThreeLevelsInOrder) {
       story.push_back(event["status"].get<std::string>() + " " + event["progression02"].get<std::string>());
   }
   // Level 1 starts in direct play without a start transition, so without a start event.
-  EXPECT_EQ(story, (std::vector<std::string>{"complete 1", "start 2", "complete 2", "start 3", "complete 3"}));
+  EXPECT_EQ(story,
+            (std::vector<std::string>{"complete 1", "start 2", "complete 2", "start 3", "complete 3"}));
   fs::remove_all(dir);
 }
 

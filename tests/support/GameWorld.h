@@ -3,9 +3,9 @@
 // game itself (which starts and clears the game's class-wide state).
 #pragma once
 
+#include "engine/core/Trace.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
-#include "engine/core/Trace.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/DataCube.h"
 #include "game/level/Level.h"

@@ -46,8 +46,8 @@ TEST(LevelFiles, NumbersArePrintedOnTheGridWithoutTrailingZeros) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{7.0, "7"},      {12.5, "12.5"},  {-2.25, "-2.25"}, {1.239, "1.24"},
-               {-0.001, "0"},   {0.3f, "0.3"},   {1234.5678, "1234.57"}};
+  } cases[] = {{7.0, "7"},    {12.5, "12.5"}, {-2.25, "-2.25"},      {1.239, "1.24"},
+               {-0.001, "0"}, {0.3f, "0.3"},  {1234.5678, "1234.57"}};
   for (const auto& c : cases) EXPECT_EQ(levelgen::formatNumber(c.value), c.text) << c.value;
 }
 

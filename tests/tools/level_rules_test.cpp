@@ -6,10 +6,10 @@
 #include "tools/levelgen/RoadRules.h"
 #include "tools/levelgen/RoadShape.h"
 
+#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>

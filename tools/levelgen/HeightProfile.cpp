@@ -10,7 +10,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
-void HeightProfile::addLevel(double length) { end_ += std::max(0.0, length); }
+void HeightProfile::addLevel(double length) {
+  end_ += std::max(0.0, length);
+}
 
 void HeightProfile::addRamp(double height, double maxSlope, double maxCurvature, double stretch) {
   const double rise = height - height_;

@@ -25,8 +25,7 @@ std::vector<LevelFileText> levelFiles(const std::vector<GeneratedLevel>& levels)
   return files;
 }
 
-std::string writeLevelFiles(const std::filesystem::path& dir,
-                            const std::vector<LevelFileText>& files) {
+std::string writeLevelFiles(const std::filesystem::path& dir, const std::vector<LevelFileText>& files) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return dir.string() + ": cannot create the folder (" + ec.message() + ")";

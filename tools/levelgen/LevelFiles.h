@@ -23,7 +23,6 @@ std::vector<LevelFileText> levelFiles(const std::vector<GeneratedLevel>& levels)
 
 // Writes every file into `dir` (created if missing) with "\n" line ends.
 // Returns an empty string, or one line naming the file that failed.
-std::string writeLevelFiles(const std::filesystem::path& dir,
-                            const std::vector<LevelFileText>& files);
+std::string writeLevelFiles(const std::filesystem::path& dir, const std::vector<LevelFileText>& files);
 
 }  // namespace levelgen

@@ -25,8 +25,8 @@ std::string checkShape(const RoadShape& shape, const LevelRecipe& recipe) {
     return text;
   }
   if (shape.closestApproach < clearance(recipe.width)) {
-    std::snprintf(text, sizeof text, "road passes %.1f from itself, under %.1f",
-                  shape.closestApproach, clearance(recipe.width));
+    std::snprintf(text, sizeof text, "road passes %.1f from itself, under %.1f", shape.closestApproach,
+                  clearance(recipe.width));
     return text;
   }
   if (shape.maxClimb > kMaxClimb) {

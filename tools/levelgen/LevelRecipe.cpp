@@ -8,7 +8,9 @@
 namespace levelgen {
 namespace {
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+  return a + (b - a) * t;
+}
 
 // Rounded so the files carry short, readable numbers.
 float roundTo(double value, double step) {

@@ -13,7 +13,7 @@ struct Range {
 };
 
 struct LevelRecipe {
-  int number = 1;           // 1-based
+  int number = 1;  // 1-based
 
   float width = 7.0f;  // half-width of the road
   float minSpeed = 15.0f;
@@ -24,9 +24,9 @@ struct LevelRecipe {
   int cubes = 3;
   double sideCubeShare = 0.0;  // of the cubes, how many are set off the centre line
 
-  Range bendRadius;   // world units, of the bends as drawn
-  Range bendDegrees;  // how far one bend turns
-  Range straight;     // between two bends
+  Range bendRadius;          // world units, of the bends as drawn
+  Range bendDegrees;         // how far one bend turns
+  Range straight;            // between two bends
   double maxHeading = 90.0;  // degrees the road may swing away from +z
 
   double hillHeight = 0.0;  // most the road rises or falls from its start

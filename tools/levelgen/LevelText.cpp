@@ -6,7 +6,9 @@
 namespace levelgen {
 namespace {
 
-double onGrid(double value) { return std::round(value * 100.0) / 100.0; }
+double onGrid(double value) {
+  return std::round(value * 100.0) / 100.0;
+}
 
 std::string vec(const glm::vec3& p) {
   std::string out = "[";
@@ -39,7 +41,9 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-float snapToGrid(double value) { return static_cast<float>(onGrid(value)); }
+float snapToGrid(double value) {
+  return static_cast<float>(onGrid(value));
+}
 
 std::string formatNumber(double value) {
   char text[64];
@@ -58,9 +62,9 @@ std::string levelJson(const game::LevelData& level) {
   out += "    \"width\": " + formatNumber(level.roadWidth) + ",\n";
   out += "    \"points\": " + pointList(level.roadPoints, "    ") + "\n";
   out += "  },\n";
-  out += "  \"minSpeed\": " + formatNumber(level.minSpeed) + ", \"maxSpeed\": " +
-         formatNumber(level.maxSpeed) + ", \"maxSpeedHard\": " + formatNumber(level.maxSpeedHard) +
-         ",\n";
+  out += "  \"minSpeed\": " + formatNumber(level.minSpeed) +
+         ", \"maxSpeed\": " + formatNumber(level.maxSpeed) +
+         ", \"maxSpeedHard\": " + formatNumber(level.maxSpeedHard) + ",\n";
   out += "  \"spawn\": { \"position\": " + vec(level.spawnPosition) +
          ", \"yaw\": " + formatNumber(level.spawnYaw) + " },\n";
   out += "  \"dataCubes\": " + pointList(level.dataCubes, "  ") + ",\n";
@@ -77,10 +81,10 @@ std::string levelListJson(const std::vector<std::string>& levelFiles,
   out += "  ],\n  \"looks\": [\n";
   for (std::size_t i = 0; i < looks.size(); ++i) {
     const game::LevelLook& look = looks[i];
-    out += "    { \"ground\": " + quoted(look.groundMaterial) + ", \"sky\": " +
-           quoted(look.skyMaterial) + ", \"ambient\": [" + formatNumber(look.ambient.x) + ", " +
-           formatNumber(look.ambient.y) + ", " + formatNumber(look.ambient.z) + ", " +
-           formatNumber(look.ambient.w) + "] }" + (i + 1 < looks.size() ? ",\n" : "\n");
+    out += "    { \"ground\": " + quoted(look.groundMaterial) + ", \"sky\": " + quoted(look.skyMaterial) +
+           ", \"ambient\": [" + formatNumber(look.ambient.x) + ", " + formatNumber(look.ambient.y) + ", " +
+           formatNumber(look.ambient.z) + ", " + formatNumber(look.ambient.w) + "] }" +
+           (i + 1 < looks.size() ? ",\n" : "\n");
   }
   out += "  ]\n}\n";
   return out;

@@ -10,7 +10,9 @@ std::uint64_t Random::next() {
   return z ^ (z >> 31);
 }
 
-double Random::unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+double Random::unit() {
+  return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 std::uint64_t levelSeed(int levelNumber, int attempt) {
   // Mixed once so that neighbouring levels do not start on neighbouring states.

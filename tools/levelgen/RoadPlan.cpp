@@ -10,13 +10,19 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kStep = 1.0;
 
-double radians(double degrees) { return degrees * kPi / 180.0; }
+double radians(double degrees) {
+  return degrees * kPi / 180.0;
+}
 
 }  // namespace
 
-RoadPlan::RoadPlan() { samples_.push_back({}); }
+RoadPlan::RoadPlan() {
+  samples_.push_back({});
+}
 
-void RoadPlan::addStraight(double length) { advance(length, 0.0); }
+void RoadPlan::addStraight(double length) {
+  advance(length, 0.0);
+}
 
 void RoadPlan::addBend(double radius, double degrees) {
   advance(radius * radians(std::fabs(degrees)), degrees);

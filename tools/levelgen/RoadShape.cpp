@@ -18,8 +18,7 @@ RoadShape measureRoad(const engine::BezierPath& path, double adjacentSpan) {
     const glm::vec3 a = path.directionAtDistance(d - 2.0f);
     const glm::vec3 b = path.directionAtDistance(d + 2.0f);
     const float turn = std::acos(std::clamp(
-        glm::dot(glm::normalize(glm::vec2(a.x, a.z)), glm::normalize(glm::vec2(b.x, b.z))), -1.0f,
-        1.0f));
+        glm::dot(glm::normalize(glm::vec2(a.x, a.z)), glm::normalize(glm::vec2(b.x, b.z))), -1.0f, 1.0f));
     if (turn > 1e-4f && 4.0f / turn < shape.minRadius) {
       shape.minRadius = 4.0f / turn;
       shape.minRadiusAt = d;
@@ -34,14 +33,13 @@ RoadShape measureRoad(const engine::BezierPath& path, double adjacentSpan) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     float before = 1e9f;
     for (std::size_t j = i + 1; j < points.size(); ++j) {
-      const float gap =
-          glm::length(glm::vec2(points[i].x - points[j].x, points[i].z - points[j].z));
+      const float gap = glm::length(glm::vec2(points[i].x - points[j].x, points[i].z - points[j].z));
       if (along[j] - along[i] > adjacentSpan) {
         closest = std::min(closest, gap);
-        const bool lowPoint = gap <= before &&
-                              (j + 1 == points.size() ||
-                               gap <= glm::length(glm::vec2(points[i].x - points[j + 1].x,
-                                                            points[i].z - points[j + 1].z)));
+        const bool lowPoint =
+            gap <= before &&
+            (j + 1 == points.size() ||
+             gap <= glm::length(glm::vec2(points[i].x - points[j + 1].x, points[i].z - points[j + 1].z)));
         if (lowPoint) closestReturn = std::min(closestReturn, gap);
       }
       before = gap;

@@ -53,27 +53,31 @@ std::unique_ptr<AudioDevice> AudioDevice::openLoopback(int sampleRate, std::stri
 #else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
     return fail("This OpenAL has no loopback rendering (ALC_SOFT_loopback).");
-  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto open =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
       alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
   auto impl = std::make_unique<Impl>();
-  impl->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-      alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  impl->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !supported || !impl->render) return fail("OpenAL's loopback functions are missing.");
   impl->device = open(nullptr);
   if (!impl->device) return fail("The OpenAL loopback device would not open.");
   if (!supported(impl->device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))
     return fail("The OpenAL loopback device cannot render stereo float at that rate.");
   // No HRTF and no limiter: what the mixer asks for comes out as it is.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, sampleRate,
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               sampleRate,
 #ifdef ALC_HRTF_SOFT
-                               ALC_HRTF_SOFT, ALC_FALSE,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
 #endif
 #ifdef ALC_OUTPUT_LIMITER_SOFT
-                               ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
 #endif
                                0};
   impl->context = alcCreateContext(impl->device, attributes);

@@ -1,13 +1,13 @@
 #include "engine/audio/openal/AudioMixer.h"
 
-#include "engine/audio/openal/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Synth.h"
-#include "engine/scene/GameObject.h"
+#include "engine/audio/openal/AudioDevice.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/effects/VirtualCamera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -35,7 +35,9 @@ constexpr float kRolloff = 0.5f;
 constexpr float kMaxDistance = 400.0f;
 
 // The world is left-handed (z forward), OpenAL right-handed.
-glm::vec3 toAl(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
+glm::vec3 toAl(const glm::vec3& v) {
+  return {v.x, v.y, -v.z};
+}
 
 struct Voice {
   AudioSource* source = nullptr;
@@ -255,6 +257,8 @@ void AudioMixer::update(Scene& scene) {
   if (m.processUpdates) m.processUpdates();
 }
 
-int AudioMixer::voiceCount() const { return impl_->sourcesMade; }
+int AudioMixer::voiceCount() const {
+  return impl_->sourcesMade;
+}
 
 }  // namespace engine

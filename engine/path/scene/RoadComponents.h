@@ -3,9 +3,9 @@
 // driveable surface). The mesh also serves as the car's ground collider.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/path/BezierPath.h"
 #include "engine/path/MeshData.h"
+#include "engine/scene/Component.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "engine/physics/scene/Collider.h"
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/physics/scene/PhysicsBridge.h"
 #include "engine/physics/scene/RigidBody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // with it. With a RigidBody on the same object the body is dynamic.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
 

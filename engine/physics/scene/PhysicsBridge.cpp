@@ -1,8 +1,8 @@
 #include "engine/physics/scene/PhysicsBridge.h"
 
 #include "engine/physics/scene/Collider.h"
-#include "engine/scene/Transform.h"
 #include "engine/physics/scene/RigidBody.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 

@@ -1,14 +1,16 @@
 #include "engine/physics/scene/RigidBody.h"
 
+#include "engine/physics/scene/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/physics/scene/Collider.h"
 
 #include <glm/geometric.hpp>
 
 namespace engine {
 
-Collider* RigidBody::collider() const { return gameObject().getComponent<Collider>(); }
+Collider* RigidBody::collider() const {
+  return gameObject().getComponent<Collider>();
+}
 
 glm::vec3 RigidBody::velocity() const {
   const Collider* c = collider();
@@ -25,9 +27,13 @@ void RigidBody::setVelocity(const glm::vec3& velocity) {
   scene().physics().setVelocity(c->body(), velocity);
 }
 
-float RigidBody::speed() const { return glm::length(velocity()); }
+float RigidBody::speed() const {
+  return glm::length(velocity());
+}
 
-uint32_t RigidBody::constraints() const { return constraints_; }
+uint32_t RigidBody::constraints() const {
+  return constraints_;
+}
 
 void RigidBody::setConstraints(uint32_t flags) {
   constraints_ = flags;

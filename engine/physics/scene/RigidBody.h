@@ -2,8 +2,8 @@
 // velocity directly; mass, gravity, damping and constraints are authored.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Component.h"
 
 #include <glm/vec3.hpp>
 

@@ -14,12 +14,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowSettings& settings,
   // Pads plugged in already are announced as added once the subsystem is up.
   const bool gamepadSupport = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!gamepadSupport)
-    Log::error(std::string("Gamepads are not available (") + SDL_GetError() + "); keys, mouse and touch still steer");
+    Log::error(std::string("Gamepads are not available (") + SDL_GetError() +
+               "); keys, mouse and touch still steer");
   return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window), gamepadSupport));
 }
 
 SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window, bool gamepadSupport)
-    : window_(std::move(window)), gamepadSupport_(gamepadSupport), gamepads_(std::make_unique<SdlGamepads>()) {}
+    : window_(std::move(window)),
+      gamepadSupport_(gamepadSupport),
+      gamepads_(std::make_unique<SdlGamepads>()) {}
 
 SdlPlatform::~SdlPlatform() {
   gamepads_.reset();  // the pads close before their subsystem goes
@@ -50,8 +53,7 @@ SdlWindowSpace SdlPlatform::windowSpace() const {
   const DrawableSize points = window_->pointSize();
   const DrawableSize pixels = window_->drawableSize();
   // A minimised window may report 0 x 0; positions then pass through unscaled.
-  if (points.width <= 0 || points.height <= 0 || pixels.width <= 0 || pixels.height <= 0)
-    return {1, 1, 1, 1};
+  if (points.width <= 0 || points.height <= 0 || pixels.width <= 0 || pixels.height <= 0) return {1, 1, 1, 1};
   return {points.width, points.height, pixels.width, pixels.height};
 }
 
@@ -60,6 +62,8 @@ Screen SdlPlatform::screen() const {
   return {size.width, size.height};
 }
 
-void SdlPlatform::present() { window_->swap(); }
+void SdlPlatform::present() {
+  window_->swap();
+}
 
 }  // namespace engine

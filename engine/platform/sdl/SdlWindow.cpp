@@ -54,12 +54,14 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
     return std::unique_ptr<SdlWindow>();
   };
   SDL_SetMainReady();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
   auto handles = std::make_unique<Handles>();
   // Without a display SDL falls back to drawing off screen: right for a
   // hidden window (tests, screenshots), useless for the player.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  const bool offscreen =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (offscreen && !settings.hidden) return fail(kNoDisplay);
   requestContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -106,8 +108,12 @@ void SdlWindow::toggleFullscreen() {
     fullscreen_ = next;
 }
 
-void SdlWindow::swap() { SDL_GL_SwapWindow(handles_->window); }
+void SdlWindow::swap() {
+  SDL_GL_SwapWindow(handles_->window);
+}
 
-uint32_t SdlWindow::id() const { return SDL_GetWindowID(handles_->window); }
+uint32_t SdlWindow::id() const {
+  return SDL_GetWindowID(handles_->window);
+}
 
 }  // namespace engine

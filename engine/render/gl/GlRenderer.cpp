@@ -1,7 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/TrailRibbon.h"
@@ -9,6 +8,7 @@
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlUiPass.h"
+#include "engine/scene/Scene.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -329,7 +329,8 @@ struct GlRenderer::Impl {
     GlProgram& p = *program("trail");
     use(p);
     const glm::mat4 identity(1.0f);
-    if (p.uniforms().model >= 0) glUniformMatrix4fv(p.uniforms().model, 1, GL_FALSE, glm::value_ptr(identity));
+    if (p.uniforms().model >= 0)
+      glUniformMatrix4fv(p.uniforms().model, 1, GL_FALSE, glm::value_ptr(identity));
     if (p.uniforms().color >= 0) glUniform4f(p.uniforms().color, 1.0f, 1.0f, 1.0f, 1.0f);
     if (p.uniforms().opacity >= 0) glUniform1f(p.uniforms().opacity, 1.0f);
     setCull(false);
@@ -403,11 +404,17 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
-void GlRenderer::render(Scene& scene, int width, int height) { impl_->render(scene, width, height); }
+void GlRenderer::render(Scene& scene, int width, int height) {
+  impl_->render(scene, width, height);
+}
 
-const RenderStats& GlRenderer::stats() const { return impl_->stats; }
+const RenderStats& GlRenderer::stats() const {
+  return impl_->stats;
+}
 
-void GlRenderer::finish() const { glFinish(); }
+void GlRenderer::finish() const {
+  glFinish();
+}
 
 std::vector<std::uint8_t> GlRenderer::readPixels(int* width, int* height) const {
   const int w = impl_->width, h = impl_->height;

@@ -28,8 +28,7 @@ struct RenderStats {
 class GlRenderer {
  public:
   // Null, with one line in *error, when no usable GL context is current.
-  static std::unique_ptr<GlRenderer> create(const std::filesystem::path& shaderFolder,
-                                            std::string* error);
+  static std::unique_ptr<GlRenderer> create(const std::filesystem::path& shaderFolder, std::string* error);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;

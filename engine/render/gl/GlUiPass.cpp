@@ -58,8 +58,8 @@ GLuint GlUiPass::atlasTexture(const Font& font) {
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED,
-               GL_UNSIGNED_BYTE, font.atlas().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               font.atlas().data());
   // Labels far smaller than the baked size read the smaller mip levels
   // instead of skipping texels and shimmering.
   glGenerateMipmap(GL_TEXTURE_2D);
@@ -76,13 +76,26 @@ void GlUiPass::appendQuad(const UiQuad& q) {
   const float glyph = q.font ? 1.0f : 0.0f;
   const auto corner = [&](float sx, float sy) {
     // sx, sy: 0 for the left/top edge, 1 for the right/bottom.
-    const float v[kFloatsPerVertex] = {
-        q.rect.x + sx * q.rect.width, q.rect.y + sy * q.rect.height,
-        q.uvMin.x + sx * (q.uvMax.x - q.uvMin.x), q.uvMin.y + sy * (q.uvMax.y - q.uvMin.y),
-        q.color.x, q.color.y, q.color.z, q.color.w,
-        (sx * 2.0f - 1.0f) * halfW, (sy * 2.0f - 1.0f) * halfH, halfW, halfH,
-        q.cornerRadius, q.borderWidth, glyph, 0.0f,
-        q.borderColor.x, q.borderColor.y, q.borderColor.z, q.borderColor.w};
+    const float v[kFloatsPerVertex] = {q.rect.x + sx * q.rect.width,
+                                       q.rect.y + sy * q.rect.height,
+                                       q.uvMin.x + sx * (q.uvMax.x - q.uvMin.x),
+                                       q.uvMin.y + sy * (q.uvMax.y - q.uvMin.y),
+                                       q.color.x,
+                                       q.color.y,
+                                       q.color.z,
+                                       q.color.w,
+                                       (sx * 2.0f - 1.0f) * halfW,
+                                       (sy * 2.0f - 1.0f) * halfH,
+                                       halfW,
+                                       halfH,
+                                       q.cornerRadius,
+                                       q.borderWidth,
+                                       glyph,
+                                       0.0f,
+                                       q.borderColor.x,
+                                       q.borderColor.y,
+                                       q.borderColor.z,
+                                       q.borderColor.w};
     vertices_.insert(vertices_.end(), v, v + kFloatsPerVertex);
   };
   corner(0, 0);

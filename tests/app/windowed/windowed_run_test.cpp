@@ -23,10 +23,10 @@ TEST(WindowedRun, WritesTheLastFrameAsAPngOfTheWindowSize) {
   const fs::path dir = fs::temp_directory_path() / "neon-windowed-run";
   fs::remove_all(dir);
   const fs::path shot = dir / "shot.png";
-  const int status = app::runMain({"--level", "1", "--seconds", "1", "--size", "320x200", "--screenshot",
-                                   shot.string(), "--data-dir", (dir / "data").string(), "--assets",
-                                   std::string(NEON_SOURCE_DIR) + "/assets"},
-                                  {});
+  const int status = app::runMain(
+      {"--level", "1", "--seconds", "1", "--size", "320x200", "--screenshot", shot.string(), "--data-dir",
+       (dir / "data").string(), "--assets", std::string(NEON_SOURCE_DIR) + "/assets"},
+      {});
   ASSERT_EQ(status, 0);
   std::ifstream in(shot, std::ios::binary);
   unsigned char header[24] = {};

@@ -2,10 +2,10 @@
 // device, so tests hear what the mixer does without a sound card.
 #pragma once
 
-#include "engine/audio/openal/AudioDevice.h"
-#include "engine/audio/openal/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/openal/AudioDevice.h"
+#include "engine/audio/openal/AudioMixer.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>

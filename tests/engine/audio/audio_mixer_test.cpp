@@ -1,8 +1,8 @@
 #include "LoopbackFixture.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/effects/VirtualCamera.h"
+#include "engine/scene/GameObject.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,9 +28,11 @@ TEST_F(Mixer, APlayingSourceSoundsAndStopSilencesIt) {
 }
 
 TEST_F(Mixer, PitchScalesTheFrequencyWithinTheAcceptedRange) {
-  struct Case { float pitch; float heard; };
-  const Case cases[] = {{1.0f, 1.0f}, {2.0f, 2.0f}, {1.5f, 1.5f}, {0.8f, 0.8f},
-                        {4.0f, 2.0f}, {0.1f, 0.5f}};
+  struct Case {
+    float pitch;
+    float heard;
+  };
+  const Case cases[] = {{1.0f, 1.0f}, {2.0f, 2.0f}, {1.5f, 1.5f}, {0.8f, 0.8f}, {4.0f, 2.0f}, {0.1f, 0.5f}};
   auto& source = addSource("Hum", "tone", true);
   scene->begin();
   source.play();
@@ -44,7 +46,10 @@ TEST_F(Mixer, PitchScalesTheFrequencyWithinTheAcceptedRange) {
 }
 
 TEST_F(Mixer, SourceAndMasterVolumeScaleTheOutput) {
-  struct Case { float volume; float master; };
+  struct Case {
+    float volume;
+    float master;
+  };
   const Case cases[] = {{0.5f, 1.0f}, {1.0f, 0.25f}, {0.5f, 0.5f}, {0.0f, 1.0f}, {1.0f, 0.0f}};
   auto& source = addSource("Hum", "tone", true);
   scene->begin();
@@ -81,7 +86,9 @@ TEST_F(Mixer, AOneShotPlaysOncePerPlayCall) {
 }
 
 TEST_F(Mixer, SwitchingTheSourceOffStopsItAndOnResumesALoop) {
-  struct Case { const char* how; };
+  struct Case {
+    const char* how;
+  };
   const Case cases[] = {{"object"}, {"parent"}, {"component"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -114,17 +121,22 @@ TEST_F(Mixer, ASourceAddedAfterTheFirstFrameIsHeard) {
 
 // The camera faces +z; +x is its right in the world's left-handed frame.
 TEST_F(Mixer, TheListenerHearsFromTheCamera) {
-  struct Case { glm::vec3 at; float cameraYawDegrees; bool louderRight; };
-  const Case cases[] = {{{4, 0, 0}, 0.0f, true}, {{-4, 0, 0}, 0.0f, false},
-                        {{4, 0, 0}, 180.0f, false}, {{0, 0, 4}, 90.0f, false}};
+  struct Case {
+    glm::vec3 at;
+    float cameraYawDegrees;
+    bool louderRight;
+  };
+  const Case cases[] = {{{4, 0, 0}, 0.0f, true},
+                        {{-4, 0, 0}, 0.0f, false},
+                        {{4, 0, 0}, 180.0f, false},
+                        {{0, 0, 4}, 90.0f, false}};
   engine::GameObject& camera = scene->createObject("Camera");
   camera.addComponent<engine::VirtualCamera>();
   auto& source = addSource("Hum", "tone", true);
   scene->begin();
   source.play();
   for (const Case& c : cases) {
-    camera.transform().localRotation =
-        glm::angleAxis(glm::radians(c.cameraYawDegrees), glm::vec3(0, 1, 0));
+    camera.transform().localRotation = glm::angleAxis(glm::radians(c.cameraYawDegrees), glm::vec3(0, 1, 0));
     source.transform().localPosition = c.at;
     const Stereo out = settle(0.1f);
     EXPECT_EQ(rms(out.right) > rms(out.left), c.louderRight)

@@ -1,7 +1,7 @@
 #include "LoopbackFixture.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/effects/VirtualCamera.h"
+#include "engine/scene/GameObject.h"
 
 #include <cstdlib>
 #include <new>
@@ -22,8 +22,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size != 0 ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace audio_test {
 namespace {

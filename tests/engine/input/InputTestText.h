@@ -22,15 +22,22 @@ inline std::string number(float value) {
   return text;
 }
 
-inline std::string point(glm::vec2 p) { return "(" + number(p.x) + "," + number(p.y) + ")"; }
+inline std::string point(glm::vec2 p) {
+  return "(" + number(p.x) + "," + number(p.y) + ")";
+}
 
 inline const char* phaseName(InputPhase phase) {
   switch (phase) {
-    case InputPhase::Disabled: return "Disabled";
-    case InputPhase::Waiting: return "Waiting";
-    case InputPhase::Started: return "Started";
-    case InputPhase::Performed: return "Performed";
-    case InputPhase::Canceled: return "Canceled";
+    case InputPhase::Disabled:
+      return "Disabled";
+    case InputPhase::Waiting:
+      return "Waiting";
+    case InputPhase::Started:
+      return "Started";
+    case InputPhase::Performed:
+      return "Performed";
+    case InputPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -72,12 +79,13 @@ struct EventText {
   }
 };
 
-inline std::string describe(const InputEvent& event) { return std::visit(EventText{}, event); }
+inline std::string describe(const InputEvent& event) {
+  return std::visit(EventText{}, event);
+}
 
 // Float actions show their float, vector2 actions their position.
 inline std::string describe(const InputCallbackContext& c, bool vector2) {
-  return c.action + " " + phaseName(c.phase) + " " +
-         (vector2 ? point(c.vector2Value) : number(c.floatValue));
+  return c.action + " " + phaseName(c.phase) + " " + (vector2 ? point(c.vector2Value) : number(c.floatValue));
 }
 
 // Writes down every callback of the named actions, in the order they arrive.
@@ -88,9 +96,8 @@ class ActionRecorder {
       bool vector2 = false;
       for (const InputAction& a : input.bindings().actions)
         if (a.name == action) vector2 = a.valueType == ActionValueType::Vector2;
-      input.subscribe(action, [this, vector2](const InputCallbackContext& c) {
-        calls.push_back(describe(c, vector2));
-      });
+      input.subscribe(
+          action, [this, vector2](const InputCallbackContext& c) { calls.push_back(describe(c, vector2)); });
     }
   }
 

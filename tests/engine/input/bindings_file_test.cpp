@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "TestBindings.h"
 #include "engine/core/Log.h"
 #include "engine/input/BindingsFile.h"
 #include "engine/input/InputSystem.h"
-#include "TestBindings.h"
 
 namespace engine {
 namespace {
@@ -18,9 +18,9 @@ namespace {
 class BindingsFileTest : public ::testing::Test {
  protected:
   BindingsFileTest()
-      : folder(std::filesystem::temp_directory_path() /
-               ("neon-input-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+      : folder(
+            std::filesystem::temp_directory_path() /
+            ("neon-input-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
@@ -41,8 +41,8 @@ TEST_F(BindingsFileTest, CustomFileDrivesTheActions) {
       {"negative": "key/Q", "positive": "key/E"},
       {"control": "gamepad/RightX", "deadZone": 0.5}]}]})");
   std::vector<std::string> errors;
-  InputSystem input(loadBindingsFile(file, testing::testBindings(),
-                                     [&](const std::string& l) { errors.push_back(l); }));
+  InputSystem input(
+      loadBindingsFile(file, testing::testBindings(), [&](const std::string& l) { errors.push_back(l); }));
   ASSERT_TRUE(errors.empty()) << errors.front();
   std::vector<float> steer;
   input.subscribe("steer", [&](const InputCallbackContext& c) { steer.push_back(c.readFloat()); });
@@ -60,15 +60,14 @@ struct BrokenCase {
   const char* fault;  // must appear in the reported line
 };
 
-class BrokenBindingsFile : public BindingsFileTest,
-                           public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenBindingsFile : public BindingsFileTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenBindingsFile, ReportsOneLineAndUsesTheBuiltInSet) {
   const BrokenCase& c = GetParam();
   const auto file = write(c.text);
   std::vector<std::string> lines;
-  const InputBindings loaded = loadBindingsFile(
-      file, testing::testBindings(), [&](const std::string& line) { lines.push_back(line); });
+  const InputBindings loaded = loadBindingsFile(file, testing::testBindings(),
+                                                [&](const std::string& line) { lines.push_back(line); });
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find(c.fault), std::string::npos) << lines[0];
@@ -82,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CutShort", R"({"actions": [)", "line 1, column 14"},
         BrokenCase{"Empty", "", "unexpected end of input"},
         BrokenCase{"ActionsNotAList", R"({"actions": {}})", "'actions' is not a list"},
-        BrokenCase{"UnknownTopLevelField", R"({"actions": [], "version": 2})",
-                   "unknown field 'version'"},
+        BrokenCase{"UnknownTopLevelField", R"({"actions": [], "version": 2})", "unknown field 'version'"},
         BrokenCase{"UnknownKind",
                    R"({"actions": [{"name": "steer", "kind": "Axis", "type": "Float",
                        "bindings": []}]})",
@@ -108,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"actions": [{"name": "steer", "kind": "Value", "type": "Float",
                        "bindings": [{"negative": "key/A"}]}]})",
                    "missing 'positive'"},
-        BrokenCase{"NamelessAction",
-                   R"({"actions": [{"kind": "Value", "type": "Float", "bindings": []}]})",
+        BrokenCase{"NamelessAction", R"({"actions": [{"kind": "Value", "type": "Float", "bindings": []}]})",
                    "action 1: has no 'name'"},
         BrokenCase{"SameActionTwice",
                    R"({"actions": [

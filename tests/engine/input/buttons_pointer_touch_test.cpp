@@ -35,14 +35,13 @@ TEST_P(ActionPhases, CallbacksFollowTheEvents) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, ActionPhases,
     ::testing::Values(
-        ActionCase{
-            "PressIsAButton",
-            {"press"},
-            {{MouseButtonDown{MouseButton::Left, {1, 2}}, {"press Started 1", "press Performed 1"}},
-             {MouseButtonDown{MouseButton::Left, {1, 2}}, none},
-             {MouseButtonDown{MouseButton::Right, {1, 2}}, none},
-             {MouseButtonUp{MouseButton::Right, {1, 2}}, none},
-             {MouseButtonUp{MouseButton::Left, {1, 2}}, {"press Canceled 0"}}}},
+        ActionCase{"PressIsAButton",
+                   {"press"},
+                   {{MouseButtonDown{MouseButton::Left, {1, 2}}, {"press Started 1", "press Performed 1"}},
+                    {MouseButtonDown{MouseButton::Left, {1, 2}}, none},
+                    {MouseButtonDown{MouseButton::Right, {1, 2}}, none},
+                    {MouseButtonUp{MouseButton::Right, {1, 2}}, none},
+                    {MouseButtonUp{MouseButton::Left, {1, 2}}, {"press Canceled 0"}}}},
         // Two bindings of one button: it stays pressed until the last lets go.
         ActionCase{"PauseFromKeyAndPad",
                    {"pause"},
@@ -50,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {GamepadButtonDown{4, GamepadButton::Start}, none},
                     {KeyUp{Key::Escape}, none},
                     {GamepadButtonUp{4, GamepadButton::Start}, {"pause Canceled 0"}},
-                    {GamepadButtonDown{4, GamepadButton::Start},
-                     {"pause Started 1", "pause Performed 1"}}}},
+                    {GamepadButtonDown{4, GamepadButton::Start}, {"pause Started 1", "pause Performed 1"}}}},
         ActionCase{"PointerPassesEveryChangeThrough",
                    {"pointer"},
                    {{MouseMove{{10, 20}}, {"pointer Performed (10,20)"}},
@@ -68,32 +66,32 @@ INSTANTIATE_TEST_SUITE_P(
                     {MouseButtonUp{MouseButton::Left, {50, 40}},
                      {"pointer Performed (50,40)", "press Canceled 0"}}}},
         // The first finger is the primary touch until it lifts; later fingers never take over.
-        ActionCase{"TouchPositionFollowsThePrimaryFinger",
-                   {"touchPosition"},
-                   {{TouchDown{7, {100, 200}},
-                     {"touchPosition Started (100,200)", "touchPosition Performed (100,200)"}},
-                    {TouchDown{8, {5, 5}}, none},
-                    {TouchMove{8, {6, 6}}, none},
-                    {TouchMove{7, {110, 200}}, {"touchPosition Performed (110,200)"}},
-                    {TouchMove{7, {110, 200}}, none},
-                    {TouchUp{7, {110, 200}}, {"touchPosition Canceled (0,0)"}},
-                    {TouchMove{8, {7, 7}}, none},
-                    {TouchUp{8, {7, 7}}, none},
-                    {TouchDown{9, {0, 0}},
-                     {"touchPosition Started (0,0)", "touchPosition Performed (0,0)"}}}},
+        ActionCase{
+            "TouchPositionFollowsThePrimaryFinger",
+            {"touchPosition"},
+            {{TouchDown{7, {100, 200}},
+              {"touchPosition Started (100,200)", "touchPosition Performed (100,200)"}},
+             {TouchDown{8, {5, 5}}, none},
+             {TouchMove{8, {6, 6}}, none},
+             {TouchMove{7, {110, 200}}, {"touchPosition Performed (110,200)"}},
+             {TouchMove{7, {110, 200}}, none},
+             {TouchUp{7, {110, 200}}, {"touchPosition Canceled (0,0)"}},
+             {TouchMove{8, {7, 7}}, none},
+             {TouchUp{8, {7, 7}}, none},
+             {TouchDown{9, {0, 0}}, {"touchPosition Started (0,0)", "touchPosition Performed (0,0)"}}}},
         // The latest finger takes over when it touches and hands back when it lifts.
-        ActionCase{"LatestTouchFollowsTheMostRecentFinger",
-                   {"latestTouch"},
-                   {{TouchDown{7, {100, 200}},
-                     {"latestTouch Started (100,200)", "latestTouch Performed (100,200)"}},
-                    {TouchDown{8, {5, 5}}, {"latestTouch Performed (5,5)"}},
-                    {TouchDown{8, {5, 5}}, none},
-                    {TouchMove{7, {110, 200}}, none},
-                    {TouchMove{8, {6, 6}}, {"latestTouch Performed (6,6)"}},
-                    {TouchDown{9, {50, 50}}, {"latestTouch Performed (50,50)"}},
-                    {TouchUp{8, {6, 6}}, none},
-                    {TouchUp{9, {50, 50}}, {"latestTouch Performed (110,200)"}},
-                    {TouchUp{7, {110, 200}}, {"latestTouch Canceled (0,0)"}}}}),
+        ActionCase{
+            "LatestTouchFollowsTheMostRecentFinger",
+            {"latestTouch"},
+            {{TouchDown{7, {100, 200}}, {"latestTouch Started (100,200)", "latestTouch Performed (100,200)"}},
+             {TouchDown{8, {5, 5}}, {"latestTouch Performed (5,5)"}},
+             {TouchDown{8, {5, 5}}, none},
+             {TouchMove{7, {110, 200}}, none},
+             {TouchMove{8, {6, 6}}, {"latestTouch Performed (6,6)"}},
+             {TouchDown{9, {50, 50}}, {"latestTouch Performed (50,50)"}},
+             {TouchUp{8, {6, 6}}, none},
+             {TouchUp{9, {50, 50}}, {"latestTouch Performed (110,200)"}},
+             {TouchUp{7, {110, 200}}, {"latestTouch Canceled (0,0)"}}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ActionSubscriptions, UnsubscribingInsideACallbackStopsTheRestOfTheEvent) {
@@ -134,8 +132,8 @@ TEST(ActionSubscriptions, NewBindingsCancelWhatWasInProgressAndStartWhatIsHeld) 
   lettersOnly.actions = {
       {"steer", ActionKind::Value, ActionValueType::Float, {AxisComposite{Key::D, Key::F}}}};
   input.setBindings(lettersOnly);
-  EXPECT_EQ(recorder.take(), (std::vector<std::string>{"steer Canceled 0", "steer Started -1",
-                                                       "steer Performed -1"}));
+  EXPECT_EQ(recorder.take(),
+            (std::vector<std::string>{"steer Canceled 0", "steer Started -1", "steer Performed -1"}));
 }
 
 TEST(ActionSubscriptions, SubscribingToAnUnboundActionLogsOneError) {

@@ -46,9 +46,8 @@ TEST_F(Fingers, ReportedInEventOrderWithTheirIds) {
   EXPECT_EQ(activeIds(), (std::vector<int64_t>{-3}));
   input.handle(TouchMove{-3, {301, 400}});
   input.handle(TouchUp{-3, {302, 400}});
-  EXPECT_EQ(calls,
-            (std::vector<std::string>{"down 11 (10,20)", "down -3 (300,400)", "move 11 (15,25)",
-                                      "up 11 (16,26)", "move -3 (301,400)", "up -3 (302,400)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"down 11 (10,20)", "down -3 (300,400)", "move 11 (15,25)",
+                                             "up 11 (16,26)", "move -3 (301,400)", "up -3 (302,400)"}));
   EXPECT_TRUE(input.activeFingers().empty());
 }
 

@@ -57,8 +57,8 @@ TEST(GamepadHotplug, UnplugReleasesOnlyThatPadsControls) {
   input.handle(GamepadConnected{2, "second"});
   input.handle(GamepadButtonDown{1, GamepadButton::DpadLeft});
   input.handle(GamepadAxisMoved{2, GamepadAxis::LeftX, 1.0f});  // ties the d-pad; listed first
-  EXPECT_EQ(recorder.take(), (std::vector<std::string>{"steer Started -1", "steer Performed -1",
-                                                       "steer Performed 1"}));
+  EXPECT_EQ(recorder.take(),
+            (std::vector<std::string>{"steer Started -1", "steer Performed -1", "steer Performed 1"}));
   input.handle(GamepadDisconnected{2});
   EXPECT_EQ(recorder.take(), (std::vector<std::string>{"steer Performed -1"}));
   // Plugged back in, the pad starts from rest rather than from what it held when pulled.

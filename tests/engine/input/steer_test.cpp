@@ -60,12 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {KeyDown{Key::Left}, none},
                    {KeyUp{Key::D}, {"steer Performed -1"}},
                    {KeyUp{Key::Left}, {"steer Canceled 0"}}}},
-        SteerCase{"KeyOutweighsAHalfTiltedStick",
-                  {{GamepadAxisMoved{pad, GamepadAxis::LeftX, 0.6f},
-                    {"steer Started 0.5", "steer Performed 0.5"}},
-                   {KeyDown{Key::A}, {"steer Performed -1"}},
-                   {KeyUp{Key::A}, {"steer Performed 0.5"}},
-                   {GamepadAxisMoved{pad, GamepadAxis::LeftX, 0.0f}, {"steer Canceled 0"}}}},
+        SteerCase{
+            "KeyOutweighsAHalfTiltedStick",
+            {{GamepadAxisMoved{pad, GamepadAxis::LeftX, 0.6f}, {"steer Started 0.5", "steer Performed 0.5"}},
+             {KeyDown{Key::A}, {"steer Performed -1"}},
+             {KeyUp{Key::A}, {"steer Performed 0.5"}},
+             {GamepadAxisMoved{pad, GamepadAxis::LeftX, 0.0f}, {"steer Canceled 0"}}}},
         SteerCase{"StickFullTiltAgainstAKeyIsATie",
                   {{KeyDown{Key::D}, {"steer Started 1", "steer Performed 1"}},
                    {GamepadAxisMoved{pad, GamepadAxis::LeftX, -1.0f}, none},
@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"steer Started -0.5", "steer Performed -0.5"}},
                    {GamepadAxisMoved{pad, GamepadAxis::LeftX, -0.9f}, {"steer Performed -0.875"}},
                    {GamepadAxisMoved{pad, GamepadAxis::LeftX, 0.15f}, {"steer Canceled 0"}}}},
-        SteerCase{"DpadSteers",
-                  {{GamepadButtonDown{pad, GamepadButton::DpadLeft},
-                    {"steer Started -1", "steer Performed -1"}},
-                   {GamepadButtonUp{pad, GamepadButton::DpadLeft}, {"steer Canceled 0"}}}},
+        SteerCase{
+            "DpadSteers",
+            {{GamepadButtonDown{pad, GamepadButton::DpadLeft}, {"steer Started -1", "steer Performed -1"}},
+             {GamepadButtonUp{pad, GamepadButton::DpadLeft}, {"steer Canceled 0"}}}},
         // Other sticks and buttons are bound to nothing that steers.
         SteerCase{"UnboundControlsAreIgnored",
                   {{GamepadAxisMoved{pad, GamepadAxis::LeftY, 1.0f}, none},
@@ -93,10 +93,9 @@ struct DeadZoneCase {
 
 TEST(SteerStick, DeadZoneIsCutAndTheRestStretchedToFullRange) {
   // Default dead zone 0.2: readings map linearly from 0.2..1 onto 0..1.
-  const DeadZoneCase cases[] = {
-      {0.0f, 0.0f},   {0.1f, 0.0f},   {-0.2f, 0.0f}, {0.2001f, 0.0001f / 0.8f},
-      {0.6f, 0.5f},   {-0.6f, -0.5f}, {0.92f, 0.9f}, {1.0f, 1.0f},
-      {-1.0f, -1.0f}, {1.7f, 1.0f}};
+  const DeadZoneCase cases[] = {{0.0f, 0.0f},   {0.1f, 0.0f},   {-0.2f, 0.0f}, {0.2001f, 0.0001f / 0.8f},
+                                {0.6f, 0.5f},   {-0.6f, -0.5f}, {0.92f, 0.9f}, {1.0f, 1.0f},
+                                {-1.0f, -1.0f}, {1.7f, 1.0f}};
   for (const DeadZoneCase& c : cases) {
     SCOPED_TRACE(c.stick);
     InputSystem input{testing::testBindings()};
@@ -118,13 +117,13 @@ TEST(SteerStick, DeadZoneIsCutAndTheRestStretchedToFullRange) {
 TEST(SteerStick, PadPushedFurthestWins) {
   InputSystem input{testing::testBindings()};
   ActionRecorder recorder(input, {"steer"});
-  testing::runSteps(input, recorder,
-                    {{GamepadConnected{1, "left on the sofa"}, none},
-                     {GamepadConnected{2, "in hand"}, none},
-                     {GamepadAxisMoved{1, GamepadAxis::LeftX, 0.6f},
-                      {"steer Started 0.5", "steer Performed 0.5"}},
-                     {GamepadAxisMoved{2, GamepadAxis::LeftX, -1.0f}, {"steer Performed -1"}},
-                     {GamepadDisconnected{2}, {"steer Performed 0.5"}}});
+  testing::runSteps(
+      input, recorder,
+      {{GamepadConnected{1, "left on the sofa"}, none},
+       {GamepadConnected{2, "in hand"}, none},
+       {GamepadAxisMoved{1, GamepadAxis::LeftX, 0.6f}, {"steer Started 0.5", "steer Performed 0.5"}},
+       {GamepadAxisMoved{2, GamepadAxis::LeftX, -1.0f}, {"steer Performed -1"}},
+       {GamepadDisconnected{2}, {"steer Performed 0.5"}}});
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 
 void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance) {
   EXPECT_LE(glm::distance(actual, expected), tolerance)
-      << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), want (" << expected.x
-      << ", " << expected.y << ", " << expected.z << ")";
+      << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), want (" << expected.x << ", "
+      << expected.y << ", " << expected.z << ")";
 }
 
 BezierPath buildOrFail(const std::vector<glm::vec3>& anchors, const PathSettings& settings = {}) {
@@ -54,8 +54,8 @@ TEST_P(StraightRoad, MeasuresAndProjectsExactly) {
   const float length = glm::distance(a, b);
   const glm::vec3 dir = (b - a) / length;
   // A vector perpendicular to the road, to push query points sideways and vertically off it.
-  glm::vec3 off = glm::normalize(glm::cross(dir, std::abs(dir.y) < 0.9f ? glm::vec3(0, 1, 0)
-                                                                        : glm::vec3(1, 0, 0)));
+  glm::vec3 off =
+      glm::normalize(glm::cross(dir, std::abs(dir.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
   EXPECT_NEAR(path.length(), length, 1e-4f * length);
   for (std::size_t i = 0; i + 1 < path.vertexCount(); ++i) {
     float step = glm::distance(path.positions()[i], path.positions()[i + 1]);
@@ -171,14 +171,13 @@ TEST(Path, StopModeClampsToTheEnds) {
   expectNear(path.directionAtDistance(path.length() * 5.0f), path.tangents().back(), 1e-6f);
   expectNear(path.pointAtDistance(std::nanf("")), first, 1e-6f);
   // Loop mode on an open road still wraps: the far end leads back to the start.
-  expectNear(path.pointAtDistance(path.length() + 3.0f, EndMode::Loop), path.pointAtDistance(3.0f),
-             1e-3f);
+  expectNear(path.pointAtDistance(path.length() + 3.0f, EndMode::Loop), path.pointAtDistance(3.0f), 1e-3f);
 }
 
 TEST(Path, PassesThroughEveryAnchorSmoothlyEvenInTightBends) {
   // A hairpin: two long straights joined by a turn of radius about 3 units.
-  const std::vector<glm::vec3> anchors = {
-      {0, 0, 0}, {0, 0, 30}, {3, 0, 36}, {6, 0, 30}, {6, 0, 0}, {20, 2, -15}};
+  const std::vector<glm::vec3> anchors = {{0, 0, 0},  {0, 0, 30}, {3, 0, 36},
+                                          {6, 0, 30}, {6, 0, 0},  {20, 2, -15}};
   PathSettings settings;
   settings.maxBendDegrees = 5.0f;
   BezierPath path = buildOrFail(anchors, settings);
@@ -247,24 +246,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InvalidCase{"no_anchors", {}, {}, "road needs at least 2 control points, got 0"},
         InvalidCase{"one_anchor", {{1, 2, 3}}, {}, "road needs at least 2 control points, got 1"},
-        InvalidCase{"closed_two", {{0, 0, 0}, {0, 0, 5}}, closedLoop(),
+        InvalidCase{"closed_two",
+                    {{0, 0, 0}, {0, 0, 5}},
+                    closedLoop(),
                     "closed road needs at least 3 control points, got 2"},
-        InvalidCase{"nan", {{0, 0, 0}, {0, kNan, 5}, {0, 0, 9}}, {},
-                    "control point 1 is not a finite position"},
-        InvalidCase{"infinite", {{0, 0, 0}, {kInf, 0, 5}}, {},
-                    "control point 1 is not a finite position"},
-        InvalidCase{"coincident", {{0, 0, 0}, {4, 0, 5}, {4, 0, 5}, {0, 0, 9}}, {},
+        InvalidCase{
+            "nan", {{0, 0, 0}, {0, kNan, 5}, {0, 0, 9}}, {}, "control point 1 is not a finite position"},
+        InvalidCase{"infinite", {{0, 0, 0}, {kInf, 0, 5}}, {}, "control point 1 is not a finite position"},
+        InvalidCase{"coincident",
+                    {{0, 0, 0}, {4, 0, 5}, {4, 0, 5}, {0, 0, 9}},
+                    {},
                     "control points 1 and 2 coincide"},
-        InvalidCase{"loop_repeats_start", {{0, 0, 0}, {4, 0, 5}, {8, 0, 0}, {0, 0, 0}},
-                    closedLoop(), "last control point repeats the first"},
-        InvalidCase{"zero_spacing", {{0, 0, 0}, {0, 0, 5}}, withSpacing(0.0f),
+        InvalidCase{"loop_repeats_start",
+                    {{0, 0, 0}, {4, 0, 5}, {8, 0, 0}, {0, 0, 0}},
+                    closedLoop(),
+                    "last control point repeats the first"},
+        InvalidCase{"zero_spacing",
+                    {{0, 0, 0}, {0, 0, 5}},
+                    withSpacing(0.0f),
                     "vertexSpacing must be a positive number"},
-        InvalidCase{"nan_spacing", {{0, 0, 0}, {0, 0, 5}}, withSpacing(kNan),
+        InvalidCase{"nan_spacing",
+                    {{0, 0, 0}, {0, 0, 5}},
+                    withSpacing(kNan),
                     "vertexSpacing must be a positive number"},
-        InvalidCase{"negative_smoothness", {{0, 0, 0}, {0, 0, 5}}, withSmoothness(-0.1f),
+        InvalidCase{"negative_smoothness",
+                    {{0, 0, 0}, {0, 0, 5}},
+                    withSmoothness(-0.1f),
                     "smoothness must be between 0 and 1"},
-        InvalidCase{"too_many_vertices", {{0, 0, 0}, {0, 0, 1e7f}}, withSpacing(0.5f),
-                    "raise vertexSpacing"}),
+        InvalidCase{
+            "too_many_vertices", {{0, 0, 0}, {0, 0, 1e7f}}, withSpacing(0.5f), "raise vertexSpacing"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_P(RoadMeshShape, WindingIsCounterClockwiseSeenFromTheNormal) {
   // Left-handed world: a front face's raw cross product points away from its normal.
   for (std::size_t k = 0; k < mesh.indices.size(); k += 3) {
     uint32_t ia = mesh.indices[k], ib = mesh.indices[k + 1], ic = mesh.indices[k + 2];
-    glm::vec3 face = glm::cross(mesh.positions[ib] - mesh.positions[ia],
-                                mesh.positions[ic] - mesh.positions[ia]);
+    glm::vec3 face =
+        glm::cross(mesh.positions[ib] - mesh.positions[ia], mesh.positions[ic] - mesh.positions[ia]);
     glm::vec3 normal = glm::normalize(face) * -1.0f;
     for (uint32_t i : {ia, ib, ic})
       ASSERT_GT(glm::dot(normal, mesh.normals[i]), 0.98f) << "triangle " << k / 3;
@@ -126,13 +126,11 @@ TEST_P(RoadMeshShape, SurfaceIsTheTopOfTheMesh) {
     EXPECT_EQ(surface.positions[k], mesh.positions[k]);
     EXPECT_EQ(surface.normals[k], mesh.normals[k]);
   }
-  for (std::size_t k = 0; k < surface.indices.size(); ++k)
-    EXPECT_EQ(surface.indices[k], mesh.indices[k]);
+  for (std::size_t k = 0; k < surface.indices.size(); ++k) EXPECT_EQ(surface.indices[k], mesh.indices[k]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Road, RoadMeshShape,
-                         ::testing::Values(MeshCase{"straight", {{0, 0, 0}, {0, 0, 50}}, false,
-                                                    true},
+                         ::testing::Values(MeshCase{"straight", {{0, 0, 0}, {0, 0, 50}}, false, true},
                                            MeshCase{"winding", gentleS(0.0f), false, true},
                                            MeshCase{"hilly", gentleS(6.0f), false, false},
                                            MeshCase{"loop", roundLoop(), true, true}),

@@ -54,14 +54,18 @@ TriangleMeshShape roadGrid(float slopeDegrees, float cell, bool sideWalls = fals
   return mesh;
 }
 
-float roadHeight(float slopeDegrees, float z) { return z * std::tan(glm::radians(slopeDegrees)); }
+float roadHeight(float slopeDegrees, float z) {
+  return z * std::tan(glm::radians(slopeDegrees));
+}
 
 // Rotation that lays the car along a road rising toward +z.
 glm::quat alongSlope(float slopeDegrees) {
   return glm::angleAxis(-glm::radians(slopeDegrees), glm::vec3(1, 0, 0));
 }
 
-float tiltDegrees(glm::quat q) { return glm::degrees(glm::angle(q)); }
+float tiltDegrees(glm::quat q) {
+  return glm::degrees(glm::angle(q));
+}
 
 BodyDef carDef(glm::vec3 position, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
   BodyDef car;
@@ -140,8 +144,7 @@ TEST_P(DrivenCar, KeepsTheSetSpeedAndItsLane) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DrivenCar,
                          testing::Values(DriveCase{1.0f, 0, false}, DriveCase{0.7f, 0, false},
-                                         DriveCase{1.0f, 0.37f, false},
-                                         DriveCase{1.0f, 3.6f, true}));
+                                         DriveCase{1.0f, 0.37f, false}, DriveCase{1.0f, 3.6f, true}));
 
 struct FreezeCase {
   float slopeDegrees;
@@ -301,13 +304,12 @@ TEST_P(FreezingAxes, ZeroesFrozenVelocityAtOnceAndHoldsThoseCoordinates) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, FreezingAxes,
-    testing::Values(FreezeAxesCase{FreezePositionX, {0, 2, 3}},
-                    FreezeAxesCase{FreezePositionY, {1, 0, 3}},
-                    FreezeAxesCase{FreezePositionX | FreezePositionZ, {0, 2, 0}},
-                    FreezeAxesCase{FreezeRotation, {1, 2, 3}},
-                    FreezeAxesCase{FreezePositionY | FreezeRotationY, {1, 0, 3}}));
+INSTANTIATE_TEST_SUITE_P(Flags, FreezingAxes,
+                         testing::Values(FreezeAxesCase{FreezePositionX, {0, 2, 3}},
+                                         FreezeAxesCase{FreezePositionY, {1, 0, 3}},
+                                         FreezeAxesCase{FreezePositionX | FreezePositionZ, {0, 2, 0}},
+                                         FreezeAxesCase{FreezeRotation, {1, 2, 3}},
+                                         FreezeAxesCase{FreezePositionY | FreezeRotationY, {1, 0, 3}}));
 
 // Everything the game could observe over a short drive, for comparing two runs bit for bit.
 std::vector<float> recordDrive() {
@@ -329,8 +331,7 @@ std::vector<float> recordDrive() {
     world.step(kStep);
     glm::vec3 p = world.position(car);
     glm::quat q = world.rotation(car);
-    trace.insert(trace.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w,
-                               float(world.triggerEnters().size())});
+    trace.insert(trace.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, float(world.triggerEnters().size())});
   }
   return trace;
 }

@@ -29,8 +29,7 @@ class TriggerTest : public testing::Test {
     return world.createBody(car);
   }
 
-  BodyId addTrigger(glm::vec3 position, glm::vec3 halfExtents,
-                    glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+  BodyId addTrigger(glm::vec3 position, glm::vec3 halfExtents, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
     BodyDef trigger;
     trigger.isTrigger = true;
     trigger.shape = BoxShape{halfExtents};
@@ -121,7 +120,9 @@ struct ShapeCase {
 };
 
 // gtest would otherwise dump the raw bytes, padding included, which memcheck flags as unset.
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RotatedTrigger : public TriggerTest, public testing::WithParamInterface<ShapeCase> {};
 
@@ -129,19 +130,19 @@ class RotatedTrigger : public TriggerTest, public testing::WithParamInterface<Sh
 // that the cube itself does not.
 TEST_P(RotatedTrigger, UsesTheTurnedBoxNotItsBounds) {
   const ShapeCase c = GetParam();
-  BodyId cube = addTrigger({0, 0, 0}, {1, 1, 1},
-                           glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+  BodyId cube = addTrigger({0, 0, 0}, {1, 1, 1}, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
   BodyId car = addCar(c.carPosition);
   std::vector<bool> parked = drive(car, cube, 0, 1);
   EXPECT_EQ(parked[0], c.overlaps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, RotatedTrigger,
-    testing::Values(ShapeCase{"InsideBoundsOutsideCube", {1.8f, 1.3f, 0}, false},
-                    ShapeCase{"CornerInsideCube", {1.8f, 0.9f, 0}, true},
-                    ShapeCase{"OutsideBounds", {3.0f, 0, 0}, false}),
-    [](const testing::TestParamInfo<ShapeCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Placements, RotatedTrigger,
+                         testing::Values(ShapeCase{"InsideBoundsOutsideCube", {1.8f, 1.3f, 0}, false},
+                                         ShapeCase{"CornerInsideCube", {1.8f, 0.9f, 0}, true},
+                                         ShapeCase{"OutsideBounds", {3.0f, 0, 0}, false}),
+                         [](const testing::TestParamInfo<ShapeCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(TriggerTest, SimultaneousEntersComeSortedByBodyThenTrigger) {
   BodyId car1 = addCar({0, 0, 0});
@@ -154,8 +155,7 @@ TEST_F(TriggerTest, SimultaneousEntersComeSortedByBodyThenTrigger) {
     world.step(kStep);
   }
   // Each gate is wide enough to take both cars, so all four pairs begin in the same step.
-  std::vector<TriggerEnter> expected = {
-      {car1, gate1}, {car1, gate2}, {car2, gate1}, {car2, gate2}};
+  std::vector<TriggerEnter> expected = {{car1, gate1}, {car1, gate2}, {car2, gate1}, {car2, gate2}};
   EXPECT_EQ(world.triggerEnters(), expected);
 }
 

@@ -27,7 +27,9 @@ struct FakeTime {
   }
 };
 
-float ms(float seconds) { return seconds * 1000.0f; }
+float ms(float seconds) {
+  return seconds * 1000.0f;
+}
 
 TEST(FramePacer, EachFrameEndsOnItsSlotAndReportsItsLength) {
   FakeTime time;

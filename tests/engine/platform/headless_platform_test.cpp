@@ -14,8 +14,8 @@ namespace {
 
 TEST(HeadlessPlatform, QueuedInputArrivesInOrderAtTheNextPumpOnly) {
   InputBindings bindings;
-  bindings.actions = {{"push", ActionKind::Button, ActionValueType::Float,
-                       {ControlBinding{Key::A}, ControlBinding{Key::B}}}};
+  bindings.actions = {
+      {"push", ActionKind::Button, ActionValueType::Float, {ControlBinding{Key::A}, ControlBinding{Key::B}}}};
   InputSystem input(bindings);
   HeadlessPlatform platform({800, 600});
   std::vector<std::string> seen;

@@ -61,8 +61,8 @@ TEST_P(CameraProjection, NearAndFarPlanesMapToTheEndsOfGlDepth) {
 TEST_P(CameraProjection, APointBehindHasNoPixel) {
   glm::vec2 pixel;
   EXPECT_FALSE(worldToPixel(viewProjection, GetParam().position - forward * 5.0f, 320, 180, &pixel));
-  ASSERT_TRUE(worldToPixel(viewProjection, GetParam().position + forward * 5.0f + glm::vec3(0, 1, 0), 320, 180,
-                           &pixel));
+  ASSERT_TRUE(worldToPixel(viewProjection, GetParam().position + forward * 5.0f + glm::vec3(0, 1, 0), 320,
+                           180, &pixel));
   EXPECT_NEAR(pixel.x, 160.0f, 0.01f);
   EXPECT_LT(pixel.y, 90.0f) << "above the centre is nearer the top row";
 }

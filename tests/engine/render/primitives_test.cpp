@@ -1,8 +1,8 @@
 // The mesh builders: sizes, unit normals pointing out of the solid, the
 // winding MeshData.h documents, and that it survives the camera's
 // projection as counter-clockwise on screen for faces turned to the camera.
-#include "engine/render/CameraMath.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/CameraMath.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -25,7 +25,11 @@ struct PrimitiveCase {
 std::vector<PrimitiveCase> cases() {
   const int s = 12, t = 6, r = 5;
   return {
-      {"Box", [] { return makeBox({2, 1, 4}); }, 24, 12},
+      {"Box",
+       [] {
+         return makeBox({2, 1, 4});
+       },
+       24, 12},
       {"Cylinder", [=] { return makeCylinder(0.5f, 0.3f, s); }, 2 * (s + 1) + 2 * (s + 1), 4 * s},
       {"Plane", [] { return makePlane(10, 6, 3); }, 16, 18},
       {"Quad", [] { return makeQuad(2, 1); }, 4, 2},
@@ -56,7 +60,8 @@ TEST_P(Primitive, EveryTriangleWindsTheWayItsNormalsFace) {
   const MeshData mesh = GetParam().build();
   for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
     const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-    const glm::vec3 cross = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+    const glm::vec3 cross =
+        glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
     ASSERT_GT(glm::length(cross), 1e-7f) << "degenerate triangle " << i / 3;
     const glm::vec3 normal = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
     EXPECT_LT(glm::dot(cross, normal), 0.0f) << "triangle " << i / 3;
@@ -78,17 +83,24 @@ TEST_P(Solid, NormalsPointOutOfTheSolidOrIntoIt) {
   const MeshData mesh = GetParam().build();
   for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
     const glm::vec3 centre = (mesh.positions[mesh.indices[i]] + mesh.positions[mesh.indices[i + 1]] +
-                              mesh.positions[mesh.indices[i + 2]]) / 3.0f;
-    EXPECT_GT(glm::dot(mesh.normals[mesh.indices[i]], centre) * GetParam().outward, 0.0f) << "triangle " << i / 3;
+                              mesh.positions[mesh.indices[i + 2]]) /
+                             3.0f;
+    EXPECT_GT(glm::dot(mesh.normals[mesh.indices[i]], centre) * GetParam().outward, 0.0f)
+        << "triangle " << i / 3;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Meshes, Solid,
-                         ::testing::Values(SolidCase{"Box", [] { return makeBox({2, 1, 4}); }, 1.0f},
-                                           SolidCase{"Cylinder", [] { return makeCylinder(0.5f, 0.3f, 9); }, 1.0f},
-                                           SolidCase{"Sphere", [] { return makeSphere(3, 10, 6); }, 1.0f},
-                                           SolidCase{"Sky", [] { return makeSphere(3, 10, 6, true); }, -1.0f}),
-                         [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, Solid,
+    ::testing::Values(SolidCase{"Box",
+                                [] {
+                                  return makeBox({2, 1, 4});
+                                },
+                                1.0f},
+                      SolidCase{"Cylinder", [] { return makeCylinder(0.5f, 0.3f, 9); }, 1.0f},
+                      SolidCase{"Sphere", [] { return makeSphere(3, 10, 6); }, 1.0f},
+                      SolidCase{"Sky", [] { return makeSphere(3, 10, 6, true); }, -1.0f}),
+    [](const auto& p) { return p.param.name; });
 
 TEST(PrimitiveFacing, PlaneFacesUpAndQuadFacesACameraLookingAlongZ) {
   for (const glm::vec3& n : makePlane(4, 4, 2).normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
@@ -109,16 +121,19 @@ TEST(PrimitiveFacing, ArchStaysAboveItsCentreLine) {
 TEST(PrimitiveFacing, FacesTurnedToTheCameraProjectCounterClockwise) {
   const glm::vec3 eye{1.5f, 2.0f, -6.0f};
   const glm::quat look = glm::quatLookAtLH(glm::normalize(-eye), glm::vec3(0, 1, 0));
-  const glm::mat4 viewProjection = projectionMatrix(60.0f, 16.0f / 9.0f, 0.1f, 100.0f) * viewMatrix(eye, look);
+  const glm::mat4 viewProjection =
+      projectionMatrix(60.0f, 16.0f / 9.0f, 0.1f, 100.0f) * viewMatrix(eye, look);
   const MeshData box = makeBox({1, 1, 1});
   int front = 0, back = 0;
   for (std::size_t i = 0; i < box.indices.size(); i += 3) {
     glm::vec2 ndc[3];
     for (int k = 0; k < 3; ++k) {
-      const glm::vec4 clip = viewProjection * glm::vec4(box.positions[box.indices[i + static_cast<std::size_t>(k)]], 1.0f);
+      const glm::vec4 clip =
+          viewProjection * glm::vec4(box.positions[box.indices[i + static_cast<std::size_t>(k)]], 1.0f);
       ndc[k] = glm::vec2(clip) / clip.w;
     }
-    const float area = (ndc[1].x - ndc[0].x) * (ndc[2].y - ndc[0].y) - (ndc[2].x - ndc[0].x) * (ndc[1].y - ndc[0].y);
+    const float area =
+        (ndc[1].x - ndc[0].x) * (ndc[2].y - ndc[0].y) - (ndc[2].x - ndc[0].x) * (ndc[1].y - ndc[0].y);
     const glm::vec3 normal = box.normals[box.indices[i]];
     const bool facesCamera = glm::dot(normal, eye - box.positions[box.indices[i]]) > 0.0f;
     if (facesCamera) {

@@ -1,13 +1,13 @@
 // Gathering a frame from a scene: which camera and sun it uses, what it
 // leaves out, the order things are drawn in, and the trails it records.
-#include "engine/scene/Scene.h"
-#include "engine/effects/TrailEffect.h"
 #include "engine/effects/Light.h"
+#include "engine/effects/TrailEffect.h"
 #include "engine/effects/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>

@@ -29,7 +29,8 @@ class ShaderFolder : public ::testing::Test {
 
 TEST_F(ShaderFolder, DesktopAndEsGetTheirOwnHeaderBeforeTheExpandedText) {
   std::string error;
-  auto desktop = loadShaderSource(folder, "road.frag", GlslDialect::Desktop330, ShaderStage::Fragment, &error);
+  auto desktop =
+      loadShaderSource(folder, "road.frag", GlslDialect::Desktop330, ShaderStage::Fragment, &error);
   ASSERT_TRUE(desktop) << error;
   EXPECT_EQ(desktop->text.rfind("#version 330 core\n", 0), 0u);
   EXPECT_NE(desktop->text.find("vec3 fog(vec3 c)"), std::string::npos) << "the include is expanded";

@@ -1,9 +1,9 @@
 // Light trails: the point history a trail keeps while the renderer records
 // it, and the camera-facing ribbon built from it.
-#include "engine/scene/Scene.h"
-#include "engine/effects/TrailEffect.h"
 #include "engine/effects/Light.h"
+#include "engine/effects/TrailEffect.h"
 #include "engine/render/TrailRibbon.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>

@@ -1,5 +1,5 @@
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,8 @@ TEST_F(RoutineFixture, ANestedRoutineRunsInsideItsParentAndTheParentGoesOnWhenIt
   frames(1);
   host->startRoutine(host->nested());
   frames(3);
-  EXPECT_EQ(log, (std::vector<std::string>{"1:outer start", "1:frame0", "2:frame1", "3:frames done", "3:outer end"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"1:outer start", "1:frame0", "2:frame1", "3:frames done",
+                                           "3:outer end"}));
 }
 
 TEST_F(RoutineFixture, StartedByNameAndUnknownNamesAreErrors) {

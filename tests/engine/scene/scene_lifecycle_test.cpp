@@ -1,5 +1,5 @@
-#include "engine/scene/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +88,8 @@ TEST_F(SceneFixture, ADisabledComponentWakesButNeverStartsOrUpdates) {
   EXPECT_EQ(log, (std::vector<std::string>{"object:awake"}));
   recorder.setEnabled(true);
   scene.frameUpdate();
-  EXPECT_EQ(log, (std::vector<std::string>{"object:awake", "object:enable", "object:start", "object:update"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"object:awake", "object:enable", "object:start", "object:update"}));
 }
 
 TEST_F(SceneFixture, ComponentsInChildrenSkipInactiveObjectsUnlessAsked) {
@@ -135,7 +136,8 @@ TEST(EngineLoop, SixtyFramesMakeFiftyFixedStepsAndTimeAdds) {
     }
     void update(float) override { ++*frames; }
   };
-  engine.registerScene("Main", [&](Scene& scene) { scene.createObject("c").addComponent<Counter>(&steps, &frames); });
+  engine.registerScene("Main",
+                       [&](Scene& scene) { scene.createObject("c").addComponent<Counter>(&steps, &frames); });
   ASSERT_TRUE(engine.loadScene("Main"));
   for (int i = 0; i < 3600; ++i) engine.frame(1.0f / 60.0f);
   EXPECT_EQ(frames, 3600);

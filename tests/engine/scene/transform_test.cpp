@@ -1,9 +1,9 @@
-#include "engine/scene/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/ShaderGlobals.h"
+#include "engine/scene/Engine.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 

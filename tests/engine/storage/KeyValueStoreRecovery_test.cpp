@@ -43,7 +43,9 @@ struct Damage {
   std::function<void(const fs::path&)> apply;
 };
 
-std::string PrintToString(const Damage& damage) { return damage.name; }
+std::string PrintToString(const Damage& damage) {
+  return damage.name;
+}
 
 const Damage kDamages[] = {
     {"garbage", [](const fs::path& file) { storetest::writeBytes(file, garbage(7, 12288)); }},
@@ -94,8 +96,7 @@ TEST_P(DamagedSave, IsSetAsideUntouchedAndAFreshSaveWorks) {
 
   const std::vector<fs::path> copies = storetest::setAsideCopies(file);
   ASSERT_THAT(copies, SizeIs(1));
-  EXPECT_TRUE(std::regex_match(copies[0].filename().string(),
-                               std::regex(R"(save\.db\.corrupt-\d{8}-\d{6})")))
+  EXPECT_TRUE(std::regex_match(copies[0].filename().string(), std::regex(R"(save\.db\.corrupt-\d{8}-\d{6})")))
       << copies[0];
   EXPECT_EQ(storetest::readBytes(copies[0]), damagedBytes);
   if (hadWal) {
@@ -137,8 +138,7 @@ TEST(KeyValueStore, RowsWithUnknownTypesOrOutOfRangeValuesAreSkippedAndKept) {
   const fs::path file = folder.path() / "save.db";
   {
     RawDatabase raw(file);
-    raw.exec(
-        "CREATE TABLE entries(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID");
+    raw.exec("CREATE TABLE entries(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID");
     raw.exec(
         "INSERT INTO entries VALUES ('coins', 0, 250), ('volume', 1, 0.5), ('name', 2, 'Ace'), "
         "('big', 0, 4294967296), ('text', 0, 'x'), ('huge', 1, 1e300), ('typeless', 'a', 1)");

@@ -56,8 +56,7 @@ std::vector<RoundTrip> roundTrips() {
       {"key ", StoreValueType::Int, 15, 0},
       {"say \"hi\" it's", StoreValueType::Int, 16, 0},
       {"'); DROP TABLE entries; --", StoreValueType::Int, 17, 0},
-      {"na\xc3\xafve \xf0\x9f\x8f\x81 \xd0\xba\xd0\xbb\xd1\x8e\xd1\x87", StoreValueType::Float, 0,
-       2.5f},
+      {"na\xc3\xafve \xf0\x9f\x8f\x81 \xd0\xba\xd0\xbb\xd1\x8e\xd1\x87", StoreValueType::Float, 0, 2.5f},
       {std::string("nul\0inside", 10), StoreValueType::Int, 18, 0},
       {std::string("nul\0other", 9), StoreValueType::Int, 19, 0},
       {"\xff\xfe not utf-8 \x80", StoreValueType::Int, 20, 0},
@@ -162,8 +161,7 @@ TEST(KeyValueStore, EachWriteIsInTheFileBeforeTheCallReturns) {
 TEST(KeyValueStore, ObserverSeesEveryWriteDeleteAndSave) {
   auto store = KeyValueStore::inMemory();
   std::vector<std::string> seen;
-  store->setWriteObserver([&](const char* operation, const std::string& key,
-                              const StoreEntry* value) {
+  store->setWriteObserver([&](const char* operation, const std::string& key, const StoreEntry* value) {
     std::string line = std::string(operation) + " " + key;
     if (!value) {
       line += " null";
@@ -180,8 +178,8 @@ TEST(KeyValueStore, ObserverSeesEveryWriteDeleteAndSave) {
   store->deleteKey("laps");
   store->save();
   EXPECT_THAT(seen, testing::ElementsAre("setInt laps int 3 key=laps", "setInt laps int 3 key=laps",
-                                         "setFloat volume float 0.500000 key=volume",
-                                         "deleteKey laps null", "save  null"));
+                                         "setFloat volume float 0.500000 key=volume", "deleteKey laps null",
+                                         "save  null"));
 }
 
 TEST(KeyValueStore, InMemoryStoreKeepsValuesForTheRun) {

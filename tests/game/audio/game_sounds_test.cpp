@@ -14,7 +14,9 @@
 
 namespace {
 
-float wrapStep(const std::vector<float>& s) { return std::fabs(s.front() - s.back()); }
+float wrapStep(const std::vector<float>& s) {
+  return std::fabs(s.front() - s.back());
+}
 
 // The step below which `share` of the clip's sample-to-sample steps fall.
 float stepPercentile(const std::vector<float>& s, float share) {
@@ -44,9 +46,15 @@ struct GameClips : ::testing::Test {
 };
 
 TEST_F(GameClips, EveryClipTheSceneNamesIsThereAudibleAndUnclipped) {
-  struct Case { const char* name; float minSeconds, maxSeconds; };
-  const Case cases[] = {{"engine", 0.5f, 2.0f}, {"tires", 0.5f, 2.0f}, {"collect", 0.15f, 0.4f},
-                        {"despawn", 0.25f, 0.6f}, {"shatter", 0.5f, 1.0f}};
+  struct Case {
+    const char* name;
+    float minSeconds, maxSeconds;
+  };
+  const Case cases[] = {{"engine", 0.5f, 2.0f},
+                        {"tires", 0.5f, 2.0f},
+                        {"collect", 0.15f, 0.4f},
+                        {"despawn", 0.25f, 0.6f},
+                        {"shatter", 0.5f, 1.0f}};
   for (const Case& c : cases) {
     const engine::AudioClip* clip = library.find(c.name);
     ASSERT_NE(clip, nullptr) << c.name;

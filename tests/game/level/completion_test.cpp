@@ -15,9 +15,10 @@ using testing_support::GameWorld;
 using testing_support::straightLevel;
 
 TEST(CubePercentage, DividesFirstInSinglePrecisionThenRoundsDown) {
-  const std::tuple<int, int, int> cases[] = {{2, 3, 66},  {5, 5, 100}, {0, 5, 0},
-                                             {53, 100, 52}, {0, 0, 0},   {3, 0, std::numeric_limits<int>::min()}};
-  for (const auto& [n, total, percent] : cases) EXPECT_EQ(MapManager::cubePercentage(n, total), percent) << n << "/" << total;
+  const std::tuple<int, int, int> cases[] = {
+      {2, 3, 66}, {5, 5, 100}, {0, 5, 0}, {53, 100, 52}, {0, 0, 0}, {3, 0, std::numeric_limits<int>::min()}};
+  for (const auto& [n, total, percent] : cases)
+    EXPECT_EQ(MapManager::cubePercentage(n, total), percent) << n << "/" << total;
 }
 
 std::vector<game::LevelData> fiveLevels() {
@@ -144,9 +145,10 @@ TEST_F(Completion, AfterAnInterruptedSkipTheNextRewardSkipsAgain) {
     world.seconds(0.5);
     c.interrupt();
     world.seconds(2.5);
-    EXPECT_FALSE(world.map().skipped) << c.what << ": the cut-short skip promises no level without an interstitial";
+    EXPECT_FALSE(world.map().skipped)
+        << c.what << ": the cut-short skip promises no level without an interstitial";
 
-    play(world, 3, 1);  // from the between-levels view into another level
+    play(world, 3, 1);       // from the between-levels view into another level
     game::Car::pauseGame();  // the skip screen
     MapManager::skipReward();
     EXPECT_FALSE(world.car().paused) << c.what;
@@ -194,7 +196,8 @@ TEST_F(Completion, SkippingTheLastLevelLeavesTheCarAtRest) {
     const glm::vec3 rested = world.car().transform().position();
     world.seconds(20);
     EXPECT_EQ(world.progression().size(), progressionBefore) << last.name << ": no respawn, no completion";
-    EXPECT_TRUE(world.traced("level").size() == 1 && world.traced("level")[0]["event"] == "skipped") << last.name;
+    EXPECT_TRUE(world.traced("level").size() == 1 && world.traced("level")[0]["event"] == "skipped")
+        << last.name;
     EXPECT_EQ(world.car().transform().position(), rested) << last.name;
     EXPECT_EQ(game::UIManager::instance->screen, "end") << last.name;
   }

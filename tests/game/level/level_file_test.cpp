@@ -84,7 +84,8 @@ TEST(LevelFile, TheListRefusesMissingFilesAndPathsOutsideTheFolder) {
 
 TEST(LevelFile, TheShippedLevelsLoad) {
   std::string error;
-  const auto levels = game::loadLevelList(std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "levels", &error);
+  const auto levels =
+      game::loadLevelList(std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "levels", &error);
   ASSERT_TRUE(levels) << error;
   EXPECT_GE(levels->size(), 3u);
 }

@@ -1,9 +1,9 @@
 #include "support/GameWorld.h"
 
-#include "engine/effects/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/GameObject.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/path/BezierPath.h"
+#include "engine/scene/GameObject.h"
 #include "game/level/SaveKeys.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "support/GameWorld.h"
 
 #include "engine/effects/Light.h"
-#include "engine/scene/GameObject.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
+#include "engine/scene/GameObject.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/DisolverCurve.h"
 #include "game/ui/UIManager.h"

@@ -2,9 +2,9 @@
 // visuals on the object the game drives (so collecting, shattering and
 // switching levels show), and the look follows the level manager's choice.
 #include "engine/core/Log.h"
-#include "engine/effects/TrailEffect.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
+#include "engine/effects/TrailEffect.h"
 #include "engine/path/scene/RoadComponents.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
@@ -71,15 +71,17 @@ TEST_F(GameLook, EveryPartTheGameBuildsIsDrawnOnTheObjectTheGameDrives) {
   for (int i = 0; i < 4; ++i) {
     const auto wheel = named("Wheel " + std::to_string(i));
     ASSERT_EQ(wheel.size(), 1u);
-    EXPECT_NE(wheel[0]->getComponent<MeshRenderer>(), nullptr) << "on the wheel itself, so it spins and steers";
+    EXPECT_NE(wheel[0]->getComponent<MeshRenderer>(), nullptr)
+        << "on the wheel itself, so it spins and steers";
   }
   const auto* left = named("Left Trail").at(0)->getComponent<engine::TrailEffect>();
   const auto* right = named("Right Trail").at(0)->getComponent<engine::TrailEffect>();
   EXPECT_NE(left->color, right->color);
 
   const auto list = drawn();
-  EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const MeshRenderer* r) { return r->material.background; }))
-      << "a sky";
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const MeshRenderer* r) {
+    return r->material.background;
+  })) << "a sky";
   EXPECT_TRUE(isDrawn(*roads[0]));
   EXPECT_FALSE(isDrawn(*roads[1])) << "the level not on show is not drawn";
   EXPECT_TRUE(named("Moonlight").empty()) << "the scene has its own sun";

@@ -17,8 +17,9 @@ using testing_support::straightLevel;
 
 // Every manager's class-wide instance, in one list to compare.
 std::vector<const void*> instances() {
-  return {game::MapManager::instance, game::Car::instance,   game::UIManager::instance, game::MusicManager::instance,
-          game::Ads::instance,        game::Analytics::instance, game::GAEvents::instance,  game::Rating::instance};
+  return {game::MapManager::instance,   game::Car::instance,   game::UIManager::instance,
+          game::MusicManager::instance, game::Ads::instance,   game::Analytics::instance,
+          game::GAEvents::instance,     game::Rating::instance};
 }
 
 TEST(GameSession, ASecondSessionInTheSameProcessStartsClean) {
@@ -45,7 +46,8 @@ TEST(GameSession, ASecondSessionInTheSameProcessStartsClean) {
   EXPECT_FALSE(game::MapManager::hardmode);
   EXPECT_FALSE(game::MapManager::hardmodeUnlocked);
   EXPECT_EQ(game::DataCube::numberCollected, 0);
-  EXPECT_EQ(game::CustomSave::GetInt("maxLevel", -1), -1) << "CustomSave forwards to the second session's store";
+  EXPECT_EQ(game::CustomSave::GetInt("maxLevel", -1), -1)
+      << "CustomSave forwards to the second session's store";
   game::CustomSave::SetInt("maxLevel", 1);
   EXPECT_EQ(second.store().getInt("maxLevel", -1), 1);
   const auto now = instances();

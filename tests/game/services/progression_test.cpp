@@ -14,9 +14,10 @@ namespace {
 
 struct ProgressionFixture : ::testing::Test {
   std::unique_ptr<engine::Trace> trace = engine::Trace::inMemory();
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("neon-progression-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("neon-progression-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::unique_ptr<game::ProgressionAnalytics> analytics;
   engine::Services services;
   std::unique_ptr<engine::Scene> scene;
@@ -55,7 +56,8 @@ TEST_F(ProgressionFixture, EachOperationSendsOneEventWithModeWordAndLevelNumber)
     const char* number;
     int score;  // -1: none
   };
-  const Expected expected[] = {{"start", "easy", "1", -1}, {"fail", "easy", "4", -1}, {"complete", "hard", "10", 66}};
+  const Expected expected[] = {
+      {"start", "easy", "1", -1}, {"fail", "easy", "4", -1}, {"complete", "hard", "10", 66}};
   EXPECT_TRUE(analytics->initialized()) << "the reporter starts the analytics layer when the scene starts";
   const auto lines = this->lines();
   ASSERT_EQ(lines.size(), 3u);

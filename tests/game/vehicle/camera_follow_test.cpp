@@ -3,8 +3,8 @@
 
 #include "game/vehicle/CameraFollow.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST(CameraFollow, TheOffsetStaysInWorldSpaceWhenTheCarTurns) {
   EXPECT_NEAR(trailing.y, offset.y, 1.0f);
   EXPECT_LT(glm::distance(trailing, offset), 12.0f);
   const glm::vec3 facing = cameraObject->transform().forward();
-  const glm::vec3 toCar = glm::normalize(world.car().transform().position() - cameraObject->transform().position());
+  const glm::vec3 toCar =
+      glm::normalize(world.car().transform().position() - cameraObject->transform().position());
   EXPECT_GT(glm::dot(facing, toCar), 0.95f) << "keeps the car in view";
 }
 

@@ -39,10 +39,11 @@ struct CarInput : ::testing::Test {
 };
 
 TEST(CarHalfMapping, TheMiddleColumnSteersRight) {
-  const std::tuple<float, int, float> cases[] = {
-      {539.5f, 1080, -1.0f}, {540.0f, 1080, 1.0f}, {539.9f, 1081, -1.0f}, {540.0f, 1081, 1.0f}, {0.0f, 1080, -1.0f},
-      {1079.0f, 1080, 1.0f}};
-  for (const auto& [x, width, expected] : cases) EXPECT_EQ(Car::halfMapping(x, width), expected) << x << " of " << width;
+  const std::tuple<float, int, float> cases[] = {{539.5f, 1080, -1.0f}, {540.0f, 1080, 1.0f},
+                                                 {539.9f, 1081, -1.0f}, {540.0f, 1081, 1.0f},
+                                                 {0.0f, 1080, -1.0f},   {1079.0f, 1080, 1.0f}};
+  for (const auto& [x, width, expected] : cases)
+    EXPECT_EQ(Car::halfMapping(x, width), expected) << x << " of " << width;
 }
 
 TEST_F(CarInput, TheAnalogueActionPassesThroughInEveryState) {
@@ -168,7 +169,8 @@ TEST(CarControls, KeysMouseAndFingersReachTheCar) {
 // the game ships.
 TEST(CarControls, TheShippedBindingsFileIsTheBuiltInSet) {
   engine::LogCapture capture;
-  const engine::InputBindings shipped = game::loadInputBindings(std::filesystem::path(NEON_SOURCE_DIR) / "assets");
+  const engine::InputBindings shipped =
+      game::loadInputBindings(std::filesystem::path(NEON_SOURCE_DIR) / "assets");
   EXPECT_TRUE(capture.errors().empty()) << capture.errors().front();
   EXPECT_TRUE(shipped == game::defaultInputBindings());
 }

@@ -1,7 +1,7 @@
 #include "game/vehicle/CarMotion.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST(CarMotion, SteeringFollowsInputAtFiveAndReturnsAtTen) {
 }
 
 TEST(CarMotion, LensWidensFromSixtyToSeventyFiveWithSpeed) {
-  const std::pair<float, float> cases[] = {{0.0f, 60.0f}, {15.0f, 60.0f}, {17.5f, 67.5f}, {20.0f, 75.0f}, {30.0f, 75.0f}};
+  const std::pair<float, float> cases[] = {
+      {0.0f, 60.0f}, {15.0f, 60.0f}, {17.5f, 67.5f}, {20.0f, 75.0f}, {30.0f, 75.0f}};
   for (const auto& [speed, fov] : cases) EXPECT_FLOAT_EQ(lensTarget(speed, kLimits), fov) << speed;
   // A level without a speed range must not produce a broken lens.
   EXPECT_FLOAT_EQ(lensTarget(15.0f, {15.0f, 15.0f}), 60.0f);
@@ -64,7 +65,8 @@ TEST(CarMotion, TireSquealFollowsTheSlide) {
   const glm::vec3 forward{0, 0, 1};
   EXPECT_FLOAT_EQ(slideMeasure(forward, {0, 0, 10}), 1.0f);
   EXPECT_FLOAT_EQ(slideMeasure(forward, glm::vec3(0.0f)), 0.0f) << "a car at rest measures 0";
-  const std::pair<float, float> cases[] = {{1.0f, 0.0f}, {0.9f, 0.0f}, {0.85f, 0.05f}, {0.8f, 0.1f}, {0.0f, 0.1f}};
+  const std::pair<float, float> cases[] = {
+      {1.0f, 0.0f}, {0.9f, 0.0f}, {0.85f, 0.05f}, {0.8f, 0.1f}, {0.0f, 0.1f}};
   for (const auto& [slide, volume] : cases) EXPECT_NEAR(tireVolume(slide), volume, 1e-6) << slide;
 }
 

@@ -1,13 +1,13 @@
 #include "support/GameWorld.h"
 
-#include "engine/effects/TrailEffect.h"
-#include "engine/effects/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/GameObject.h"
+#include "engine/effects/ParticleEffect.h"
+#include "engine/effects/TrailEffect.h"
 #include "engine/physics/scene/RigidBody.h"
+#include "engine/scene/GameObject.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace {
 

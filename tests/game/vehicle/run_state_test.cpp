@@ -1,11 +1,11 @@
 #include "support/GameWorld.h"
 
-#include "engine/effects/VirtualCamera.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/effects/VirtualCamera.h"
 #include "engine/physics/scene/RigidBody.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace {
 
@@ -63,8 +63,8 @@ TEST(RunStates, EachStateGatesTheHooksAsTheTableSays) {
 }
 
 TEST(RunStates, TheEnginePitchFollowsSpeedEasesToOneOrHolds) {
-  const std::pair<const char*, void (*)()> cases[] = {
-      {"paused", [] { Car::pauseGame(); }}, {"level ended", [] { Car::endLevel(); }}};
+  const std::pair<const char*, void (*)()> cases[] = {{"paused", [] { Car::pauseGame(); }},
+                                                      {"level ended", [] { Car::endLevel(); }}};
   for (const auto& [state, enter] : cases) {
     GameWorld world({straightLevel("Level 1")});
     world.load();

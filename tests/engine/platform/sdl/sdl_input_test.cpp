@@ -109,40 +109,33 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"RightRelease", mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7, 8),
                       "MouseButtonUp mouse/Right (7,8)"},
         TranslateCase{"ClickFromTouch",
-                      mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6, SDL_TOUCH_MOUSEID),
-                      ""},
+                      mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6, SDL_TOUCH_MOUSEID), ""},
         TranslateCase{"SideButton", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 5, 6), ""},
-        TranslateCase{"FingerDown", finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f),
-                      "TouchDown 42 (640,180)"},
-        TranslateCase{"FingerMove", finger(SDL_FINGERMOTION, 42, 1.0f, 1.0f),
-                      "TouchMove 42 (1280,720)"},
+        TranslateCase{"FingerDown", finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f), "TouchDown 42 (640,180)"},
+        TranslateCase{"FingerMove", finger(SDL_FINGERMOTION, 42, 1.0f, 1.0f), "TouchMove 42 (1280,720)"},
         TranslateCase{"FingerUp", finger(SDL_FINGERUP, 43, 0.0f, 0.5f), "TouchUp 43 (0,360)"},
         TranslateCase{"MouseMoveHighDpi", mouseMotion(10, 20), "MouseMove (20,40)", kHighDpi},
         TranslateCase{"ClickInTheBrowser", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 100),
                       "MouseButtonDown mouse/Left (800,125)", kBrowser},
         TranslateCase{"FingerHighDpi", finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f), "TouchDown 42 (1280,360)",
                       kHighDpi},
-        TranslateCase{"FingerFromMouse", finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
-                      ""},
+        TranslateCase{"FingerFromMouse", finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID), ""},
         TranslateCase{"StickFullLeft", padAxis(3, SDL_CONTROLLER_AXIS_LEFTX, -32768),
                       "GamepadAxisMoved 3 gamepad/LeftX -1"},
         TranslateCase{"StickFullRight", padAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767),
                       "GamepadAxisMoved 3 gamepad/LeftX 1"},
         TranslateCase{"TriggerAtRest", padAxis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0),
                       "GamepadAxisMoved 3 gamepad/RightTrigger 0"},
-        TranslateCase{"StartDown",
-                      padButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_START),
+        TranslateCase{"StartDown", padButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_START),
                       "GamepadButtonDown 2 gamepad/Start"},
-        TranslateCase{"DpadLeftUp",
-                      padButton(SDL_CONTROLLERBUTTONUP, 2, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+        TranslateCase{"DpadLeftUp", padButton(SDL_CONTROLLERBUTTONUP, 2, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
                       "GamepadButtonUp 2 gamepad/DpadLeft"},
         TranslateCase{"FaceButton", padButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_A),
                       "GamepadButtonDown 2 gamepad/South"},
         TranslateCase{"PaddleHasNoButton",
                       padButton(SDL_CONTROLLERBUTTONDOWN, 2, SDL_CONTROLLER_BUTTON_PADDLE1), ""},
         TranslateCase{"PadAddedIsForSdlGamepads", ofType(SDL_CONTROLLERDEVICEADDED), ""},
-        TranslateCase{"Quit", ofType(SDL_QUIT), ""},
-        TranslateCase{"Window", ofType(SDL_WINDOWEVENT), ""}),
+        TranslateCase{"Quit", ofType(SDL_QUIT), ""}, TranslateCase{"Window", ofType(SDL_WINDOWEVENT), ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The car steers by which half of the screen's pixel width a press lands in; on every display
@@ -159,8 +152,8 @@ TEST(TranslateSdlEvent, PointerAndScreenWidthShareOneUnitOnEveryDisplayScale) {
       ASSERT_TRUE(translated.has_value());
       const float pixelX = std::get<MouseButtonDown>(*translated).position.x;
       EXPECT_EQ(pixelX >= static_cast<float>(half), right)
-          << "point " << x << " of " << space.pointWidth << " at " << pixelX << " of "
-          << space.pixelWidth << " pixels";
+          << "point " << x << " of " << space.pointWidth << " at " << pixelX << " of " << space.pixelWidth
+          << " pixels";
     }
   }
 }

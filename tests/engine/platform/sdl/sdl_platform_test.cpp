@@ -43,7 +43,9 @@ TEST(SdlPlatform, PumpsTheWindowsEventsIntoTheInputSystemAndEndsOnQuit) {
 
   InputSystem input(keyAndPointer());
   std::vector<std::string> seen;
-  input.subscribe("push", [&](const InputCallbackContext& c) { if (c.started()) seen.push_back("push"); });
+  input.subscribe("push", [&](const InputCallbackContext& c) {
+    if (c.started()) seen.push_back("push");
+  });
   input.subscribe("aim", [&](const InputCallbackContext& c) {
     seen.push_back("aim " + std::to_string(static_cast<int>(c.vector2Value.x)));
   });

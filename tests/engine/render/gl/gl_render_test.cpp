@@ -4,9 +4,8 @@
 // right way up, and a broken shader falls back with one error line.
 // Skipped where no window can open (no display); run it under Xvfb.
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
-#include "engine/effects/TrailEffect.h"
 #include "engine/effects/Light.h"
+#include "engine/effects/TrailEffect.h"
 #include "engine/effects/VirtualCamera.h"
 #include "engine/path/RoadMesh.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -14,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -47,8 +47,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace engine {
 namespace {
@@ -107,7 +111,8 @@ class GlRender : public ::testing::Test {
   Rgb pixelAt(const std::vector<std::uint8_t>& pixels, glm::vec2 p) const {
     const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
     const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
   }
 
@@ -190,7 +195,8 @@ TEST_F(GlRender, RoadCarAndSkyLandWhereTheCameraSeesThem) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(w, width);
   EXPECT_EQ(h, height);
-  const std::size_t bottomMiddle = (static_cast<std::size_t>(h - 2) * static_cast<std::size_t>(w) + static_cast<std::size_t>(w / 2)) * 4;
+  const std::size_t bottomMiddle =
+      (static_cast<std::size_t>(h - 2) * static_cast<std::size_t>(w) + static_cast<std::size_t>(w / 2)) * 4;
   EXPECT_GT(image[bottomMiddle], 150) << "road red at the bottom of the file";
   EXPECT_GT(image[2], 150) << "sky blue at the top of the file";
   stbi_image_free(image);
@@ -201,8 +207,8 @@ TEST_F(GlRender, ABrokenShaderLogsOneLineAndDrawsWithTheFallback) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "neon_broken_shaders";
   std::filesystem::create_directories(folder);
   for (const char* file : {"standard.vert", "fog.glsl"})
-    std::filesystem::copy_file(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders" / file, folder / file,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders" / file,
+                               folder / file, std::filesystem::copy_options::overwrite_existing);
   std::ofstream(folder / "broken.frag") << "out vec4 fragColor;\n\nvoid main() { fragColor = vec4(oops); }\n";
   std::string error;
   auto own = GlRenderer::create(folder, &error);
@@ -234,7 +240,8 @@ TEST_F(GlRender, EveryShaderInTheAssetsBuilds) {
   addCamera({0, 0, -5}, {0, 0, 0});
   auto box = std::make_shared<const MeshData>(makeBox({1, 1, 1}));
   int shaders = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders")) {
     if (entry.path().extension() != ".frag") continue;
     Material m;
     m.shader = entry.path().stem().string();

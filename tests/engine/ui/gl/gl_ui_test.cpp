@@ -3,9 +3,9 @@
 // filled in the middle and clear in its cut corners, and a canvas group at
 // alpha 0 hides everything. Skipped where no window can open (no display);
 // run it under Xvfb.
-#include "engine/scene/Scene.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
@@ -69,7 +69,9 @@ TEST(GlUi, LabelLightsOnlyItsRectAndAGroupAtZeroHidesIt) {
     return renderer->readPixels(nullptr, nullptr);
   };
   auto at = [&](const std::vector<std::uint8_t>& pixels, int x, int y) {
-    return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x)) * 4];
+    return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) +
+                    static_cast<std::size_t>(x)) *
+                   4];
   };
   auto bright = [](const std::uint8_t* p) { return p[0] > 128 && p[1] > 128 && p[2] > 128; };
 
@@ -78,8 +80,10 @@ TEST(GlUi, LabelLightsOnlyItsRectAndAGroupAtZeroHidesIt) {
   for (int y = 0; y < size.height; ++y)
     for (int x = 0; x < size.width; ++x) {
       if (!bright(at(pixels, x, y))) continue;
-      if (labelRect.contains(x + 0.5f, y + 0.5f)) ++inside;
-      else ++outside;
+      if (labelRect.contains(x + 0.5f, y + 0.5f))
+        ++inside;
+      else
+        ++outside;
     }
   const float area = labelRect.width * labelRect.height;
   EXPECT_GT(inside, area * 0.05f) << "the letters show in the label's rect";
@@ -90,16 +94,18 @@ TEST(GlUi, LabelLightsOnlyItsRectAndAGroupAtZeroHidesIt) {
                                   static_cast<int>(panelRect.y + panelRect.height / 2));
   EXPECT_GT(middle[2], 200);
   EXPECT_LT(middle[0], 60) << "the panel is filled blue";
-  const std::uint8_t* corner = at(pixels, static_cast<int>(panelRect.x + 1), static_cast<int>(panelRect.y + 1));
+  const std::uint8_t* corner =
+      at(pixels, static_cast<int>(panelRect.x + 1), static_cast<int>(panelRect.y + 1));
   EXPECT_LT(corner[2], 30) << "its rounded corner is cut away";
-  const std::uint8_t* edge = at(pixels, static_cast<int>(panelRect.x + 1),
-                                static_cast<int>(panelRect.y + panelRect.height / 2));
+  const std::uint8_t* edge =
+      at(pixels, static_cast<int>(panelRect.x + 1), static_cast<int>(panelRect.y + panelRect.height / 2));
   EXPECT_GT(edge[2], 200) << "the straight edge reaches the rect";
 
   group.alpha = 0.0f;
   pixels = render();
   int lit = 0;
-  for (std::size_t i = 0; i < pixels.size(); i += 4) lit += (pixels[i] > 40 || pixels[i + 1] > 40 || pixels[i + 2] > 40);
+  for (std::size_t i = 0; i < pixels.size(); i += 4)
+    lit += (pixels[i] > 40 || pixels[i + 1] > 40 || pixels[i + 2] > 40);
   EXPECT_EQ(lit, 0) << "a group at alpha 0 hides the label and the panel";
 }
 
