@@ -1,5 +1,11 @@
 // The level manager: the levels in order, the current level and mode, the
 // queries the car asks every step, and the navigation between levels.
+//
+// MapManager is written in three files: MapManager.cpp holds the levels,
+// the queries and the navigation; MapManagerTransitions.cpp the routines
+// that dissolve one level and build the next (Start_Anim, End_Anim,
+// Skip_Anim); MapManagerCompletion.cpp what happens when a level is won or
+// skipped (EndLevel, skipLevel, skipReward).
 #pragma once
 
 #include "engine/scene/Component.h"
