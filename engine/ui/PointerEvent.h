@@ -6,11 +6,13 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
-// The mouse's pointer id; fingers use their own (non-negative) ids.
-constexpr std::int64_t kMousePointerId = -1;
+// The mouse's pointer id; fingers use the platform's finger ids, which
+// never come this low.
+constexpr std::int64_t kMousePointerId = std::numeric_limits<std::int64_t>::min();
 
 struct PointerEvent {
   std::int64_t pointerId = kMousePointerId;

@@ -5,7 +5,8 @@
 // (1,1) its bottom-right. With anchorMin == anchorMax the widget is pinned
 // to that point and `size` is its size; with them apart it stretches with
 // the parent and `size` is added to the stretched span (negative insets it).
-// `pivot` is the point of the widget (0..1 of its own rect) that sits at
+// A span that would come out negative (insets wider than the parent) is
+// empty, at the pivot. `pivot` is the point of the widget (0..1 of its own rect) that sits at
 // the anchor point plus `offset` (the anchored position, +y down).
 // `scale` scales the widget and everything under it about its pivot; a
 // negative scale mirrors it (a steering bar growing left).

@@ -45,9 +45,18 @@ class ScrollView : public Component, public UiDragHandler {
   void onDrag(const PointerEvent& event) override;
   void onEndDrag(const PointerEvent&) override {}
 
+ protected:
+  // Content that changes height keeps its place.
+  void update(float deltaTime) override;
+
  private:
   RectLayout* viewportLayout() const;
+  void apply();
+  float pixelsPerUnit() const;
+
   float position_ = 1.0f;
+  float dragStartPosition_ = 1.0f;
+  glm::vec2 dragStart_{0.0f};
 };
 
 }  // namespace engine

@@ -23,10 +23,12 @@
 // Depends on the scene core, the widgets and engine/input's InputEvent.
 #pragma once
 
+#include "engine/core/Screen.h"
 #include "engine/input/InputEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiTree.h"
 
 #include <glm/vec2.hpp>
 
@@ -94,7 +96,6 @@ class UiEventSystem : public Component {
 
  protected:
   void update(float deltaTime) override;
-  void onDestroy() override;
 
  private:
   struct Pointer {
@@ -106,8 +107,11 @@ class UiEventSystem : public Component {
     UiDragHandler* dragger = nullptr;  // drag handler found at the press
     bool dragging = false;
   };
+  // The direction being held (a key, a d-pad button or a stick), repeated
+  // by update. Only the latest source repeats.
   struct HeldDirection {
     bool held = false;
+    int source = 0;
     MoveDirection direction = MoveDirection::Up;
     float untilRepeat = 0.0f;
   };
@@ -115,21 +119,29 @@ class UiEventSystem : public Component {
   bool pointerDown(std::int64_t id, glm::vec2 position);
   bool pointerMove(std::int64_t id, glm::vec2 position);
   bool pointerUp(std::int64_t id, glm::vec2 position);
+  bool otherButton(glm::vec2 position) const;
   void hover(glm::vec2 position);
-  bool direction(int source, MoveDirection direction, bool down);
-  bool stick(float value, bool horizontal);
+  bool directionDown(int source, MoveDirection direction);
+  bool directionUp(int source);
+  bool stick(int axis, float value);
+  bool cancel();
   void notify(UiControlEvent::Kind kind, GameObject* control, float value = 0.0f) const;
+  // Runs `action` on `control`, telling the observer of a value it changed.
+  template <class Action>
+  void reportingValue(Selectable* control, Action&& action);
   void revealSelected();
+  bool usable(const Selectable* control) const;
+  Screen screen() const;
   Pointer* pointer(std::int64_t id);
 
   GameObject* selected_ = nullptr;
   Selectable* hoveredControl_ = nullptr;
   std::vector<Pointer> pointers_;
-  // Sources of directions (keys, d-pad, stick axes), each held at most once.
-  HeldDirection held_[4];
-  glm::vec2 stick_{0.0f};
+  HeldDirection held_;
+  bool stickHeld_[2] = {false, false};  // left stick x, y
   std::vector<Key> takenKeys_;
   std::vector<GamepadButton> takenButtons_;
+  mutable std::vector<UiNode> nodes_;
 };
 
 }  // namespace engine

@@ -19,6 +19,9 @@ class UiImage : public Component {
   float borderWidth = 0.0f;
   glm::vec4 borderColor{1.0f};
   bool raycastTarget = true;
+  // Multiplies `color` when drawn; a control (Selectable) tints its
+  // target image by state here, so the authored colour stays as set.
+  glm::vec4 stateTint{1.0f};
 };
 
 }  // namespace engine

@@ -116,9 +116,6 @@ class UiLayout {
   struct Data;
   GameObject& standIn(std::string_view id);
   void reportMissing(std::string_view id, std::string_view what) const;
-  template <class T>
-  static const char* typeName();
-
   std::string source_;
   std::string error_;
   UiControls controls_;

@@ -17,7 +17,9 @@
 namespace engine {
 
 class GameObject;
+class Label;
 class Scene;
+class UiImage;
 
 struct UiNode {
   const GameObject* object = nullptr;
@@ -29,6 +31,11 @@ struct UiNode {
   bool interactable = true;    // every group down to it interactable
   bool blocksRaycasts = true;  // every group down to it blocks raycasts
   std::size_t depth = 0;       // in the hierarchy, root 0
+  // The object's enabled widgets, found once by the walk.
+  const UiImage* image = nullptr;
+  const Label* label = nullptr;
+  bool mask = false;            // an enabled Mask
+  bool showMaskGraphic = true;
 };
 
 // Objects whose group alpha has reached 0 are still listed (they may still
