@@ -4,6 +4,8 @@
 // Specs of templates are kept so instantiate() can build them later.
 #include "engine/ui/UiLayout.h"
 
+#include "engine/core/JsonParseFault.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -96,35 +98,6 @@ std::string describe(const json& value) {
   std::string text = value.dump();
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return text;
-}
-
-std::string jsonParseFault(std::string_view text) {
-  // Only there to recover the parser's message: the DOM parse runs without
-  // exceptions, which the web build cannot catch.
-  struct Catcher : nlohmann::json_sax<json> {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-      message = ex.what();
-      if (const std::size_t tagEnd = message.find("] ");
-          message.rfind("[json.", 0) == 0 && tagEnd != std::string::npos)
-        message.erase(0, tagEnd + 2);
-      return false;
-    }
-  } catcher;
-  json::sax_parse(text, &catcher);
-  return catcher.message.empty() ? "not valid JSON" : catcher.message;
 }
 
 class Reader {
