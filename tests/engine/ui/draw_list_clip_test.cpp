@@ -8,22 +8,14 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiImage.h"
 
+#include "engine/ui/UiTestFont.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace engine {
 namespace {
-
-std::shared_ptr<const Font> uiFont() {
-  static std::shared_ptr<const Font> font = [] {
-    std::string error;
-    auto loaded = Font::load(defaultUiFontPath(std::filesystem::path(NEON_SOURCE_DIR) / "assets"), &error);
-    EXPECT_TRUE(loaded) << error;
-    return std::shared_ptr<const Font>(std::move(loaded));
-  }();
-  return font;
-}
 
 bool inside(const UiRect& inner, const UiRect& outer) {
   const float e = 1e-3f;
@@ -77,7 +69,7 @@ TEST_F(DrawListClip, AMaskCutsItsChildrenAndNestedMasksIntersect) {
 }
 
 TEST_F(DrawListClip, NoGlyphDrawsOutsideItsLabelAtAnyWindowSize) {
-  std::shared_ptr<const Font> font = uiFont();
+  std::shared_ptr<const Font> font = uiTestFont();
   ASSERT_TRUE(font);
   GameObject& screen = scene.createObject("Screen");
   screen.addComponent<RectLayout>().stretch(20);

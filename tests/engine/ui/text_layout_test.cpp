@@ -4,6 +4,8 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
 
+#include "engine/ui/UiTestFont.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,20 +14,10 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<const Font> uiFont() {
-  static std::shared_ptr<const Font> font = [] {
-    std::string error;
-    auto loaded = Font::load(defaultUiFontPath(std::filesystem::path(NEON_SOURCE_DIR) / "assets"), &error);
-    EXPECT_TRUE(loaded) << error << " (install the packages in tools/packages.txt)";
-    return std::shared_ptr<const Font>(std::move(loaded));
-  }();
-  return font;
-}
-
 class TextLayout : public ::testing::Test {
  protected:
   void SetUp() override {
-    font = uiFont();
+    font = uiTestFont();
     if (!font) GTEST_FAIL() << "no UI font";
   }
   std::shared_ptr<const Font> font;
