@@ -118,8 +118,13 @@ void GameApp::runFor(double seconds) {
 
 int runMain(const std::vector<std::string>& args, const std::filesystem::path& executable) {
   executablePath = executable;
+  // Debug lines (the libraries' own) reach the trace, not the player.
   const int consoleSink = engine::Log::addSink([](engine::LogLevel level, const std::string& message) {
-    std::cerr << "neonroad: " << (level == engine::LogLevel::Error ? "error: " : "") << message << '\n';
+    if (level == engine::LogLevel::Debug) return;
+    const char* kind = level == engine::LogLevel::Error     ? "error: "
+                       : level == engine::LogLevel::Warning ? "warning: "
+                                                            : "";
+    std::cerr << "neonroad: " << kind << message << '\n';
   });
   struct SinkGuard {
     int id;

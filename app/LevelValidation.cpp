@@ -30,6 +30,14 @@ double timeLimitFor(const game::LevelData& level) {
   return 10.0 + 2.5 * length / std::max(1.0f, level.minSpeed);
 }
 
+bool LevelRun::tooShort() const {
+  return completed && seconds < kShortestLevel;
+}
+
+bool LevelRun::passed() const {
+  return completed && !tooShort() && secondsToRest >= 0.0;
+}
+
 namespace {
 
 // After the portal the car's slow-down must end with the speed reading
@@ -114,15 +122,19 @@ int validateLevels(const Options& options) {
   int completed = 0;
   int allCubes = 0;
   int rested = 0;
+  int tooShort = 0;
+  int passed = 0;
   for (std::size_t i = 0; i < levels->size(); ++i) {
     const LevelRun run = driveLevel((*levels)[i], (*looks)[i / 10], static_cast<int>(i) + 1, options.hard);
     if (run.completed) ++completed;
     if (run.completed && run.cubes == run.totalCubes) ++allCubes;
     if (run.completed && run.secondsToRest >= 0.0) ++rested;
+    if (run.tooShort()) ++tooShort;
+    if (run.passed()) ++passed;
     char time[32];
     char toRest[32] = "-";
     if (run.completed) {
-      std::snprintf(time, sizeof time, "%.1f s", run.seconds);
+      std::snprintf(time, sizeof time, run.tooShort() ? "SHORT %.1f s" : "%.1f s", run.seconds);
       if (run.secondsToRest >= 0.0)
         std::snprintf(toRest, sizeof toRest, "%.1f s", run.secondsToRest);
       else
@@ -139,7 +151,11 @@ int validateLevels(const Options& options) {
       "%d of %d levels completed (%d with every cube, %d with the car at rest after the portal) in %.2f s, "
       "%.1f levels per second\n",
       completed, total, allCubes, rested, wall, wall > 0 ? total / wall : 0.0);
-  return completed == total && rested == total ? 0 : 1;
+  if (tooShort > 0)
+    std::printf(
+        "%d levels end sooner than %.0f s from the spawn point: move the portal further along the road\n",
+        tooShort, kShortestLevel);
+  return passed == total ? 0 : 1;
 }
 
 }  // namespace app

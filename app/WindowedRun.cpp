@@ -47,7 +47,7 @@ int runWindowed(const Options& options) {
   if (audio)
     mixer = std::make_unique<engine::AudioMixer>(*audio, clips);
   else
-    engine::Log::error(error);
+    engine::Log::warning(error);
 
   const int frameRate = game.services().time.targetFrameRate;
   engine::FramePacer pacer(frameRate > 0 ? frameRate : 60);

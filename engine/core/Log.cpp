@@ -20,11 +20,27 @@ int nextSinkId = 1;
 }  // namespace
 
 const char* logLevelName(LogLevel level) {
-  return level == LogLevel::Error ? "error" : "info";
+  switch (level) {
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "info";
 }
 
+void Log::debug(std::string_view message) {
+  write(LogLevel::Debug, message);
+}
 void Log::info(std::string_view message) {
   write(LogLevel::Info, message);
+}
+void Log::warning(std::string_view message) {
+  write(LogLevel::Warning, message);
 }
 void Log::error(std::string_view message) {
   write(LogLevel::Error, message);
@@ -58,16 +74,21 @@ LogCapture::~LogCapture() {
 }
 
 std::vector<std::string> LogCapture::errors() const {
-  std::vector<std::string> out;
-  for (const auto& [level, line] : lines)
-    if (level == LogLevel::Error) out.push_back(line);
-  return out;
+  return linesAt(LogLevel::Error);
+}
+
+std::vector<std::string> LogCapture::warnings() const {
+  return linesAt(LogLevel::Warning);
 }
 
 std::vector<std::string> LogCapture::infos() const {
+  return linesAt(LogLevel::Info);
+}
+
+std::vector<std::string> LogCapture::linesAt(LogLevel wanted) const {
   std::vector<std::string> out;
   for (const auto& [level, line] : lines)
-    if (level == LogLevel::Info) out.push_back(line);
+    if (level == wanted) out.push_back(line);
   return out;
 }
 

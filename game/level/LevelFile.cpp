@@ -1,8 +1,12 @@
 #include "game/level/LevelFile.h"
 
+#include "engine/path/BezierPath.h"
+#include "game/render/LookPresets.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +14,23 @@ namespace game {
 namespace {
 
 using nlohmann::json;
+
+// Limits well beyond any level the game ships (at most about 160 road
+// points, 1,600 units of road, a dozen cubes, coordinates within 1,200 and
+// speeds up to 34), low enough that a level within them still plays: a
+// file that exceeds one is a mistake, not a bigger level.
+constexpr float kMaxCoordinate = 1.0e5f;
+constexpr float kMaxSpeed = 100.0f;  // the car still meets a cube's trigger within a physics step
+constexpr std::size_t kMaxRoadPoints = 10000;
+constexpr float kMaxRoadLength = 50000.0f;
+constexpr std::size_t kMaxDataCubes = 1000;
+constexpr std::size_t kMaxLevels = 1000;
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
+std::string countText(std::size_t count, std::size_t limit, const char* what) {
+  return "has " + std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) +
+         " a level may have";
+}
 
 // Collects the first fault while reading; later reads become no-ops.
 class Reader {
@@ -61,12 +82,17 @@ class Reader {
     return p;
   }
 
-  std::vector<glm::vec3> points(const json& object, const char* key, const std::string& where) {
+  std::vector<glm::vec3> points(const json& object, const char* key, const std::string& where,
+                                std::size_t limit, const char* what) {
     std::vector<glm::vec3> out;
     const json* list = field(object, key, where);
     if (!list) return out;
     if (!list->is_array()) {
       fail("\"" + std::string(key) + "\"" + where + " must be a list of [x, y, z]");
+      return out;
+    }
+    if (list->size() > limit) {
+      fail("\"" + std::string(key) + "\"" + where + " " + countText(list->size(), limit, what));
       return out;
     }
     for (std::size_t i = 0; i < list->size() && ok(); ++i)
@@ -79,9 +105,6 @@ class Reader {
   std::string source_;
   std::string fault_;
 };
-
-constexpr float kMaxCoordinate = 1.0e5f;
-constexpr float kMaxSpeed = 1000.0f;
 
 }  // namespace
 
@@ -105,12 +128,27 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
   if (const json* road = r.field(doc, "road", ""); road) {
     if (!road->is_object()) r.fail("\"road\" must be an object");
     level.roadWidth = r.number(*road, "width", " in \"road\"", 0.5f, 100.0f);
-    level.roadPoints = r.points(*road, "points", " in \"road\"");
+    level.roadPoints = r.points(*road, "points", " in \"road\"", kMaxRoadPoints, "points");
     if (r.ok() && level.roadPoints.size() < 2)
       r.fail("\"road.points\" needs at least 2 points, got " + std::to_string(level.roadPoints.size()));
     for (std::size_t i = 1; i < level.roadPoints.size() && r.ok(); ++i)
       if (level.roadPoints[i] == level.roadPoints[i - 1])
         r.fail("\"road.points\" entry " + std::to_string(i) + " repeats the point before it");
+    // The road is built from these points exactly as the game builds it, so
+    // whatever the path refuses (points closer than its own spacing, a road
+    // too long to flatten) is refused here, with the file's name.
+    if (r.ok()) {
+      std::string problem;
+      const auto path = engine::BezierPath::build(level.roadPoints, engine::PathSettings{}, &problem);
+      if (!path) {
+        r.fail("\"road.points\" make no road: " + problem);
+      } else if (path->length() > kMaxRoadLength) {
+        std::ostringstream msg;
+        msg << "\"road.points\" make a road " << path->length() << " units long, more than the "
+            << kMaxRoadLength << " a level may have";
+        r.fail(msg.str());
+      }
+    }
   }
   if (r.ok()) {
     level.minSpeed = r.number(doc, "minSpeed", "", 0.0f, kMaxSpeed);
@@ -126,7 +164,7 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
       level.spawnPosition = r.point(*pos, "\"spawn.position\"");
     level.spawnYaw = r.number(*spawn, "yaw", " in \"spawn\"", -360.0f, 360.0f);
   }
-  if (r.ok()) level.dataCubes = r.points(doc, "dataCubes", "");
+  if (r.ok()) level.dataCubes = r.points(doc, "dataCubes", "", kMaxDataCubes, "cubes");
   if (const json* portal = r.field(doc, "portal", ""); portal) level.portal = r.point(*portal, "\"portal\"");
 
   if (r.ok()) {
@@ -153,6 +191,15 @@ std::optional<std::string> readText(const std::filesystem::path& file, std::stri
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = file.string() + ": cannot be read (missing or no permission)";
+    return std::nullopt;
+  }
+  // Checked before parsing: a parsed document takes many times its size.
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+  if (!ec && bytes > kMaxFileBytes) {
+    if (error)
+      *error = file.string() + ": " + std::to_string(bytes) + " bytes is more than the " +
+               std::to_string(kMaxFileBytes) + " a level file may have";
     return std::nullopt;
   }
   std::ostringstream text;
@@ -182,6 +229,12 @@ std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path&
   if (!names || names->empty()) {
     if (error)
       *error = listFile.string() + ": needs {\"levels\": [\"<file>.json\", ...]} with at least one file";
+    return std::nullopt;
+  }
+  if (names->size() > kMaxLevels) {
+    if (error)
+      *error = listFile.string() + ": \"levels\" names " + std::to_string(names->size()) +
+               " files, more than " + std::to_string(kMaxLevels);
     return std::nullopt;
   }
   std::vector<LevelData> levels;
@@ -226,15 +279,27 @@ std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path
     if (!r.ok()) break;
     look.groundMaterial = ground->get<std::string>();
     look.skyMaterial = sky->get<std::string>();
+    // Exact names: "sky-dusk " is a typo, and showing another look instead
+    // would hide it.
+    if (!isKnownGroundLook(look.groundMaterial))
+      r.fail("\"ground\"" + where + " is \"" + look.groundMaterial + "\", which is not a ground look");
+    else if (!isKnownSkyLook(look.skyMaterial))
+      r.fail("\"sky\"" + where + " is \"" + look.skyMaterial + "\", which is not a sky look");
+    if (!r.ok()) break;
     if (const json* ambient = r.field(entry, "ambient", where)) {
       if (!ambient->is_array() || ambient->size() != 4) {
         r.fail("\"ambient\"" + where + " must be [r, g, b, a]");
         break;
       }
-      for (int c = 0; c < 4; ++c)
-        look.ambient[c] = (*ambient)[static_cast<std::size_t>(c)].is_number()
-                              ? (*ambient)[static_cast<std::size_t>(c)].get<float>()
-                              : 0.0f;
+      for (std::size_t c = 0; c < 4 && r.ok(); ++c) {
+        const json& value = (*ambient)[c];
+        const double v = value.is_number() ? value.get<double>() : -1.0;
+        if (!(v >= 0.0 && v <= 1.0))
+          r.fail("\"ambient\"" + where + " entry " + std::to_string(c) +
+                 " must be a number from 0 to 1, got " + value.dump());
+        else
+          look.ambient[static_cast<glm::length_t>(c)] = static_cast<float>(v);
+      }
     }
     looks.push_back(look);
   }

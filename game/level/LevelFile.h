@@ -42,7 +42,9 @@ struct LevelData {
 };
 
 // Parses one level. On failure returns nothing and sets `error` to one line
-// naming `sourceName` and the fault.
+// naming `sourceName`, the field and the fault. Refused too: road points the
+// road cannot be built from, and levels past the size limits in the .cpp
+// (points, road length, cubes, speeds, coordinates, file size).
 std::optional<LevelData> parseLevel(const std::string& text, const std::string& sourceName,
                                     std::string* error);
 std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string* error);
@@ -60,7 +62,8 @@ struct LevelLook {
 };
 
 // Reads "looks" from "levels.json". Fails naming the file and the fault,
-// also when there are fewer looks than groups of ten among `levelCount`.
+// also for a ground or sky name that is not a look, an ambient component
+// outside 0..1, and fewer looks than groups of ten among `levelCount`.
 std::optional<std::vector<LevelLook>> loadLevelLooks(const std::filesystem::path& levelsDir,
                                                      std::size_t levelCount, std::string* error);
 

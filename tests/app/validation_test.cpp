@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -21,6 +23,7 @@ TEST(Validation, TheAutopilotDrivesTheHandMadeRoadsToTheirPortals) {
       EXPECT_EQ(run.respawns, 0) << run.name;
       EXPECT_LT(run.seconds, app::timeLimitFor((*levels)[i]));
       EXPECT_GE(run.secondsToRest, 0.0) << run.name << ": the car came to rest after the portal";
+      EXPECT_TRUE(run.passed()) << run.name;
     }
   }
 }
@@ -40,6 +43,41 @@ TEST(Validation, ALevelThatCannotBeDrivenIsReportedNotCompleted) {
   EXPECT_FALSE(run.completed);
   EXPECT_GT(run.respawns, 0);
   EXPECT_GE(run.seconds, app::timeLimitFor(hairpin) - 0.1);
+}
+
+// The portal on the spawn point: the car reaches it at once. The run
+// completes, yet it is no level.
+TEST(Validation, ALevelThatEndsAtOnceFailsValidation) {
+  const auto handmade = std::filesystem::path(NEON_SOURCE_DIR) / "tests/data/handmade";
+  const auto assets =
+      std::filesystem::temp_directory_path() /
+      ("neon-short-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(assets);
+  std::filesystem::create_directories(assets / "levels");
+  std::ifstream in(handmade / "level01.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string portal = R"("portal": [0, 0, 332])";
+  ASSERT_NE(text.find(portal), std::string::npos);
+  text.replace(text.find(portal), portal.size(), R"("portal": [0, 0, 4])");
+  std::ofstream(assets / "levels/level01.json") << text;
+  std::ofstream(assets / "levels/levels.json")
+      << R"({"levels": ["level01.json"], "looks": [{"ground": "ground-cyan", "sky": "sky-midnight", )"
+      << R"("ambient": [0.1, 0.1, 0.2, 1]}]})";
+
+  std::string error;
+  const auto levels = game::loadLevelList(assets / "levels", &error);
+  ASSERT_TRUE(levels) << error;
+  const app::LevelRun run = app::driveLevel((*levels)[0], kLook, 1, false);
+  EXPECT_TRUE(run.completed);
+  EXPECT_LT(run.seconds, app::kShortestLevel);
+  EXPECT_TRUE(run.tooShort());
+  EXPECT_FALSE(run.passed());
+
+  app::Options options;
+  options.validateLevels = true;
+  options.assetsDir = assets.string();
+  EXPECT_EQ(app::validateLevels(options), 1);
+  std::filesystem::remove_all(assets);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/audio/openal/AudioDevice.h"
 
+#include "engine/audio/openal/AudioLibraryLogs.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -28,6 +30,7 @@ AudioDevice::AudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 AudioDevice::~AudioDevice() = default;
 
 std::unique_ptr<AudioDevice> AudioDevice::openDefault(std::string* error) {
+  quietAudioLibraryLogs();
   auto impl = std::make_unique<Impl>();
   impl->device = alcOpenDevice(nullptr);
   if (!impl->device) {
@@ -47,6 +50,7 @@ std::unique_ptr<AudioDevice> AudioDevice::openLoopback(int sampleRate, std::stri
     if (error) *error = line;
     return std::unique_ptr<AudioDevice>();
   };
+  quietAudioLibraryLogs();
 #ifndef ALC_SOFT_loopback
   (void)sampleRate;
   return fail("This OpenAL has no loopback rendering (ALC_SOFT_loopback).");

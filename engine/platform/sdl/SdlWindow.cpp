@@ -3,6 +3,8 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include "engine/platform/sdl/SdlLibraryLogs.h"
+
 #include <cstring>
 
 namespace engine {
@@ -54,6 +56,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
     return std::unique_ptr<SdlWindow>();
   };
   SDL_SetMainReady();
+  routeDisplayLibraryLogs();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
   auto handles = std::make_unique<Handles>();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,29 @@ TEST_F(ProgressionFixture, EachOperationSendsOneEventWithModeWordAndLevelNumber)
     ++count;
   }
   EXPECT_EQ(count, 3);
+}
+
+// Every respawn adds a line; a long life of play must not fill the disk.
+TEST_F(ProgressionFixture, TheEventFileKeepsItsNewestLinesWithinItsLimit) {
+  constexpr std::uintmax_t kLimit = 2000;
+  // A file left by an earlier run counts towards the limit.
+  std::ofstream(dir / "progression.jsonl") << std::string(1500, 'x') << "\n";
+  game::ProgressionAnalytics capped(nullptr, dir, kLimit);
+  for (int i = 0; i < 500; ++i)
+    capped.addProgressionEvent(game::ProgressionStatus::Fail, "easy", std::to_string(i));
+
+  EXPECT_LE(std::filesystem::file_size(dir / "progression.jsonl"), kLimit);
+  EXPECT_FALSE(std::filesystem::exists(dir / "progression.jsonl.new"));
+  std::ifstream file(dir / "progression.jsonl");
+  std::vector<int> numbers;
+  for (std::string line; std::getline(file, line);) {
+    const auto event = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(event.is_discarded()) << "every kept line is whole: " << line;
+    numbers.push_back(std::stoi(event["progression02"].get<std::string>()));
+  }
+  ASSERT_GE(numbers.size(), 10u) << "at least the newest half of the limit is kept";
+  EXPECT_EQ(numbers.back(), 499);
+  for (std::size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
 }
 
 TEST_F(ProgressionFixture, OnceTheSceneIsGoneNothingReachesTheOldAnalyticsLayer) {
