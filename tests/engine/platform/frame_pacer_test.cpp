@@ -88,12 +88,15 @@ TEST(FramePacer, UncappedFramesDoNotWait) {
   EXPECT_EQ(time.slept, Clock::duration::zero());
 }
 
+// The schedule is kept from the pacer's start: two frames at 100 fps never
+// end before 20 ms have passed, however late the first one woke (a late
+// first frame only shortens the wait for the second).
 TEST(FramePacer, TheRealClockWaitsAtLeastTheFrame) {
+  const auto before = Clock::now();
   FramePacer pacer(100);
   pacer.endFrame();
-  const auto before = Clock::now();
   pacer.endFrame();
-  EXPECT_GE(Clock::now() - before, 9ms);
+  EXPECT_GE(Clock::now() - before, 20ms);
 }
 
 }  // namespace
