@@ -3,12 +3,16 @@
 // children, siblings in order; on one object the image behind its label).
 // A widget shows only while its object is active in the hierarchy; its
 // opacity is multiplied by the alpha of every enabled CanvasGroup on its
-// object and ancestors. The lists are reused frame to frame.
+// object and ancestors. Each quad carries the part of it left visible by
+// the masks above it (and, for glyphs, by its label's rect); the renderer
+// draws only that part, so clipping costs no extra draw calls. Quads
+// clipped away entirely are dropped. The lists are reused frame to frame.
 // Depends on the scene core, the widgets and TextLayout.
 #pragma once
 
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiTree.h"
 
 #include <glm/vec4.hpp>
 
@@ -21,7 +25,8 @@ class GameObject;
 class Scene;
 
 struct UiQuad {
-  UiRect rect;
+  UiRect rect;            // the whole shape (glyph box, image rect)
+  UiRect clip;            // the part of `rect` to draw: inside it, never empty
   glm::vec4 color{1.0f};  // straight alpha, groups folded in
   // A glyph from this font's atlas; null for a (rounded) rectangle.
   const Font* font = nullptr;
@@ -35,6 +40,8 @@ struct UiQuad {
 struct UiDrawList {
   std::vector<UiQuad> quads;
   std::vector<GlyphQuad> glyphScratch;
+  std::vector<UiNode> nodes;
+  TextScratch textScratch;
 };
 
 void gatherUiDrawList(const Scene& scene, int screenWidth, int screenHeight, UiDrawList& out);

@@ -1,7 +1,8 @@
 // The UI overlay drawn after the 3D scene: the scene's UiDrawList as one
 // dynamic vertex buffer of quads in screen pixels, one shader (ui.vert /
 // ui.frag) for glyphs and rounded rectangles, premultiplied alpha, no depth.
-// Draw calls break only where the font atlas changes. Each font's atlas is
+// Draw calls break only where the font atlas changes: masks clip each quad
+// on the CPU (see UiDrawList), so they cost none. Each font's atlas is
 // uploaded the first time a label uses it. Buffers and lists are reused, so
 // a steady frame allocates nothing. Depends on the UI draw list and GL.
 #pragma once
