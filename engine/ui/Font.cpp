@@ -129,10 +129,11 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
   font->id_ = nextFontId++;
   font->basePixelSize_ = basePixelSize;
   const float scale = stbtt_ScaleForPixelHeight(&info, basePixelSize);
-  int ascent = 0, descent = 0;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, nullptr);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   font->ascent_ = static_cast<float>(ascent) * scale;
   font->descent_ = static_cast<float>(descent) * scale;
+  font->lineGap_ = static_cast<float>(gap) * scale;
 
   std::array<stbtt_packedchar, kSlotCount> packed{};
   std::array<stbtt_pack_range, 2> ranges{};

@@ -45,6 +45,7 @@ class Font {
   float basePixelSize() const { return basePixelSize_; }
   float ascent() const { return ascent_; }    // above the baseline, base pixels, > 0
   float descent() const { return descent_; }  // below the baseline, base pixels, < 0
+  float lineGap() const { return lineGap_; }
 
   bool hasGlyph(char32_t codepoint) const;
   // The fallback '?' for characters the atlas lacks.
@@ -68,6 +69,7 @@ class Font {
   float basePixelSize_ = kDefaultBasePixelSize;
   float ascent_ = 0.0f;
   float descent_ = 0.0f;
+  float lineGap_ = 0.0f;
   std::vector<GlyphMetrics> glyphs_;
   std::vector<float> kerning_;  // slot x slot
   int fallbackSlot_ = 0;
