@@ -74,7 +74,9 @@ void ScrollView::reveal(const UiRect& screenRect) {
 }
 
 void ScrollView::onBeginDrag(const PointerEvent& event) {
-  dragStart_ = event.position;
+  // From the press, not from where the drag threshold was passed: the
+  // content stays under the finger.
+  dragStart_ = event.pressPosition;
   dragStartPosition_ = position_;
 }
 

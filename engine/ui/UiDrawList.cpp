@@ -65,4 +65,15 @@ void gatherUiDrawList(const Scene& scene, int screenWidth, int screenHeight, UiD
   }
 }
 
+void batchUiQuads(const std::vector<UiQuad>& quads, std::vector<UiBatch>& out) {
+  out.clear();
+  for (std::size_t i = 0; i < quads.size(); ++i) {
+    const Font* font = quads[i].font;
+    if (out.empty() || (font && out.back().font && font != out.back().font)) out.push_back({i, 0, nullptr});
+    UiBatch& batch = out.back();
+    if (font) batch.font = font;
+    ++batch.quadCount;
+  }
+}
+
 }  // namespace engine

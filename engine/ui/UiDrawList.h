@@ -16,6 +16,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -45,5 +46,16 @@ struct UiDrawList {
 };
 
 void gatherUiDrawList(const Scene& scene, int screenWidth, int screenHeight, UiDrawList& out);
+
+// A run of quads drawn in one call: rectangles ignore the atlas, so they
+// join whichever run is open; a run breaks only where the glyphs' font
+// changes. The renderer draws these; benchmarks count them.
+struct UiBatch {
+  std::size_t firstQuad = 0;
+  std::size_t quadCount = 0;
+  const Font* font = nullptr;  // the atlas to bind; null for rectangles only
+};
+
+void batchUiQuads(const std::vector<UiQuad>& quads, std::vector<UiBatch>& out);
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/StackLayout.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 
@@ -86,6 +87,8 @@ struct NodeSpec {
   std::string scrollContent, scrollViewport;
   float scrollPosition = 1.0f, scrollWheelStep = 120.0f;
   bool scrollClamp = true;
+  bool hasStack = false;
+  float stackSpacing = 0.0f, stackPadding = 0.0f;
   std::vector<NodeSpec> children;
 };
 
@@ -303,7 +306,7 @@ class Reader {
     out.path = path;
     if (!fields(value, path,
                 {"name", "id", "active", "rect", "group", "canvas", "image", "label", "mask", "button",
-                 "slider", "toggle", "scroll", "children"}))
+                 "slider", "toggle", "scroll", "stack", "children"}))
       return false;
     if (!string(value, "name", path, out.name) || !string(value, "id", path, out.id) ||
         !boolean(value, "active", path, out.active))
@@ -409,6 +412,13 @@ class Reader {
         return false;
       if (out.scrollContent.empty())
         return fail(at + "/content", "a scroll view needs the id of its content");
+    }
+    if (const auto k = value.find("stack"); k != value.end()) {
+      out.hasStack = true;
+      if (!fields(*k, path + "/stack", {"spacing", "padding"}) ||
+          !number(*k, "spacing", path + "/stack", out.stackSpacing) ||
+          !number(*k, "padding", path + "/stack", out.stackPadding))
+        return false;
     }
     if (const auto c = value.find("children"); c != value.end()) {
       if (!c->is_array()) return fail(path + "/children", "expected an array of nodes, got " + describe(*c));
@@ -540,6 +550,12 @@ struct Builder {
       view.wheelStep = spec.scrollWheelStep;
     }
     for (const NodeSpec& child : spec.children) build(child, object);
+    if (spec.hasStack) {
+      StackLayout& stack = object.addComponent<StackLayout>();
+      stack.spacing = spec.stackSpacing;
+      stack.padding = spec.stackPadding;
+      stack.arrange();
+    }
     return object;
   }
 

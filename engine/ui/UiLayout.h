@@ -37,6 +37,8 @@
 //   "toggle": {SELECTABLE, "on": false, "checkmark": "id"}
 //   "scroll": {"content": "id", "viewport": "id", "position": 1,
 //              "clamp": true, "wheelStep": 120}
+//   "stack": {"spacing": 0, "padding": 0}   children in a column
+//                                            (see StackLayout)
 //   "children": [NODE, ...]
 // SELECTABLE fields: "interactable": true, "normal"/"highlighted"/
 //   "pressed"/"disabled": C, "target": "id" (the tinted image),

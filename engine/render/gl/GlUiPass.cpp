@@ -114,16 +114,8 @@ void GlUiPass::appendQuad(const UiQuad& q) {
 
 void GlUiPass::draw(GlProgram& program, int width, int height, RenderStats& stats) {
   vertices_.clear();
-  batches_.clear();
-  for (const UiQuad& quad : list_.quads) {
-    // Rectangles ignore the atlas, so they join whichever batch is open.
-    if (batches_.empty() || (quad.font && batches_.back().font && quad.font != batches_.back().font))
-      batches_.push_back({batches_.empty() ? 0 : batches_.back().first + batches_.back().count, 0, nullptr});
-    Batch& batch = batches_.back();
-    if (quad.font) batch.font = quad.font;
-    batch.count += 6;
-    appendQuad(quad);
-  }
+  batchUiQuads(list_.quads, batches_);
+  for (const UiQuad& quad : list_.quads) appendQuad(quad);
 
   if (boundProgram_ != &program) makeBuffers(program);
   glBindVertexArray(vertexArray_);
@@ -146,11 +138,11 @@ void GlUiPass::draw(GlProgram& program, int width, int height, RenderStats& stat
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (const Batch& batch : batches_) {
+  for (const UiBatch& batch : batches_) {
     if (batch.font) glBindTexture(GL_TEXTURE_2D, atlasTexture(*batch.font));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstQuad * 6), static_cast<GLsizei>(batch.quadCount * 6));
     ++stats.drawCalls;
-    stats.triangles += static_cast<int>(batch.count / 3);
+    stats.triangles += static_cast<int>(batch.quadCount * 2);
   }
 }
 

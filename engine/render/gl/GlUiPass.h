@@ -38,19 +38,13 @@ class GlUiPass {
   void draw(GlProgram& program, int width, int height, RenderStats& stats);
 
  private:
-  struct Batch {
-    std::size_t first = 0;
-    std::size_t count = 0;
-    const Font* font = nullptr;
-  };
-
   void makeBuffers(GlProgram& program);
   GLuint atlasTexture(const Font& font);
   void appendQuad(const UiQuad& quad);
 
   UiDrawList list_;
   std::vector<float> vertices_;
-  std::vector<Batch> batches_;
+  std::vector<UiBatch> batches_;
   std::unordered_map<std::uint64_t, GLuint> atlases_;
   GlProgram* boundProgram_ = nullptr;
   GLuint vertexArray_ = 0;
