@@ -66,13 +66,15 @@ TEST(MapManager, HardModeIsUnlockedByThePresenceOfTheKeyWhateverItHolds) {
   }
 }
 
-TEST(MapManager, LevelsNeverSwitchedOnCountNoCubesUntilCreated) {
+TEST(MapManager, LevelsNeverSwitchedOnCountTheirCubesAllTheSame) {
   GameWorld world(threeLevels());
   world.load();
   EXPECT_EQ(world.level(0).getCubesNumber(), 3);
-  EXPECT_EQ(world.level(1).getCubesNumber(), 0) << "an inactive level gathers nothing";
+  // The level list asks for the counts of levels not on show.
+  EXPECT_EQ(world.level(1).getCubesNumber(), 3);
+  EXPECT_EQ(world.level(2).getCubesNumber(), 0);
   MapManager::selectLevel(1);
-  EXPECT_EQ(world.level(1).getCubesNumber(), 3) << "its creation gathers the cubes anew";
+  EXPECT_EQ(world.level(1).getCubesNumber(), 3) << "its creation gathers the same cubes";
 }
 
 TEST(MapManager, SelectLevelSwitchesThePreviousLevelOffAndStartsTheChosenOne) {
