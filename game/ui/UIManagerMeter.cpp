@@ -48,23 +48,29 @@ void UIManager::setSteering(float d) {
 
 // --- Back and the skip key -------------------------------------------------------
 
+// Only a screen that has finished coming in is closed: a second press while
+// it still fades in would leave the fades of both ways running (nothing
+// cancels them) and could end with no screen up at all.
 void UIManager::back() {
+  const auto shown = [this](const engine::CanvasGroup* screen) {
+    return isUp(screen) && screen->alpha == 1.0f;
+  };
   if (isUp(tutoUI)) {
-    closeTuto();
+    if (shown(tutoUI)) closeTuto();
   } else if (isUp(endUI)) {
-    openMenu();
+    if (shown(endUI)) openMenu();
   } else if (isUp(loadUI) || isUp(introUI)) {
     // The way on from here is the screen's own control (or the intro's end).
   } else if (isUp(skipUI)) {
-    closeSkip();
+    if (shown(skipUI)) closeSkip();
   } else if (isUp(pauseUI)) {
-    closePause();  // with the settings beside it
+    if (shown(pauseUI)) closePause();  // with the settings beside it
   } else if (isUp(configUI)) {
-    closeConfig();
+    if (shown(configUI)) closeConfig();
   } else if (isUp(creditUI)) {
-    closeCredit();
+    if (shown(creditUI)) closeCredit();
   } else if (isUp(menuUI)) {
-    if (isUp(levelPanel())) closeLevelSelect();
+    if (shown(levelPanel())) closeLevelSelect();
   } else if (isUp(gameUI)) {
     openPause();
   }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ const std::vector<ScreenFile> kFiles = {
      {},
      {"tutoPage0", "tutoTouch", "tutoMouse", "tutoKeys", "tutoPad"}},
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ScreenFile& file, std::ostream* out) {
+  *out << file.file;
+}
 
 class ScreenFiles : public ::testing::TestWithParam<ScreenFile> {
  protected:
