@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
+#include "app/ScriptedPlatform.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/audio/openal/AudioMixer.h"
@@ -17,7 +18,7 @@
 
 namespace app {
 
-int runWindowed(const Options& options) {
+int runWindowed(const Options& options, const InputScript& script) {
   std::string error;
   engine::WindowSettings windowSettings;
   windowSettings.width = options.width;
@@ -36,7 +37,8 @@ int runWindowed(const Options& options) {
 
   engine::InputSystem input(game::loadInputBindings(assets));
   GameApp game(options);
-  game.usePlatform(*platform, input);
+  ScriptedPlatform scripted(*platform, script, [&game] { return game.services().time.time; });
+  game.usePlatform(scripted, input);
   if (const int status = game.start(); status != 0) return status;
 
   // No sound device is not fatal: the game plays on silent.
@@ -51,7 +53,7 @@ int runWindowed(const Options& options) {
 
   const int frameRate = game.services().time.targetFrameRate;
   engine::FramePacer pacer(frameRate > 0 ? frameRate : 60);
-  runLoop(game.session(), {*platform, renderer.get(), mixer.get(), &pacer},
+  runLoop(game.session(), {scripted, renderer.get(), mixer.get(), &pacer},
           {options.seconds, options.screenshotPath});
   return 0;
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
 
 namespace app {
 
 // Returns the exit status: 1 with one error line when no window can open.
-int runWindowed(const Options& options);
+// The script's events arrive beside the devices'.
+int runWindowed(const Options& options, const InputScript& script = {});
 
 }  // namespace app
