@@ -10,14 +10,15 @@
 namespace app {
 
 int runHeadless(const Options& options, const InputScript& script) {
-  // The shipped bindings, as in the window, so a script's keys do here what
-  // they do for a player.
-  engine::InputSystem input(game::loadInputBindings(findAssetsFolder(options)));
+  engine::InputSystem input(game::defaultInputBindings());
   engine::HeadlessPlatform headless({options.width, options.height});
   GameApp game(options);
   ScriptedPlatform scripted(headless, script, [&game] { return game.services().time.time; });
   game.usePlatform(scripted, input);
   if (const int status = game.start(); status != 0) return status;
+  // The shipped bindings, as in the window, so a script's keys do here what
+  // they do for a player; read once the assets are known to be there.
+  input.setBindings(game::loadInputBindings(findAssetsFolder(options)));
   // Without a time limit the headless game plays on; 20 minutes is a long run.
   runLoop(game.session(), {scripted}, {options.seconds.value_or(1200.0), {}});
   return 0;
