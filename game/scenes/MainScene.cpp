@@ -24,7 +24,6 @@
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
 #include "game/services/Rating.h"
-#include "game/ui/UIManager.h"
 #include "game/vehicle/Autopilot.h"
 #include "game/vehicle/CameraFollow.h"
 #include "game/vehicle/Car.h"
@@ -273,8 +272,7 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   MainSceneParts parts;
   GameObject& managers = scene.createObject("Managers");
   managers.addComponent<GAEvents>();
-  managers.addComponent<UIManager>();
-  managers.addComponent<MusicManager>();
+  auto& music = managers.addComponent<MusicManager>();
   managers.addComponent<Analytics>();
   managers.addComponent<Rating>();
   managers.addComponent<Ads>();
@@ -307,6 +305,7 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     addCarDissolver(scene, map, *follow.carTransform);
     if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
   }
+  parts.screens = buildScreens(scene, settings.assetsDir, settings.startMenu, music);
   if (settings.visuals) addSceneVisuals(scene, parts);
   return parts;
 }

@@ -4,6 +4,7 @@
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/DisolverCurve.h"
 #include "game/ui/UIManager.h"
@@ -86,7 +87,9 @@ TEST_F(MenuStart, TheStartTransitionRunsTwoStagesThenStartsTheRun) {
   EXPECT_FALSE(v.spaceCam || v.menuCam || v.gate || v.carMaskOnCar);
   ASSERT_EQ(world.progression().size(), 1u);
   EXPECT_EQ(world.progression()[0]["status"], "start");
-  EXPECT_FALSE(world.car().paused || world.car().levelEnded);
+  EXPECT_FALSE(world.car().levelEnded);
+  EXPECT_TRUE(world.car().paused) << "the first level's run opens the tutorial, which holds the car";
+  EXPECT_TRUE(game::UIManager::instance->tutoUI->gameObject().activeSelf());
 }
 
 TEST_F(MenuStart, AFrameLongerThanAStageEndsItAfterTwoApplications) {
