@@ -27,16 +27,17 @@ std::optional<engine::Key> keyNamed(const std::string& name) {
     return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (n[0] - 'a'));
   if (n.size() >= 2 && n[0] == 'f') {
     const std::string digits = n.substr(1);
-    if (std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    if (std::all_of(digits.begin(), digits.end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
       const int number = std::stoi(digits);
       if (number >= 1 && number <= 12)
         return static_cast<engine::Key>(static_cast<int>(engine::Key::F1) + number - 1);
     }
   }
   static const std::pair<const char*, engine::Key> named[] = {
-      {"left", engine::Key::Left},     {"right", engine::Key::Right},         {"up", engine::Key::Up},
-      {"down", engine::Key::Down},     {"space", engine::Key::Space},         {"return", engine::Key::Enter},
-      {"enter", engine::Key::Enter},   {"escape", engine::Key::Escape},       {"backspace", engine::Key::Backspace},
+      {"left", engine::Key::Left},   {"right", engine::Key::Right},   {"up", engine::Key::Up},
+      {"down", engine::Key::Down},   {"space", engine::Key::Space},   {"return", engine::Key::Enter},
+      {"enter", engine::Key::Enter}, {"escape", engine::Key::Escape}, {"backspace", engine::Key::Backspace},
       {"tab", engine::Key::Tab},
   };
   for (const auto& [text, key] : named)
@@ -73,8 +74,12 @@ std::optional<engine::GamepadButton> padButtonNamed(const std::string& name) {
 std::optional<engine::GamepadAxis> padAxisNamed(const std::string& name) {
   using A = engine::GamepadAxis;
   static const std::pair<const char*, A> named[] = {
-      {"leftx", A::LeftX},   {"lefty", A::LeftY},           {"rightx", A::RightX},
-      {"righty", A::RightY}, {"lefttrigger", A::LeftTrigger}, {"righttrigger", A::RightTrigger},
+      {"leftx", A::LeftX},
+      {"lefty", A::LeftY},
+      {"rightx", A::RightX},
+      {"righty", A::RightY},
+      {"lefttrigger", A::LeftTrigger},
+      {"righttrigger", A::RightTrigger},
   };
   const std::string n = lowered(name);
   for (const auto& [text, axis] : named)
@@ -104,7 +109,8 @@ constexpr KindField kKinds[] = {{"key", Kind::Key},     {"pad", Kind::Pad},     
 // The fields each kind takes besides "t" and its own.
 bool takes(Kind kind, const std::string& field) {
   const bool pointer = kind == Kind::Mouse || kind == Kind::Click || kind == Kind::Touch || kind == Kind::Tap;
-  if (field == "down") return kind == Kind::Key || kind == Kind::Pad || kind == Kind::Mouse || kind == Kind::Touch;
+  if (field == "down")
+    return kind == Kind::Key || kind == Kind::Pad || kind == Kind::Mouse || kind == Kind::Touch;
   if (field == "hold")
     return kind == Kind::Key || kind == Kind::Pad || kind == Kind::Click || kind == Kind::Tap;
   if (field == "value") return kind == Kind::Axis;
@@ -133,30 +139,33 @@ class LineReader {
       : line_(line), number_(number), out_(out) {}
 
   double read(double previousTime) {
-    if (!line_.is_object()) throw LineFault{"each line is one JSON object, like {\"t\": 1, \"key\": \"Return\"}"};
+    if (!line_.is_object())
+      throw LineFault{"each line is one JSON object, like {\"t\": 1, \"key\": \"Return\"}"};
     const char* kindField = nullptr;
     Kind kind = Kind::Key;
     for (const auto& k : kKinds)
       if (line_.contains(k.field)) {
         if (kindField)
-          throw LineFault{std::string("a line does one thing; it has both \"") + kindField + "\" and \"" + k.field +
-                          "\""};
+          throw LineFault{std::string("a line does one thing; it has both \"") + kindField + "\" and \"" +
+                          k.field + "\""};
         kindField = k.field;
         kind = k.kind;
       }
     for (const auto& item : line_.items()) {
       if (!knownField(item.key())) throw LineFault{"unknown field \"" + item.key() + "\""};
-      if (item.key() != "t" && item.key() != (kindField ? kindField : "") && kindField && !takes(kind, item.key()))
+      if (item.key() != "t" && item.key() != (kindField ? kindField : "") && kindField &&
+          !takes(kind, item.key()))
         throw LineFault{"\"" + item.key() + "\" does not go with \"" + kindField + "\""};
     }
     if (!line_.contains("t")) throw LineFault{"\"t\" (the game time in seconds) is missing"};
     time_ = number("t");
     if (time_ < 0) throw LineFault{"\"t\" must not be negative"};
     if (time_ < previousTime)
-      throw LineFault{"\"t\" " + compact(time_) + " comes before the previous line's " + compact(previousTime) +
-                      " (lines go in time order)"};
+      throw LineFault{"\"t\" " + compact(time_) + " comes before the previous line's " +
+                      compact(previousTime) + " (lines go in time order)"};
     if (!kindField)
-      throw LineFault{"nothing to do: give one of \"key\", \"pad\", \"axis\", \"mouse\", \"click\", \"touch\", \"tap\""};
+      throw LineFault{
+          "nothing to do: give one of \"key\", \"pad\", \"axis\", \"mouse\", \"click\", \"touch\", \"tap\""};
     if (line_.contains("down") && line_.contains("hold"))
       throw LineFault{"\"hold\" is for a press and release; a line with \"down\" is one edge"};
     switch (kind) {
@@ -236,9 +245,10 @@ class LineReader {
     const std::string name = text("pad");
     const auto button = padButtonNamed(name);
     if (!button)
-      throw LineFault{"no gamepad button called \"" + name +
-                      "\" (a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder, rightshoulder, "
-                      "dpup, dpdown, dpleft, dpright)"};
+      throw LineFault{
+          "no gamepad button called \"" + name +
+          "\" (a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder, rightshoulder, "
+          "dpup, dpdown, dpleft, dpright)"};
     pressOrEdge(engine::GamepadButtonDown{kScriptGamepadId, *button},
                 engine::GamepadButtonUp{kScriptGamepadId, *button});
   }
@@ -251,9 +261,11 @@ class LineReader {
                       "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)"};
     if (!line_.contains("value")) throw LineFault{"an axis needs a \"value\""};
     const double value = number("value");
-    const bool trigger = *axis == engine::GamepadAxis::LeftTrigger || *axis == engine::GamepadAxis::RightTrigger;
+    const bool trigger =
+        *axis == engine::GamepadAxis::LeftTrigger || *axis == engine::GamepadAxis::RightTrigger;
     if (trigger ? (value < 0 || value > 1) : (value < -1 || value > 1))
-      throw LineFault{std::string("\"value\" of ") + (trigger ? "a trigger runs 0..1" : "a stick runs -1..1")};
+      throw LineFault{std::string("\"value\" of ") +
+                      (trigger ? "a trigger runs 0..1" : "a stick runs -1..1")};
     add(time_, engine::GamepadAxisMoved{kScriptGamepadId, *axis, static_cast<float>(value)});
   }
 
@@ -333,7 +345,8 @@ class LineReader {
 
 }  // namespace
 
-std::optional<InputScript> parseInputScript(const std::string& text, const std::string& name, std::string* error) {
+std::optional<InputScript> parseInputScript(const std::string& text, const std::string& name,
+                                            std::string* error) {
   InputScript script;
   std::istringstream in(text);
   std::string raw;

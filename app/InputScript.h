@@ -46,7 +46,8 @@ struct InputScript {
 };
 
 // `name` is what the error line calls the text (the file's path).
-std::optional<InputScript> parseInputScript(const std::string& text, const std::string& name, std::string* error);
+std::optional<InputScript> parseInputScript(const std::string& text, const std::string& name,
+                                            std::string* error);
 std::optional<InputScript> loadInputScript(const std::filesystem::path& file, std::string* error);
 
 }  // namespace app

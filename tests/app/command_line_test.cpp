@@ -7,8 +7,9 @@ namespace {
 using app::parseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-  const auto r = parseCommandLine({"--headless", "--level", "3", "--hard", "--seconds", "2.5", "--data-dir",
-                                   "/tmp/d", "--trace", "t.jsonl", "--print-store", "--assets", "a", "--input", "s.jsonl"});
+  const auto r =
+      parseCommandLine({"--headless", "--level", "3", "--hard", "--seconds", "2.5", "--data-dir", "/tmp/d",
+                        "--trace", "t.jsonl", "--print-store", "--assets", "a", "--input", "s.jsonl"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.level, 3);

@@ -25,10 +25,13 @@ std::string describe(const app::ScriptedEvent& scripted) {
         if constexpr (std::is_same_v<E, KeyUp>) s << "key up " << static_cast<int>(e.key);
         if constexpr (std::is_same_v<E, GamepadButtonDown>) s << "pad down " << static_cast<int>(e.button);
         if constexpr (std::is_same_v<E, GamepadButtonUp>) s << "pad up " << static_cast<int>(e.button);
-        if constexpr (std::is_same_v<E, GamepadAxisMoved>) s << "axis " << static_cast<int>(e.axis) << '=' << e.value;
+        if constexpr (std::is_same_v<E, GamepadAxisMoved>)
+          s << "axis " << static_cast<int>(e.axis) << '=' << e.value;
         if constexpr (std::is_same_v<E, MouseMove>) s << "mouse move ", at(e.position);
-        if constexpr (std::is_same_v<E, MouseButtonDown>) s << "mouse down " << static_cast<int>(e.button) << ' ', at(e.position);
-        if constexpr (std::is_same_v<E, MouseButtonUp>) s << "mouse up " << static_cast<int>(e.button) << ' ', at(e.position);
+        if constexpr (std::is_same_v<E, MouseButtonDown>)
+          s << "mouse down " << static_cast<int>(e.button) << ' ', at(e.position);
+        if constexpr (std::is_same_v<E, MouseButtonUp>)
+          s << "mouse up " << static_cast<int>(e.button) << ' ', at(e.position);
         if constexpr (std::is_same_v<E, TouchDown>) s << "touch down " << e.fingerId << ' ', at(e.position);
         if constexpr (std::is_same_v<E, TouchMove>) s << "touch move " << e.fingerId << ' ', at(e.position);
         if constexpr (std::is_same_v<E, TouchUp>) s << "touch up " << e.fingerId << ' ', at(e.position);
@@ -92,9 +95,10 @@ TEST(InputScript, GoodLinesMakeTheirEvents) {
 }
 
 TEST(InputScript, AReleaseLaterThanTheNextLineComesAfterIt) {
-  EXPECT_EQ(parsed("{\"t\": 1, \"key\": \"Return\", \"hold\": 1}\n{\"t\": 1.5, \"pad\": \"a\", \"down\": true}"),
-            (std::vector<std::string>{"1 key down " + n(kEnter), "1.5 pad down " + n(kSouth),
-                                      "2 key up " + n(kEnter)}));
+  EXPECT_EQ(
+      parsed("{\"t\": 1, \"key\": \"Return\", \"hold\": 1}\n{\"t\": 1.5, \"pad\": \"a\", \"down\": true}"),
+      (std::vector<std::string>{"1 key down " + n(kEnter), "1.5 pad down " + n(kSouth),
+                                "2 key up " + n(kEnter)}));
 }
 
 TEST(InputScript, ABadLineIsOneErrorNamingTheFileTheLineAndTheFault) {
@@ -162,7 +166,8 @@ TEST(ScriptedPlatform, HandsEachEventOverWhenItsTimeHasComeInScreenPixels) {
   ASSERT_TRUE(script) << error;
 
   InputBindings bindings;
-  bindings.actions.push_back({"steer", ActionKind::Value, ActionValueType::Float, {AxisComposite{Key::A, Key::D}}});
+  bindings.actions.push_back(
+      {"steer", ActionKind::Value, ActionValueType::Float, {AxisComposite{Key::A, Key::D}}});
   bindings.actions.push_back(
       {"confirm", ActionKind::Button, ActionValueType::Float, {ControlBinding{GamepadButton::South}}});
   InputSystem input(std::move(bindings));
@@ -176,7 +181,8 @@ TEST(ScriptedPlatform, HandsEachEventOverWhenItsTimeHasComeInScreenPixels) {
     if (c.started()) seen.push_back({now, "confirm"});
   });
   input.onFingerDown([&](const Finger& f) {
-    seen.push_back({now, "finger " + std::to_string(f.screenPosition.x) + "," + std::to_string(f.screenPosition.y)});
+    seen.push_back(
+        {now, "finger " + std::to_string(f.screenPosition.x) + "," + std::to_string(f.screenPosition.y)});
   });
 
   HeadlessPlatform headless({800, 600});

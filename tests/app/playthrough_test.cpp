@@ -57,24 +57,23 @@ TEST_F(Playthrough, FromTheMenuThroughTwoLevelsBackToTheMenuAndIntoLevelTwoFromT
       // The game opens in the menu; the play screen goes away.
       "game hidden", "menu shown",
       // Play: the intro, then level 1 with its tutorial, closed.
-      "menuPlay submitted", "intro shown", "level 1", "game shown", "intro hidden", "menu hidden", "tuto shown",
-      "tuto hidden",
+      "menuPlay submitted", "intro shown", "level 1", "game shown", "intro hidden", "menu hidden",
+      "tuto shown", "tuto hidden",
       // Paused, with the settings beside; the master volume down twice; resumed.
-      "pause shown", "config shown", "game hidden", "masterSlider changed", "masterSlider changed", "game shown",
-      "config hidden", "pause hidden",
+      "pause shown", "config shown", "game hidden", "masterSlider changed", "masterSlider changed",
+      "game shown", "config hidden", "pause hidden",
       // Level 1 won: the loading screen, on to level 2.
       "load shown", "game hidden", "loadNext submitted", "level 2", "game shown", "load hidden",
       // Level 2 won: on to level 3.
       "load shown", "game hidden", "loadNext submitted", "level 3", "game shown", "load hidden",
       // Paused, back to the menu, the level list, level 2.
       "pause shown", "config shown", "game hidden", "pauseMenu submitted", "menu shown", "pause hidden",
-      "config hidden", "menuLevels submitted", "levelPanel shown", "levelEntry pressed", "level 2", "game shown",
-      "menu hidden"};
+      "config hidden", "menuLevels submitted", "levelPanel shown", "levelEntry pressed", "level 2",
+      "game shown", "menu hidden"};
   EXPECT_EQ(story(traceFile), expected);
 
-  auto store = engine::KeyValueStore::open(dir / "data" / "store.db", [](const std::string& line) {
-    ADD_FAILURE() << line;
-  });
+  auto store = engine::KeyValueStore::open(dir / "data" / "store.db",
+                                           [](const std::string& line) { ADD_FAILURE() << line; });
   EXPECT_EQ(store->getInt("maxLevel", -1), 1) << "level 2 (index 1) won";
   EXPECT_EQ(store->getInt("datacubes-0", -1), 3) << "every cube of level 1";
   EXPECT_EQ(store->getInt("datacubes-1", -1), 3);
