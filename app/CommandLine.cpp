@@ -30,7 +30,7 @@ std::optional<double> parseNumber(const std::string& text) {
 std::string usage() {
   return "usage: neonroad [--headless] [--level N] [--hard] [--seconds S] [--data-dir DIR]\n"
          "                [--trace FILE] [--assets DIR] [--autopilot] [--print-store]\n"
-         "                [--size WxH] [--screenshot FILE]\n"
+         "                [--size WxH] [--screenshot FILE] [--input FILE]\n"
          "       neonroad --validate-levels [--hard] [--assets DIR]";
 }
 
@@ -78,6 +78,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.tracePath) || o.tracePath.empty()) return fail("--trace needs a file");
     } else if (arg == "--screenshot") {
       if (!value(o.screenshotPath) || o.screenshotPath.empty()) return fail("--screenshot needs a file");
+    } else if (arg == "--input") {
+      if (!value(o.inputPath) || o.inputPath.empty()) return fail("--input needs a file of scripted input");
     } else if (arg == "--size") {
       if (!value(text)) return fail("--size needs WIDTHxHEIGHT");
       const auto x = text.find('x');

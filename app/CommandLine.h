@@ -19,6 +19,7 @@ struct Options {
   bool printStore = false;
   bool autopilot = false;
   std::string screenshotPath;  // PNG of the last frame, written before quitting
+  std::string inputPath;       // scripted input, JSON lines (app/InputScript.h)
   int width = 1280;            // window size (--size WxH)
   int height = 720;
   bool validateLevels = false;

@@ -144,7 +144,20 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
   }
 
   if (options.validateLevels) return validateLevels(options);
-  if (!options.printStore) return options.headless ? runHeadless(options) : runWindowed(options);
+  if (!options.printStore) {
+    // Read in full before anything opens, so a bad line costs no window.
+    InputScript script;
+    if (!options.inputPath.empty()) {
+      std::string error;
+      auto loaded = loadInputScript(options.inputPath, &error);
+      if (!loaded) {
+        std::cerr << "neonroad: " << error << '\n';
+        return 2;
+      }
+      script = std::move(*loaded);
+    }
+    return options.headless ? runHeadless(options, script) : runWindowed(options, script);
+  }
 
   GameApp game(options);
   if (const int status = game.start(); status != 0) return status;

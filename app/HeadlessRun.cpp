@@ -2,22 +2,25 @@
 
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
+#include "app/ScriptedPlatform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/vehicle/CarControls.h"
 
 namespace app {
 
-int runHeadless(const Options& options) {
-  // Nothing presses a key here, so the built-in bindings serve; the car is
-  // wired to its input exactly as in the window.
+int runHeadless(const Options& options, const InputScript& script) {
   engine::InputSystem input(game::defaultInputBindings());
-  engine::HeadlessPlatform platform({options.width, options.height});
+  engine::HeadlessPlatform headless({options.width, options.height});
   GameApp game(options);
-  game.usePlatform(platform, input);
+  ScriptedPlatform scripted(headless, script, [&game] { return game.services().time.time; });
+  game.usePlatform(scripted, input);
   if (const int status = game.start(); status != 0) return status;
+  // The shipped bindings, as in the window, so a script's keys do here what
+  // they do for a player; read once the assets are known to be there.
+  input.setBindings(game::loadInputBindings(findAssetsFolder(options)));
   // Without a time limit the headless game plays on; 20 minutes is a long run.
-  runLoop(game.session(), {platform}, {options.seconds.value_or(1200.0), {}});
+  runLoop(game.session(), {scripted}, {options.seconds.value_or(1200.0), {}});
   return 0;
 }
 

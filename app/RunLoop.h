@@ -2,18 +2,18 @@
 // frame is Engine::frame's (engine/scene/Engine.cpp). Before each frame the
 // game session pumps the platform's events into the input system
 // (GameSession::usePlatform); after it this loop hands the frame to the
-// audio mixer and the renderer (where there are) and the platform presents it.
+// audio and the renderer (where there are) and the platform presents it.
 // Between frames the pacer, where there is one, holds the frame rate the
 // game asks for and measures the frame; without one every frame is 1/60 s.
 #pragma once
 
 #include "game/scenes/GameSession.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace engine {
-class AudioMixer;
 class FramePacer;
 class GlRenderer;
 class Platform;
@@ -21,10 +21,12 @@ class Platform;
 
 namespace app {
 
+class GameAudio;
+
 struct RunParts {
   engine::Platform& platform;
   engine::GlRenderer* renderer = nullptr;  // absent headless
-  engine::AudioMixer* mixer = nullptr;     // absent headless, or without a sound device
+  GameAudio* audio = nullptr;              // absent headless
   engine::FramePacer* pacer = nullptr;     // absent: fixed 1/60 s frames, back to back
 };
 
@@ -34,6 +36,9 @@ struct RunEnd {
   std::optional<double> seconds;
   // The last frame as a PNG; needs a renderer and `seconds`.
   std::string screenshotPath;
+  // Told once, as soon as the first frame has been presented (the start-up
+  // benchmark measures launch to it).
+  std::function<void()> firstFrameShown;
 };
 
 // Runs frames of a started game until `end` or the platform's quit. The

@@ -4,10 +4,16 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
+
+#include <functional>
 
 namespace app {
 
 // Returns the exit status: 1 with one error line when no window can open.
-int runWindowed(const Options& options);
+// The script's events arrive beside the devices'. `firstFrameShown` is told
+// once the first frame is on screen.
+int runWindowed(const Options& options, const InputScript& script = {},
+                std::function<void()> firstFrameShown = {});
 
 }  // namespace app

@@ -7,8 +7,9 @@ namespace {
 using app::parseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-  const auto r = parseCommandLine({"--headless", "--level", "3", "--hard", "--seconds", "2.5", "--data-dir",
-                                   "/tmp/d", "--trace", "t.jsonl", "--print-store", "--assets", "a"});
+  const auto r =
+      parseCommandLine({"--headless", "--level", "3", "--hard", "--seconds", "2.5", "--data-dir", "/tmp/d",
+                        "--trace", "t.jsonl", "--print-store", "--assets", "a", "--input", "s.jsonl"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.level, 3);
@@ -18,6 +19,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(r.options.tracePath, "t.jsonl");
   EXPECT_TRUE(r.options.printStore);
   EXPECT_EQ(r.options.assetsDir, "a");
+  EXPECT_EQ(r.options.inputPath, "s.jsonl");
 }
 
 TEST(CommandLine, BadInputIsOneLineNamingTheProblem) {
@@ -30,6 +32,7 @@ TEST(CommandLine, BadInputIsOneLineNamingTheProblem) {
       {{"--seconds", "nan"}, "--seconds must be a positive number"},
       {{"--data-dir", "--hard"}, "--data-dir needs a folder"},
       {{"--trace"}, "--trace needs a file"},
+      {{"--input"}, "--input needs a file"},
   };
   for (const auto& [args, fault] : cases) {
     const auto r = parseCommandLine(args);

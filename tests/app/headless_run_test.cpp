@@ -113,4 +113,16 @@ TEST_F(HeadlessRun, BadStartsAreOneErrorLineAndANonZeroStatus) {
   EXPECT_NE(capture.errors()[1].find("has no levels folder"), std::string::npos);
 }
 
+TEST_F(HeadlessRun, AMalformedInputScriptStopsTheRunWithOneLineAndStatusTwo) {
+  const fs::path script = dir / "bad.jsonl";
+  std::ofstream(script) << "{\"t\": 0.5, \"key\": \"Return\"}\n{\"t\": 1, \"tap\": [0.5]}\n";
+  const fs::path traceFile = dir / "t.jsonl";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run({"--headless", "--seconds", "1", "--input", script.string(), "--trace", traceFile.string()}),
+            2);
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, "neonroad: " + script.string() + ":2: \"tap\" must be a position [x, y]\n");
+  EXPECT_FALSE(fs::exists(traceFile)) << "nothing ran";
+}
+
 }  // namespace
