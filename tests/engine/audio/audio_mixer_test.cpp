@@ -58,7 +58,7 @@ TEST_F(Mixer, SourceAndMasterVolumeScaleTheOutput) {
   ASSERT_GT(full, kAudible);
   for (const Case& c : cases) {
     source.volume = c.volume;
-    device->setMasterVolume(c.master);
+    services.audioVolume = c.master;
     const float heard = rms(settle(0.2f).mono());
     EXPECT_NEAR(heard / full, c.volume * c.master, 0.01f) << c.volume << " x " << c.master;
   }
