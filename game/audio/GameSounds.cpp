@@ -2,6 +2,7 @@
 
 #include "engine/audio/Synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -157,12 +158,57 @@ AudioClip makePortalShatter() {
   return clip;
 }
 
+// A short, soft blip that rises a fifth: a sine with a little second
+// harmonic, over in 60 ms so a quick run of clicks stays clean.
+AudioClip makeUiBlip() {
+  const std::size_t length = samplesFor(0.06f);
+  AudioClip clip;
+  clip.samples.resize(length);
+  double phase = 0.0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const float t = timeOf(i);
+    const float hz = 1320.0f + 660.0f * std::min(t / 0.015f, 1.0f);
+    phase += static_cast<double>(hz) / kRate;
+    const float w = 2.0f * synth::kPi * static_cast<float>(phase - std::floor(phase));
+    clip.samples[i] = synth::attackDecay(t, 0.002f, 0.014f) * (std::sin(w) + 0.2f * std::sin(2.0f * w));
+  }
+  synth::fadeEdges(clip.samples, 0, samplesFor(0.01f));
+  synth::normalize(clip.samples, 0.5f);
+  return clip;
+}
+
+// The end screen: the tune's chord of A minor rolled upwards in bells, then
+// lifted to A major (a Picardy third) that rings out over two seconds.
+AudioClip makeEndFanfare() {
+  const std::size_t length = samplesFor(3.2f);
+  struct Note {
+    float hz, start, decay, level;
+  };
+  const Note notes[] = {{220.00f, 0.00f, 1.2f, 0.8f},  {261.63f, 0.12f, 0.8f, 0.6f}, {329.63f, 0.24f, 0.8f, 0.6f},
+                        {440.00f, 0.36f, 1.0f, 0.7f},  {220.00f, 0.72f, 2.0f, 0.8f}, {277.18f, 0.80f, 1.6f, 0.6f},
+                        {329.63f, 0.88f, 1.6f, 0.6f},  {440.00f, 0.96f, 1.8f, 0.7f}, {554.37f, 1.04f, 1.6f, 0.5f},
+                        {659.26f, 1.12f, 1.4f, 0.45f}, {880.00f, 1.20f, 1.2f, 0.4f}};
+  AudioClip clip;
+  clip.samples.resize(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const float t = timeOf(i);
+    float sum = 0.0f;
+    for (const Note& n : notes) sum += n.level * bell(n.hz, t - n.start, 0.004f, n.decay);
+    clip.samples[i] = sum;
+  }
+  synth::fadeEdges(clip.samples, 0, samplesFor(0.3f));
+  synth::normalize(clip.samples, 0.6f);
+  return clip;
+}
+
 void addGameSounds(engine::ClipLibrary& library) {
   library.add("engine", makeEngineHum());
   library.add("tires", makeTireHiss());
   library.add("collect", makeCollectChime());
   library.add("despawn", makeDespawnWhoosh());
   library.add("shatter", makePortalShatter());
+  library.add("ui", makeUiBlip());
+  library.add("end", makeEndFanfare());
 }
 
 }  // namespace game
