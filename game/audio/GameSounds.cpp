@@ -23,6 +23,24 @@ float timeOf(std::size_t i) {
   return static_cast<float>(i) / kRate;
 }
 
+// How loud each sound is heard, as the RMS of its loudest 0.1 s at volume 1,
+// balanced against each other and the music (whose level the music source's
+// volume sets, about 0.03 on this scale). The engine hums under the music;
+// the tire hiss is played at a tenth at most; the chime, the respawn and the
+// shatter stand out over both.
+constexpr float kEngineLoudness = 0.03f;
+constexpr float kTireLoudness = 0.14f;
+constexpr float kChimeLoudness = 0.07f;
+constexpr float kDespawnLoudness = 0.11f;
+constexpr float kShatterLoudness = 0.12f;
+constexpr float kUiLoudness = 0.045f;
+constexpr float kEndLoudness = 0.09f;
+constexpr float kCeiling = 0.9f;
+
+void setLoudness(AudioClip& clip, float rms) {
+  synth::setLoudness(clip.samples, rms, samplesFor(0.1f), kCeiling);
+}
+
 // A soft bell: a sine with a quieter octave and twelfth that die away first.
 float bell(float hz, float t, float attack, float decay) {
   if (t < 0.0f) return 0.0f;
@@ -56,7 +74,7 @@ AudioClip makeEngineHum() {
     const float out = smoothB.lowPass(smoothA.lowPass(raw * throb));
     if (i >= length) clip.samples[i - length] = out;
   }
-  synth::normalize(clip.samples, 0.45f);
+  setLoudness(clip, kEngineLoudness);
   return clip;
 }
 
@@ -78,7 +96,7 @@ AudioClip makeTireHiss() {
     clip.samples[i] = grain * hiss.process(white).band + 0.6f * rumble.process(white).low;
   }
   synth::closeLoop(clip.samples, overlap);
-  synth::normalize(clip.samples, 0.35f);
+  setLoudness(clip, kTireLoudness);
   return clip;
 }
 
@@ -93,7 +111,7 @@ AudioClip makeCollectChime() {
     clip.samples[i] = bell(523.25f, t, 0.006f, 0.09f) + 0.9f * bell(783.99f, t - 0.07f, 0.006f, 0.11f);
   }
   synth::fadeEdges(clip.samples, 0, samplesFor(0.03f));
-  synth::normalize(clip.samples, 0.6f);
+  setLoudness(clip, kChimeLoudness);
   return clip;
 }
 
@@ -119,7 +137,7 @@ AudioClip makeDespawnWhoosh() {
     clip.samples[i] = envelope * soften.process(0.5f * voice * gate + 1.2f * whoosh).low;
   }
   synth::fadeEdges(clip.samples, samplesFor(0.002f), samplesFor(0.05f));
-  synth::normalize(clip.samples, 0.55f);
+  setLoudness(clip, kDespawnLoudness);
   return clip;
 }
 
@@ -154,7 +172,7 @@ AudioClip makePortalShatter() {
     clip.samples[i] = tame.process(0.25f * sparkle + burst).low;
   }
   synth::fadeEdges(clip.samples, 0, samplesFor(0.08f));
-  synth::normalize(clip.samples, 0.55f);
+  setLoudness(clip, kShatterLoudness);
   return clip;
 }
 
@@ -173,7 +191,7 @@ AudioClip makeUiBlip() {
     clip.samples[i] = synth::attackDecay(t, 0.002f, 0.014f) * (std::sin(w) + 0.2f * std::sin(2.0f * w));
   }
   synth::fadeEdges(clip.samples, 0, samplesFor(0.01f));
-  synth::normalize(clip.samples, 0.5f);
+  setLoudness(clip, kUiLoudness);
   return clip;
 }
 
@@ -197,7 +215,7 @@ AudioClip makeEndFanfare() {
     clip.samples[i] = sum;
   }
   synth::fadeEdges(clip.samples, 0, samplesFor(0.3f));
-  synth::normalize(clip.samples, 0.6f);
+  setLoudness(clip, kEndLoudness);
   return clip;
 }
 

@@ -62,6 +62,7 @@ struct Voice {
   float sentPitch = -1.0f;
   float sentGain = -1.0f;
   int sentLoop = -1;
+  int sentSpatial = -1;
   glm::vec3 sentPosition{1e30f};
 };
 
@@ -150,7 +151,7 @@ struct AudioMixer::Impl {
     voice.started = false;
     voice.boundClip.clear();
     voice.sentPitch = voice.sentGain = -1.0f;
-    voice.sentLoop = -1;
+    voice.sentLoop = voice.sentSpatial = -1;
     voice.sentPosition = glm::vec3(1e30f);
   }
 
@@ -289,10 +290,18 @@ struct AudioMixer::Impl {
     if (gain != voice.sentGain) alSourcef(voice.al, AL_GAIN, voice.sentGain = gain);
     const int loop = source.loop ? 1 : 0;
     if (loop != voice.sentLoop) alSourcei(voice.al, AL_LOOPING, voice.sentLoop = loop);
-    const glm::vec3 position = source.transform().position();
+    const int spatial = source.spatial ? 1 : 0;
+    if (spatial != voice.sentSpatial) {
+      voice.sentSpatial = spatial;
+      alSourcei(voice.al, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+      alSourcef(voice.al, AL_ROLLOFF_FACTOR, spatial ? kRolloff : 0.0f);
+      voice.sentPosition = glm::vec3(1e30f);
+    }
+    // A source that is not placed sits on the listener.
+    const glm::vec3 position = spatial ? source.transform().position() : glm::vec3(0.0f);
     if (position != voice.sentPosition) {
       voice.sentPosition = position;
-      const glm::vec3 at = toAl(position);
+      const glm::vec3 at = spatial ? toAl(position) : glm::vec3(0.0f);
       alSource3f(voice.al, AL_POSITION, at.x, at.y, at.z);
     }
   }
