@@ -1,6 +1,6 @@
 #include "app/RunLoop.h"
 
-#include "engine/audio/openal/AudioMixer.h"
+#include "app/GameAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
@@ -28,7 +28,7 @@ void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) 
   const auto reachedEnd = [&] { return end.seconds && services.time.time + 1e-6 >= *end.seconds; };
 
   engine.afterFrame = [&](engine::Scene& scene) {
-    if (parts.mixer) parts.mixer->update(scene);
+    if (parts.audio) parts.audio->afterFrame(scene);
     if (parts.renderer) {
       parts.renderer->render(scene, services.screen.width, services.screen.height);
       if (reachedEnd() && !end.screenshotPath.empty()) writeScreenshot(*parts.renderer, end.screenshotPath);

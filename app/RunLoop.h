@@ -2,7 +2,7 @@
 // frame is Engine::frame's (engine/scene/Engine.cpp). Before each frame the
 // game session pumps the platform's events into the input system
 // (GameSession::usePlatform); after it this loop hands the frame to the
-// audio mixer and the renderer (where there are) and the platform presents it.
+// sound (mixer and music) and the renderer (where there are) and the platform presents it.
 // Between frames the pacer, where there is one, holds the frame rate the
 // game asks for and measures the frame; without one every frame is 1/60 s.
 #pragma once
@@ -13,7 +13,6 @@
 #include <string>
 
 namespace engine {
-class AudioMixer;
 class FramePacer;
 class GlRenderer;
 class Platform;
@@ -21,10 +20,12 @@ class Platform;
 
 namespace app {
 
+class GameAudio;
+
 struct RunParts {
   engine::Platform& platform;
   engine::GlRenderer* renderer = nullptr;  // absent headless
-  engine::AudioMixer* mixer = nullptr;     // absent headless, or without a sound device
+  GameAudio* audio = nullptr;              // absent headless
   engine::FramePacer* pacer = nullptr;     // absent: fixed 1/60 s frames, back to back
 };
 

@@ -1,16 +1,14 @@
 #include "app/WindowedRun.h"
 
 #include "app/GameApp.h"
+#include "app/GameAudio.h"
 #include "app/RunLoop.h"
-#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/openal/AudioDevice.h"
-#include "engine/audio/openal/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "game/audio/GameSounds.h"
 #include "game/vehicle/CarControls.h"
 
 #include <memory>
@@ -40,18 +38,13 @@ int runWindowed(const Options& options) {
   if (const int status = game.start(); status != 0) return status;
 
   // No sound device is not fatal: the game plays on silent.
-  engine::ClipLibrary clips;
-  game::addGameSounds(clips);
-  std::unique_ptr<engine::AudioDevice> audio = engine::AudioDevice::openDefault(&error);
-  std::unique_ptr<engine::AudioMixer> mixer;
-  if (audio)
-    mixer = std::make_unique<engine::AudioMixer>(*audio, clips);
-  else
-    engine::Log::error(error);
+  std::unique_ptr<engine::AudioDevice> device = engine::AudioDevice::openDefault(&error);
+  if (!device) engine::Log::error(error);
+  GameAudio audio(std::move(device));
 
   const int frameRate = game.services().time.targetFrameRate;
   engine::FramePacer pacer(frameRate > 0 ? frameRate : 60);
-  runLoop(game.session(), {*platform, renderer.get(), mixer.get(), &pacer},
+  runLoop(game.session(), {*platform, renderer.get(), &audio, &pacer},
           {options.seconds, options.screenshotPath});
   return 0;
 }

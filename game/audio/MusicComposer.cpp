@@ -45,9 +45,17 @@ MusicComposer::MusicComposer() : score_(music::writeScore()) {
 MusicComposer::~MusicComposer() = default;
 
 void MusicComposer::planRenders() {
+  // The two buses are 14 MB each: touched a chunk at a time, so that the
+  // first writes to fresh memory do not all land in one frame.
+  tasks_.push_back({chunks(kLoopSamples), 2 * kChunk, [this](std::size_t begin, std::size_t end) {
+                      if (begin == 0) {
+                        dry_.reserve(kLoopSamples);
+                        echoed_.reserve(kLoopSamples);
+                      }
+                      dry_.resize(std::min(end * kChunk, kLoopSamples), 0.0f);
+                      echoed_.resize(std::min(end * kChunk, kLoopSamples), 0.0f);
+                    }});
   tasks_.push_back({1, 1, [this](std::size_t, std::size_t) {
-                      dry_.assign(kLoopSamples, 0.0f);
-                      echoed_.assign(kLoopSamples, 0.0f);
                       duck_.resize(kBeatSamples);
                       for (std::size_t i = 0; i < kBeatSamples; ++i)
                         duck_[i] = 1.0f - kDuckDepth * std::exp(-static_cast<float>(i) / (kDuckSeconds * music::kRate));

@@ -5,11 +5,17 @@
 
 #include "engine/scene/Component.h"
 
+namespace engine {
+class MusicSource;
+}
+
 namespace game {
 
 class MusicManager : public engine::Component {
  public:
   static MusicManager* instance;
+  static constexpr float kMusicFact = 0.2f;
+  engine::MusicSource* music = nullptr;  // authored
   // The cutoff of the music's low-pass filter in hertz: 500 muffled, 22000 open.
   static void setFilter(float cutoffHz);
   float cutoff = 22000.0f;

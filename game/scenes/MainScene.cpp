@@ -1,6 +1,7 @@
 #include "game/scenes/MainScene.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MusicSource.h"
 #include "engine/core/Log.h"
 #include "engine/effects/Light.h"
 #include "engine/effects/ParticleEffect.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "game/audio/GameSounds.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/DataCube.h"
 #include "game/level/DisolverCurve.h"
@@ -106,7 +108,10 @@ GameObject& addPortal(Scene& scene, GameObject& levelObject, const glm::vec3& po
   GameObject& portal = scene.createObject("Portal", &levelObject);
   portal.transform().localPosition = position;
   portal.addComponent<Portal>();
-  portal.addComponent<engine::AudioSource>().clip = "shatter";
+  auto& shatter = portal.addComponent<engine::AudioSource>();
+  shatter.clip = "shatter";
+  // The view has left for the stargate by the time it rings out.
+  shatter.spatial = false;
   // The gate is ten units wide before the portal scales it to the road.
   GameObject& gate = scene.createObject("Gate", &portal);
   auto& trigger = gate.addComponent<engine::Collider>();
@@ -152,6 +157,9 @@ engine::AudioSource& addSound(Scene& scene, GameObject& car, const char* name, c
   source.clip = clip;
   source.loop = loop;
   source.playOnAwake = loop;
+  // The player's own car: heard as loud wherever the camera is, so the
+  // respawn is not lost while the camera catches up with the spawn point.
+  source.spatial = false;
   return source;
 }
 
@@ -274,7 +282,13 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   GameObject& managers = scene.createObject("Managers");
   managers.addComponent<GAEvents>();
   managers.addComponent<UIManager>();
-  managers.addComponent<MusicManager>();
+  auto& musicManager = managers.addComponent<MusicManager>();
+  GameObject& track = scene.createObject("Music", &managers);
+  auto& music = track.addComponent<engine::MusicSource>();
+  music.clip = kMusicClip;
+  music.playOnAwake = true;
+  music.volume = MusicManager::kMusicFact;
+  musicManager.music = &music;
   managers.addComponent<Analytics>();
   managers.addComponent<Rating>();
   managers.addComponent<Ads>();
