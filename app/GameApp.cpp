@@ -94,8 +94,9 @@ int GameApp::start() {
                          std::to_string(settings.levels.size()) + " levels");
     settings.levelIndex = *options_.level - 1;
   }
-  // Until the menu screens exist the game starts straight in play.
-  settings.startMenu = false;
+  // The game opens in the menu; --level N plays that level at once.
+  settings.startMenu = !options_.level;
+  settings.assetsDir = assets;
   settings.autopilot = options_.autopilot;
   settings.visuals = !options_.headless;
   config.hardmode = options_.hard;

@@ -210,7 +210,7 @@ void levels() {
   };
   // As the game plays them: the engine at cruising pitch, the tires at their
   // loudest slide, the music at its full setting.
-  const Sound sounds[] = {{"music", game::MusicManager::kMusicFact, 1.0f, true},
+  const Sound sounds[] = {{"music", game::MusicManager::MUSIC_FACT, 1.0f, true},
                           {"engine", 1.0f, 1.3f, true},
                           {"tires", 0.1f, 1.0f, true},
                           {"collect", 1.0f, 1.2f, false},

@@ -78,6 +78,7 @@ void InputSystem::handle(const InputEvent& event) {
   while (!pending_.empty()) {
     const InputEvent next = std::move(pending_.front());
     pending_.pop_front();
+    if (filter_ && filter_(next)) continue;
     process(next);
   }
   processing_ = false;

@@ -66,6 +66,11 @@ class InputSystem {
   // done, so callbacks always see events in order.
   void handle(const InputEvent& event);
 
+  // Sees every event first; an event it returns true for goes no further: no device state,
+  // finger or action hears of it (a UI that took a press, say). Null: nothing filters.
+  using EventFilter = std::function<bool(const InputEvent&)>;
+  void setEventFilter(EventFilter filter) { filter_ = std::move(filter); }
+
  private:
   enum class SubscriptionKind { Action, FingerDown, FingerMove, FingerUp };
   struct Subscription {
@@ -103,6 +108,7 @@ class InputSystem {
   std::vector<Finger> fingers_;
   std::deque<InputEvent> pending_;
   bool processing_ = false;
+  EventFilter filter_;
 };
 
 }  // namespace engine

@@ -1,5 +1,10 @@
 #include "engine/ui/RectLayout.h"
 
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiTree.h"
+
+#include <glm/common.hpp>
+
 namespace engine {
 
 UiRect computeRect(const RectLayoutValues& layout, const UiRect& parent, float scale) {
@@ -7,12 +12,22 @@ UiRect computeRect(const RectLayoutValues& layout, const UiRect& parent, float s
   const glm::vec2 span{parent.width, parent.height};
   const glm::vec2 anchorLow = origin + layout.anchorMin * span;
   const glm::vec2 anchorHigh = origin + layout.anchorMax * span;
-  const glm::vec2 size = (anchorHigh - anchorLow) + layout.size * scale;
+  // Insets larger than the parent (a tiny window) leave an empty rect at
+  // the pivot rather than one turned inside out.
+  const glm::vec2 size = glm::max((anchorHigh - anchorLow) + layout.size * scale, glm::vec2(0.0f));
   // The pivot travels with the anchors: a widget anchored to the right edge
   // with its pivot on the right grows leftwards.
   const glm::vec2 anchorPoint = anchorLow + (anchorHigh - anchorLow) * layout.pivot;
   const glm::vec2 topLeft = anchorPoint + layout.offset * scale - layout.pivot * size;
   return {topLeft.x, topLeft.y, size.x, size.y};
+}
+
+UiRect RectLayout::rect() const {
+  return uiLayoutRect(gameObject(), scene().services().screen);
+}
+
+UiRect RectLayout::screenRect() const {
+  return uiScreenRect(gameObject(), scene().services().screen);
 }
 
 }  // namespace engine

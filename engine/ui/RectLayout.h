@@ -1,17 +1,18 @@
 // Where a widget sits: a rectangle placed relative to its parent's
-// rectangle (the nearest ancestor with a RectLayout, else the screen).
+// rectangle (the nearest ancestor with a RectLayout, else the canvas).
 //
 // Anchors are fractions of the parent rect, (0,0) its top-left corner and
 // (1,1) its bottom-right. With anchorMin == anchorMax the widget is pinned
 // to that point and `size` is its size; with them apart it stretches with
 // the parent and `size` is added to the stretched span (negative insets it).
-// `pivot` is the point of the widget (0..1 of its own rect) that sits at
-// the anchor point plus `offset`.
+// A span that would come out negative (insets wider than the parent) is
+// empty, at the pivot. `pivot` is the point of the widget (0..1 of its own rect) that sits at
+// the anchor point plus `offset` (the anchored position, +y down).
+// `scale` scales the widget and everything under it about its pivot; a
+// negative scale mirrors it (a steering bar growing left).
 //
-// Offsets, sizes and font sizes are in reference pixels: pixels of a screen
-// 1080 pixels high. The UI scales with the screen's height, so a 36-pixel
-// label fills the same share of a 720p window as of a 4K one, while wider
-// screens just show more room left and right.
+// Offsets and sizes are in layout units (see Canvas): with the default
+// canvas, pixels of a screen whose short side is 1080 pixels.
 // Depends on the scene core and glm.
 #pragma once
 
@@ -24,7 +25,8 @@ namespace engine {
 
 constexpr float kUiReferenceHeight = 1080.0f;
 
-// Screen pixels per reference pixel.
+// Screen pixels per layout unit of a landscape screen `screenHeight` high
+// (what the default canvas gives it).
 inline float uiScale(float screenHeight) {
   return screenHeight / kUiReferenceHeight;
 }
@@ -33,15 +35,16 @@ struct RectLayoutValues {
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 offset{0.0f, 0.0f};    // reference pixels, +y down
-  glm::vec2 size{100.0f, 100.0f};  // reference pixels
+  glm::vec2 offset{0.0f, 0.0f};    // anchored position, layout units, +y down
+  glm::vec2 size{100.0f, 100.0f};  // layout units
+  glm::vec2 scale{1.0f, 1.0f};     // about the pivot, children included
 };
 
 class RectLayout : public Component {
  public:
   RectLayoutValues layout;
 
-  // Fills the parent, inset by `inset` reference pixels on every side.
+  // Fills the parent, inset by `inset` layout units on every side.
   void stretch(float inset = 0.0f) {
     layout.anchorMin = {0.0f, 0.0f};
     layout.anchorMax = {1.0f, 1.0f};
@@ -49,10 +52,26 @@ class RectLayout : public Component {
     layout.offset = {0.0f, 0.0f};
     layout.size = {-2.0f * inset, -2.0f * inset};
   }
+
+  glm::vec2 anchoredPosition() const { return layout.offset; }
+  void setAnchoredPosition(glm::vec2 position) { layout.offset = position; }
+  // The authored size (added to the anchors' span when they are apart).
+  glm::vec2 size() const { return layout.size; }
+  void setSize(glm::vec2 size) { layout.size = size; }
+  void setWidth(float width) { layout.size.x = width; }
+  void setHeight(float height) { layout.size.y = height; }
+  glm::vec2 scale() const { return layout.scale; }
+  void setScale(glm::vec2 scale) { layout.scale = scale; }
+
+  // The rectangle as laid out now, in layout units of its canvas, before
+  // its own and its ancestors' scale (what a widget of this rect "is").
+  UiRect rect() const;
+  // Where it lands on the screen now, in pixels, every scale applied.
+  UiRect screenRect() const;
 };
 
-// The widget's rectangle in screen pixels, `scale` screen pixels per
-// reference pixel (uiScale of the screen height).
+// The widget's rectangle in `parent`'s space, `scale` units of that space
+// per layout unit. The layout's own `scale` is not applied here.
 UiRect computeRect(const RectLayoutValues& layout, const UiRect& parent, float scale);
 
 }  // namespace engine

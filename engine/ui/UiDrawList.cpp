@@ -2,81 +2,78 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RectLayout.h"
 #include "engine/ui/UiImage.h"
 
 namespace engine {
 namespace {
 
-struct Walk {
-  UiDrawList& out;
-  float scale;
+void addImage(const UiNode& node, UiDrawList& out) {
+  const UiImage& image = *node.image;
+  UiQuad quad;
+  quad.rect = node.rect;
+  quad.clip = intersect(node.clip, node.rect);
+  if (quad.clip.empty()) return;
+  quad.color = image.color * image.stateTint;
+  quad.color.w *= node.alpha;
+  quad.cornerRadius = image.cornerRadius * node.pixelsPerUnit;
+  quad.borderWidth = image.borderWidth * node.pixelsPerUnit;
+  quad.borderColor = image.borderColor;
+  quad.borderColor.w *= node.alpha * image.stateTint.w;
+  if (quad.color.w > 0.0f || (quad.borderWidth > 0.0f && quad.borderColor.w > 0.0f))
+    out.quads.push_back(quad);
+}
 
-  void visit(const GameObject& object, const UiRect& parentRect, float parentAlpha) {
-    if (!object.activeSelf()) return;
-    float alpha = parentAlpha;
-    UiRect rect = parentRect;
-    const UiImage* image = nullptr;
-    const Label* label = nullptr;
-    for (const auto& component : object.components()) {
-      Component* c = component.get();
-      if (!c->enabled()) continue;
-      if (const auto* group = dynamic_cast<const CanvasGroup*>(c))
-        alpha *= group->alpha;
-      else if (const auto* layout = dynamic_cast<const RectLayout*>(c))
-        rect = computeRect(layout->layout, parentRect, scale);
-      else if (const auto* i = dynamic_cast<const UiImage*>(c))
-        image = i;
-      else if (const auto* l = dynamic_cast<const Label*>(c))
-        label = l;
-    }
-    // A faded-out screen costs nothing below it.
-    if (alpha <= 0.0f) return;
-    if (image) addImage(*image, rect, alpha);
-    if (label) addLabel(*label, rect, alpha);
-    for (const Transform* child : object.transform().children()) visit(child->gameObject(), rect, alpha);
-  }
-
-  void addImage(const UiImage& image, const UiRect& rect, float alpha) {
+void addLabel(const UiNode& node, UiDrawList& out) {
+  const Label& label = *node.label;
+  if (!label.font || label.text.empty() || label.color.w * node.alpha <= 0.0f) return;
+  // Glyphs stay inside the label's own rect as well as the masks.
+  const UiRect clip = intersect(node.clip, node.rect);
+  if (clip.empty()) return;
+  const float ppu = node.pixelsPerUnit;
+  TextFitOptions options;
+  options.overflow = label.overflow;
+  options.minPixelSize = label.minFontSize * ppu;
+  options.wrap = label.wrap;
+  FittedText& fitted = out.textScratch.fitted;
+  fitText(*label.font, label.text, label.fontSize * ppu, node.rect.width, node.rect.height, options, fitted);
+  out.glyphScratch.clear();
+  layoutLines(*label.font, fitted.lines, fitted.pixelSize, node.rect, label.align, out.glyphScratch);
+  glm::vec4 color = label.color;
+  color.w *= node.alpha;
+  for (const GlyphQuad& glyph : out.glyphScratch) {
     UiQuad quad;
-    quad.rect = rect;
-    quad.color = image.color;
-    quad.color.w *= alpha;
-    quad.cornerRadius = image.cornerRadius * scale;
-    quad.borderWidth = image.borderWidth * scale;
-    quad.borderColor = image.borderColor;
-    quad.borderColor.w *= alpha;
-    if (quad.color.w > 0.0f || (quad.borderWidth > 0.0f && quad.borderColor.w > 0.0f))
-      out.quads.push_back(quad);
+    quad.rect = glyph.rect;
+    quad.clip = intersect(clip, glyph.rect);
+    if (quad.clip.empty()) continue;
+    quad.color = color;
+    quad.font = label.font.get();
+    quad.uvMin = glyph.uvMin;
+    quad.uvMax = glyph.uvMax;
+    out.quads.push_back(quad);
   }
-
-  void addLabel(const Label& label, const UiRect& rect, float alpha) {
-    if (!label.font || label.text.empty() || label.color.w * alpha <= 0.0f) return;
-    out.glyphScratch.clear();
-    layoutText(*label.font, label.text, label.fontSize * scale, rect, label.align, out.glyphScratch);
-    glm::vec4 color = label.color;
-    color.w *= alpha;
-    for (const GlyphQuad& glyph : out.glyphScratch) {
-      UiQuad quad;
-      quad.rect = glyph.rect;
-      quad.color = color;
-      quad.font = label.font.get();
-      quad.uvMin = glyph.uvMin;
-      quad.uvMax = glyph.uvMax;
-      out.quads.push_back(quad);
-    }
-  }
-};
+}
 
 }  // namespace
 
 void gatherUiDrawList(const Scene& scene, int screenWidth, int screenHeight, UiDrawList& out) {
   out.quads.clear();
-  const UiRect screen{0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
-  Walk walk{out, uiScale(static_cast<float>(screenHeight))};
-  for (const GameObject* root : scene.roots()) walk.visit(*root, screen, 1.0f);
+  collectUiNodes(scene, Screen{screenWidth, screenHeight}, out.nodes, true);
+  for (const UiNode& node : out.nodes) {
+    if (node.image && (!node.mask || node.showMaskGraphic)) addImage(node, out);
+    if (node.label) addLabel(node, out);
+  }
+}
+
+void batchUiQuads(const std::vector<UiQuad>& quads, std::vector<UiBatch>& out) {
+  out.clear();
+  for (std::size_t i = 0; i < quads.size(); ++i) {
+    const Font* font = quads[i].font;
+    if (out.empty() || (font && out.back().font && font != out.back().font)) out.push_back({i, 0, nullptr});
+    UiBatch& batch = out.back();
+    if (font) batch.font = font;
+    ++batch.quadCount;
+  }
 }
 
 }  // namespace engine

@@ -3,15 +3,20 @@
 // children, siblings in order; on one object the image behind its label).
 // A widget shows only while its object is active in the hierarchy; its
 // opacity is multiplied by the alpha of every enabled CanvasGroup on its
-// object and ancestors. The lists are reused frame to frame.
+// object and ancestors. Each quad carries the part of it left visible by
+// the masks above it (and, for glyphs, by its label's rect); the renderer
+// draws only that part, so clipping costs no extra draw calls. Quads
+// clipped away entirely are dropped. The lists are reused frame to frame.
 // Depends on the scene core, the widgets and TextLayout.
 #pragma once
 
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiTree.h"
 
 #include <glm/vec4.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -21,7 +26,8 @@ class GameObject;
 class Scene;
 
 struct UiQuad {
-  UiRect rect;
+  UiRect rect;            // the whole shape (glyph box, image rect)
+  UiRect clip;            // the part of `rect` to draw: inside it, never empty
   glm::vec4 color{1.0f};  // straight alpha, groups folded in
   // A glyph from this font's atlas; null for a (rounded) rectangle.
   const Font* font = nullptr;
@@ -35,8 +41,21 @@ struct UiQuad {
 struct UiDrawList {
   std::vector<UiQuad> quads;
   std::vector<GlyphQuad> glyphScratch;
+  std::vector<UiNode> nodes;
+  TextScratch textScratch;
 };
 
 void gatherUiDrawList(const Scene& scene, int screenWidth, int screenHeight, UiDrawList& out);
+
+// A run of quads drawn in one call: rectangles ignore the atlas, so they
+// join whichever run is open; a run breaks only where the glyphs' font
+// changes. The renderer draws these; benchmarks count them.
+struct UiBatch {
+  std::size_t firstQuad = 0;
+  std::size_t quadCount = 0;
+  const Font* font = nullptr;  // the atlas to bind; null for rectangles only
+};
+
+void batchUiQuads(const std::vector<UiQuad>& quads, std::vector<UiBatch>& out);
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // A filled rectangle in its object's rectangle: solid colour, optionally
 // rounded corners and a border drawn inside the edge. Radius and border
-// are in reference pixels (see RectLayout). Depends on the scene core, glm.
+// are in layout units (see RectLayout). With `raycastTarget` the image
+// catches pointer presses (see UiEventSystem): a press on it does not
+// reach whatever lies behind it, nor the game's steering.
+// Depends on the scene core, glm.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -15,6 +18,10 @@ class UiImage : public Component {
   float cornerRadius = 0.0f;
   float borderWidth = 0.0f;
   glm::vec4 borderColor{1.0f};
+  bool raycastTarget = true;
+  // Multiplies `color` when drawn; a control (Selectable) tints its
+  // target image by state here, so the authored colour stays as set.
+  glm::vec4 stateTint{1.0f};
 };
 
 }  // namespace engine

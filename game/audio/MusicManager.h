@@ -1,30 +1,74 @@
-// The music manager. Music, its volume settings and the low-pass filter's
-// sound come with the audio work; the level transitions already drive the
-// filter's cutoff through setFilter.
+// The music manager: the music track and its low-pass filter, and the three
+// player settings of the settings screen (master volume, music volume, the
+// VHS effect), stored under their keys and shown in the screen's two sliders
+// and toggle.
+//
+// A pause muffles the music: its volume drops to a tenth and the filter
+// closes to 500 Hz over `pauseAnimationDuration`; a resume ramps both back
+// (the filter opens to 22000 Hz). Each ramp is a routine of its own: one
+// does not stop another that is still running, and both then write every
+// frame. The level transitions set the cutoff directly through setFilter.
 #pragma once
 
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 class MusicSource;
-}
+class Slider;
+class Toggle;
+}  // namespace engine
 
 namespace game {
 
 class MusicManager : public engine::Component {
  public:
   static MusicManager* instance;
-  static constexpr float kMusicFact = 0.2f;
-  engine::MusicSource* music = nullptr;  // authored
-  // The cutoff of the music's low-pass filter in hertz: 500 muffled, 22000 open.
-  static void setFilter(float cutoffHz);
-  float cutoff = 22000.0f;
+
+  // Authored. The music's low-pass filter is the music source's own
+  // (`cutoffHz`), run by the mixer on the stream.
+  engine::MusicSource* music = nullptr;
+  float pauseAnimationDuration = 0.1f;
+  float maxMusicVol = 0.5f;  // the music's volume when not muffled
+  engine::Slider* masterSlider = nullptr;
+  engine::Slider* musicSlider = nullptr;
+  engine::Toggle* vhsSFX = nullptr;
+  // The music setting (0..1) times this is the music's volume.
+  static constexpr float MUSIC_FACT = 0.2f;
+
+  static constexpr float kMuffledHz = 500.0f;
+  static constexpr float kOpenHz = 22000.0f;
+
+  // The filter's cutoff, in hertz.
+  static void setFilter(float value);
+  // The pause, skip and tutorial screens muffle the music; closing them
+  // brings it back.
+  static void pauseMusic();
+  static void resumeMusic();
+  // Shows the current settings in the settings screen: the sliders without
+  // telling their listeners, the toggle through its ordinary change.
+  static void initUI();
+  // Global volume back to the stored master volume.
+  static void resumeSound();
+
+  // The settings screen's controls.
+  void setMaster(float value);
+  void setMusic(float value);
+  void setVHS(bool value);
 
  protected:
-  void awake() override { instance = this; }
+  void awake() override;
   void onDestroy() override {
     if (instance == this) instance = nullptr;
   }
+
+ private:
+  engine::Routine pauseRamp();
+  engine::Routine resumeRamp();
+  float cutoff() const;
+  void setCutoff(float hz);
+  void setMusicVolume(float volume);
+  float& globalVolume();
 };
 
 }  // namespace game

@@ -25,7 +25,9 @@ void Level::awake() {
 }
 
 void Level::gatherCubes() {
-  dataCubes_ = gameObject().getComponentsInChildren<DataCube>();
+  // All of them, also while the level is switched off (the level list
+  // counts the cubes of levels not on show).
+  dataCubes_ = gameObject().getComponentsInChildren<DataCube>(true);
 }
 
 const std::vector<DataCube*>& Level::cubes() const {

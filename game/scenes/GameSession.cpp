@@ -1,8 +1,10 @@
 #include "game/scenes/GameSession.h"
 
 #include "engine/core/Trace.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/CustomSave.h"
 #include "game/level/DataCube.h"
@@ -11,6 +13,8 @@
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
 #include "game/services/Rating.h"
+#include "game/ui/LevelSelect.h"
+#include "game/ui/TutorialDevice.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/Car.h"
 
@@ -45,6 +49,7 @@ GameSession::GameSession(SessionConfig config)
 }
 
 GameSession::~GameSession() {
+  if (services_.input) services_.input->setEventFilter(nullptr);
   engine_.reset();
   if (config_.trace) config_.trace->setClock(nullptr);
   CustomSave::useStore(nullptr);
@@ -62,6 +67,7 @@ void GameSession::resetClassWideState() {
   MapManager::instance = nullptr;
   Car::instance = nullptr;
   UIManager::instance = nullptr;
+  LevelSelect::instance = nullptr;
   MusicManager::instance = nullptr;
   Ads::instance = nullptr;
   Analytics::instance = nullptr;
@@ -71,11 +77,19 @@ void GameSession::resetClassWideState() {
 
 void GameSession::usePlatform(engine::Platform& platform, engine::InputSystem& input) {
   services_.input = &input;
+  input.setEventFilter([this](const engine::InputEvent& event) { return routeToScreens(event); });
   services_.screen = platform.screen();
   engine_->beforeFrame = [this, &platform, &input](engine::Scene&) {
     platform.pumpEvents(input);
     services_.screen = platform.screen();
   };
+}
+
+bool GameSession::routeToScreens(const engine::InputEvent& event) {
+  const ScreenParts& screens = parts_.screens;
+  if (screens.tutorialDevice) screens.tutorialDevice->noteInput(event);
+  if (screens.manager && screens.manager->shortcut(event)) return true;
+  return screens.events && screens.events->handle(event);
 }
 
 void GameSession::start() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/Services.h"
+#include "engine/input/InputEvent.h"
 #include "game/scenes/MainScene.h"
 #include "game/services/ProgressionAnalytics.h"
 
@@ -51,6 +52,8 @@ class GameSession {
   // `input` and its screen size becomes the scene's. Both outlive the
   // session; call before start(), so the car finds its input. A session
   // without a platform has no input and a zero screen (most tests).
+  // Every event reaches the screens first (routeToScreens) and the game's
+  // actions and fingers only when no screen took it.
   void usePlatform(engine::Platform& platform, engine::InputSystem& input);
 
   // Builds and begins the scene "Main" from config().scene.
@@ -69,6 +72,9 @@ class GameSession {
 
  private:
   static void resetClassWideState();
+  // True when the screens took the event: the tutorial notes the device,
+  // the play screen's skip key, then the UI event system.
+  bool routeToScreens(const engine::InputEvent& event);
 
   SessionConfig config_;
   engine::Services services_;

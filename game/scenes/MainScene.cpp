@@ -26,7 +26,6 @@
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
 #include "game/services/Rating.h"
-#include "game/ui/UIManager.h"
 #include "game/vehicle/Autopilot.h"
 #include "game/vehicle/CameraFollow.h"
 #include "game/vehicle/Car.h"
@@ -281,14 +280,12 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   MainSceneParts parts;
   GameObject& managers = scene.createObject("Managers");
   managers.addComponent<GAEvents>();
-  managers.addComponent<UIManager>();
-  auto& musicManager = managers.addComponent<MusicManager>();
+  auto& music = managers.addComponent<MusicManager>();
   GameObject& track = scene.createObject("Music", &managers);
-  auto& music = track.addComponent<engine::MusicSource>();
-  music.clip = kMusicClip;
-  music.playOnAwake = true;
-  music.volume = MusicManager::kMusicFact;
-  musicManager.music = &music;
+  auto& musicSource = track.addComponent<engine::MusicSource>();
+  musicSource.clip = kMusicClip;
+  musicSource.playOnAwake = true;
+  music.music = &musicSource;
   managers.addComponent<Analytics>();
   managers.addComponent<Rating>();
   managers.addComponent<Ads>();
@@ -321,6 +318,7 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     addCarDissolver(scene, map, *follow.carTransform);
     if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
   }
+  parts.screens = buildScreens(scene, settings.assetsDir, settings.startMenu, music);
   if (settings.visuals) addSceneVisuals(scene, parts);
   return parts;
 }

@@ -7,6 +7,7 @@
 #include "game/level/LevelFile.h"
 #include "game/scenes/MainSceneParts.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,8 @@ struct MainSceneSettings {
   int levelIndex = 0;      // the level on show in direct play
   bool autopilot = false;  // the car drives itself
   bool visuals = false;    // meshes and materials for the renderer (windowed runs)
+  // The screens' layouts (ui/) and font (fonts/); empty: no screens.
+  std::filesystem::path assetsDir;
 };
 
 // With `visuals` set the scene is dressed here (addSceneVisuals); the parts

@@ -5,6 +5,8 @@
 // null.
 #pragma once
 
+#include "game/scenes/MainScreens.h"
+
 #include <array>
 #include <vector>
 
@@ -54,6 +56,7 @@ struct MainSceneParts {
   engine::GameObject* stargate = nullptr;
   engine::Light* sun = nullptr;
   engine::Terrain* terrain = nullptr;
+  ScreenParts screens;
 };
 
 }  // namespace game

@@ -1,12 +1,39 @@
-// The screen manager. The screens themselves (menu, pause, tutorial,
-// loading, ...) come with the screens work; the car and the level flow
-// already call these operations where the screens will react, and the
-// manager keeps what they were asked to show.
+// The screen manager: switches the screens on and off and fades them by
+// their canvas groups, fills the hard-mode button's label, moves the UI
+// selection, and drives the steering meter. The screens themselves are
+// authored (assets/ui, wired by game/scenes/MainScreens); the level flow and
+// the car reach the manager through its class-wide operations, the
+// screens' controls through the rest.
+//
+// Show a screen = make it active at once and fade its alpha to 1; hide it =
+// fade to 0 and make it inactive when that fade ends. Nothing cancels a
+// running fade: a hide's completion still switches its screen off after a
+// later show has started, as the fades of one screen run side by side.
+//
+// UIManager is written in two files: UIManager.cpp holds the screens and
+// their fades; UIManagerMeter.cpp the steering meter, the back action and
+// which screens take input.
 #pragma once
 
+#include "engine/input/InputEvent.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Gradient.h"
 
+#include <glm/vec2.hpp>
+
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class Label;
+class RectLayout;
+class UiEventSystem;
+class UiImage;
+}  // namespace engine
 
 namespace game {
 
@@ -14,31 +41,115 @@ class UIManager : public engine::Component {
  public:
   static UIManager* instance;
 
-  // The steering meter follows the car's smoothed steering.
-  static void setSteering(float steering);
-  // Shows the tutorial (and pauses the car) on the first level.
-  static void openTuto();
-  // The play screen replaces the intro, menu and loading screens.
-  static void toGame();
-  // The loading screen (or after the last level the end screen) with the
-  // cubes taken ("3/5") and the level's name.
-  static void toLoad(const std::string& cubeText, const std::string& levelName);
-  // The end screen after the last level, without unlocking anything.
-  static void toEndScreen(const std::string& cubeText, const std::string& levelName);
-  static void openMenuNoAnim();
-  // Closes the skip offer and resumes the run.
-  static void closeSkip();
+  glm::vec2 size{0.0f};  // the manager's own layout rectangle, read when it wakes
 
-  float lastSteering = 0.0f;
+  // Authored: the screens.
+  engine::CanvasGroup* gameUI = nullptr;    // play screen
+  engine::CanvasGroup* skipUI = nullptr;    // the offer to skip the level
+  engine::CanvasGroup* configUI = nullptr;  // settings
+  engine::CanvasGroup* pauseUI = nullptr;
+  engine::CanvasGroup* loadUI = nullptr;  // between levels
+  engine::CanvasGroup* endUI = nullptr;   // after the last level
+  engine::CanvasGroup* menuUI = nullptr;
+  engine::CanvasGroup* creditUI = nullptr;
+  engine::CanvasGroup* introUI = nullptr;
+  engine::CanvasGroup* tutoUI = nullptr;
+  engine::Label* datacubes = nullptr;  // the loading screen's cube count
+  engine::Label* levelName = nullptr;  // and the level's name
+  engine::GameObject* pauseFirst = nullptr;
+  engine::GameObject* loadFirst = nullptr;
+  engine::GameObject* menuFirst = nullptr;
+  engine::GameObject* creditFirst = nullptr;
+  engine::GameObject* hardButton = nullptr;  // a label on it or a child shows the mode
+  float maxLandscape = 0.15f;                // steering meter half-width, share of the UI width
+  float maxPortrait = 0.35f;
+  engine::RectLayout* meterBorder = nullptr;
+  engine::RectLayout* negativeMeter = nullptr;
+  engine::RectLayout* negativeMask = nullptr;
+  engine::RectLayout* positiveMeter = nullptr;
+  engine::RectLayout* positiveMask = nullptr;
+  engine::Gradient SteeringGradient;
+  engine::UiImage* barMeter = nullptr;
+  engine::RectLayout* cursorMeter = nullptr;
+  int tutoIndex = 0;
+
+  // Authored, beyond the screens: who holds the UI selection, and the
+  // menu's own controls (a group), which give way to the level list.
+  engine::UiEventSystem* eventSystem = nullptr;
+  engine::CanvasGroup* menuButtons = nullptr;
+
+  // The screen the level flow last brought up: "none", "menu", "game",
+  // "loading" or "end", for tools and tests that follow the flow.
   std::string screen = "none";
-  std::string loadingCubes;
-  std::string loadingLevelName;
+
+  static void introAnim();
+  static void openMenuNoAnim();
+  static void openMenu();
+  void enableHardButton();
+  static void openLevelSelect();
+  static void closeLevelSelect();
+  // A level was won: the loading screen, or after the last level the end
+  // screen (and hard mode unlocked), with the cubes taken ("3/5") and the
+  // level's name.
+  static void toLoad(const std::string& dc, const std::string& level);
+  // The last level skipped: the end screen as after a win, unlocking nothing.
+  static void toEndScreen(const std::string& dc, const std::string& level);
+  static void toGame();
+  static float getMax();
+  static void setSteering(float d);
+  void openSkip();
+  static void closeSkip();
+  void openPause();
+  void closePause();
+  void openConfig();
+  void closeConfig();
+  void openCredit();
+  void closeCredit();
+  static void openTuto();
+  void closeTuto();
+  void retryCurrentLevel();
+  void switchHardmode();
+  void rate();
+
+  // Escape, the pad's B or Start: pauses while driving, else closes the
+  // screen in front (what a back press means on it).
+  void back();
+  // The play screen's key for the skip offer (Tab, the pad's Y); true when
+  // it took the event.
+  bool shortcut(const engine::InputEvent& event);
+  // Sizes the frame and the two halves of the steering meter from the width
+  // of `size`; done once when the manager wakes.
+  void layoutSteeringMeter();
+  // The level list panel, child 2 of the menu (null, after one error line
+  // when the manager woke, if the menu lacks it).
+  engine::CanvasGroup* levelPanel() const { return levelPanel_; }
+  // Active, and not on its way out.
+  bool isUp(const engine::CanvasGroup* screen) const;
 
  protected:
-  void awake() override { instance = this; }
+  void awake() override;
+  void update(float deltaTime) override;
   void onDestroy() override {
     if (instance == this) instance = nullptr;
   }
+
+ private:
+  void show(engine::CanvasGroup* screen, float seconds, std::function<void()> shown = {});
+  void hide(engine::CanvasGroup* screen, float seconds);
+  void setScreenActive(engine::CanvasGroup* screen, bool active);
+  void setAlpha(engine::CanvasGroup* screen, float alpha);
+  void select(engine::GameObject* object);
+  void showResult(const std::string& dc, const std::string& level, bool lastLevel, bool unlocks);
+  void setHardLabel(const char* text);
+  void traceScreen(const engine::CanvasGroup* screen, const char* event) const;
+  std::string screenName(const engine::CanvasGroup* screen) const;
+  // Back to front, as they are drawn.
+  std::vector<engine::CanvasGroup*> screensInOrder() const;
+  void updateFocus();
+
+  // The alpha each screen's latest fade goes to.
+  std::map<const engine::CanvasGroup*, float> target_;
+  engine::CanvasGroup* levelPanel_ = nullptr;  // found when the manager wakes
 };
 
 }  // namespace game

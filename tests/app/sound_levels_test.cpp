@@ -112,7 +112,7 @@ class SoundLevels : public ::testing::Test {
 
 engine::ClipLibrary* SoundLevels::clips_ = nullptr;
 
-const Sound kMusic{game::kMusicClip, game::MusicManager::kMusicFact, 1.0f, true};
+const Sound kMusic{game::kMusicClip, game::MusicManager::MUSIC_FACT, 1.0f, true};
 const Sound kEngine{"engine", 1.0f, 1.3f, true};
 const Sound kTires{"tires", 0.1f, 1.0f, true};  // the loudest slide
 

@@ -91,6 +91,7 @@ class GameWorld {
                           {"ground-green", "sky-aurora", {0.1f, 0.2f, 0.1f, 1.0f}}};
     config.scene.startMenu = false;
     config.scene.levelIndex = levelIndex;
+    config.scene.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
     config.hardmode = hardmode;
     config.store = store_.get();
     config.trace = trace_.get();

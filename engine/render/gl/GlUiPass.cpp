@@ -74,10 +74,15 @@ GLuint GlUiPass::atlasTexture(const Font& font) {
 void GlUiPass::appendQuad(const UiQuad& q) {
   const float halfW = q.rect.width * 0.5f, halfH = q.rect.height * 0.5f;
   const float glyph = q.font ? 1.0f : 0.0f;
-  const auto corner = [&](float sx, float sy) {
-    // sx, sy: 0 for the left/top edge, 1 for the right/bottom.
-    const float v[kFloatsPerVertex] = {q.rect.x + sx * q.rect.width,
-                                       q.rect.y + sy * q.rect.height,
+  // Only the visible part (q.clip) is drawn; its corners carry the atlas
+  // coordinates and shape coordinates of the whole quad at that point, so
+  // a glyph or rounded corner cut by a mask keeps its look up to the cut.
+  const float invW = q.rect.width > 0.0f ? 1.0f / q.rect.width : 0.0f;
+  const float invH = q.rect.height > 0.0f ? 1.0f / q.rect.height : 0.0f;
+  const auto corner = [&](float px, float py) {
+    const float sx = (px - q.rect.x) * invW, sy = (py - q.rect.y) * invH;
+    const float v[kFloatsPerVertex] = {px,
+                                       py,
                                        q.uvMin.x + sx * (q.uvMax.x - q.uvMin.x),
                                        q.uvMin.y + sy * (q.uvMax.y - q.uvMin.y),
                                        q.color.x,
@@ -98,26 +103,19 @@ void GlUiPass::appendQuad(const UiQuad& q) {
                                        q.borderColor.w};
     vertices_.insert(vertices_.end(), v, v + kFloatsPerVertex);
   };
-  corner(0, 0);
-  corner(0, 1);
-  corner(1, 1);
-  corner(0, 0);
-  corner(1, 1);
-  corner(1, 0);
+  const float left = q.clip.x, top = q.clip.y, right = q.clip.right(), bottom = q.clip.bottom();
+  corner(left, top);
+  corner(left, bottom);
+  corner(right, bottom);
+  corner(left, top);
+  corner(right, bottom);
+  corner(right, top);
 }
 
 void GlUiPass::draw(GlProgram& program, int width, int height, RenderStats& stats) {
   vertices_.clear();
-  batches_.clear();
-  for (const UiQuad& quad : list_.quads) {
-    // Rectangles ignore the atlas, so they join whichever batch is open.
-    if (batches_.empty() || (quad.font && batches_.back().font && quad.font != batches_.back().font))
-      batches_.push_back({batches_.empty() ? 0 : batches_.back().first + batches_.back().count, 0, nullptr});
-    Batch& batch = batches_.back();
-    if (quad.font) batch.font = quad.font;
-    batch.count += 6;
-    appendQuad(quad);
-  }
+  batchUiQuads(list_.quads, batches_);
+  for (const UiQuad& quad : list_.quads) appendQuad(quad);
 
   if (boundProgram_ != &program) makeBuffers(program);
   glBindVertexArray(vertexArray_);
@@ -140,11 +138,11 @@ void GlUiPass::draw(GlProgram& program, int width, int height, RenderStats& stat
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (const Batch& batch : batches_) {
+  for (const UiBatch& batch : batches_) {
     if (batch.font) glBindTexture(GL_TEXTURE_2D, atlasTexture(*batch.font));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstQuad * 6), static_cast<GLsizei>(batch.quadCount * 6));
     ++stats.drawCalls;
-    stats.triangles += static_cast<int>(batch.count / 3);
+    stats.triangles += static_cast<int>(batch.quadCount * 2);
   }
 }
 

@@ -1,7 +1,8 @@
 // The UI overlay drawn after the 3D scene: the scene's UiDrawList as one
 // dynamic vertex buffer of quads in screen pixels, one shader (ui.vert /
 // ui.frag) for glyphs and rounded rectangles, premultiplied alpha, no depth.
-// Draw calls break only where the font atlas changes. Each font's atlas is
+// Draw calls break only where the font atlas changes: masks clip each quad
+// on the CPU (see UiDrawList), so they cost none. Each font's atlas is
 // uploaded the first time a label uses it. Buffers and lists are reused, so
 // a steady frame allocates nothing. Depends on the UI draw list and GL.
 #pragma once
@@ -37,19 +38,13 @@ class GlUiPass {
   void draw(GlProgram& program, int width, int height, RenderStats& stats);
 
  private:
-  struct Batch {
-    std::size_t first = 0;
-    std::size_t count = 0;
-    const Font* font = nullptr;
-  };
-
   void makeBuffers(GlProgram& program);
   GLuint atlasTexture(const Font& font);
   void appendQuad(const UiQuad& quad);
 
   UiDrawList list_;
   std::vector<float> vertices_;
-  std::vector<Batch> batches_;
+  std::vector<UiBatch> batches_;
   std::unordered_map<std::uint64_t, GLuint> atlases_;
   GlProgram* boundProgram_ = nullptr;
   GLuint vertexArray_ = 0;

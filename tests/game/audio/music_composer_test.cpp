@@ -14,7 +14,7 @@ const engine::AudioClip& track() {
   return clip;
 }
 
-TEST(Music, IsOverAMinuteLongAndLeavesHeadroom) {
+TEST(MusicTrack, IsOverAMinuteLongAndLeavesHeadroom) {
   EXPECT_EQ(track().sampleRate, engine::kClipSampleRate);
   EXPECT_GE(track().seconds(), 60.0f);
   float peak = 0.0f;
@@ -24,7 +24,7 @@ TEST(Music, IsOverAMinuteLongAndLeavesHeadroom) {
 }
 
 // No gap anywhere: every second of the loop, the wrap included, carries sound.
-TEST(Music, NeverFallsSilentAndFlowsOverTheLoopPoint) {
+TEST(MusicTrack, NeverFallsSilentAndFlowsOverTheLoopPoint) {
   const auto& s = track().samples;
   const std::size_t second = static_cast<std::size_t>(track().sampleRate);
   for (std::size_t at = 0; at + second <= s.size(); at += second) {
@@ -39,7 +39,7 @@ TEST(Music, NeverFallsSilentAndFlowsOverTheLoopPoint) {
 }
 
 // The sections differ: the intro has no drums and is quieter than the groove.
-TEST(Music, ItsSectionsDiffer) {
+TEST(MusicTrack, ItsSectionsDiffer) {
   const auto& s = track().samples;
   auto loudness = [&](int firstBar, int bars) {
     const auto from = static_cast<std::ptrdiff_t>(firstBar * 16 * game::music::kSamplesPerStep);
@@ -50,7 +50,7 @@ TEST(Music, ItsSectionsDiffer) {
   EXPECT_LT(loudness(0, 4), 0.8f * loudness(4, 8));
 }
 
-TEST(Music, IsTheSameHoweverItsWorkIsSliced) {
+TEST(MusicTrack, IsTheSameHoweverItsWorkIsSliced) {
   game::MusicComposer composer;
   int calls = 0;
   float lastProgress = 0.0f;

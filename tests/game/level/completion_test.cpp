@@ -2,6 +2,7 @@
 
 #include "engine/physics/scene/RigidBody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Label.h"
 #include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,8 @@ TEST_F(Completion, ThePortalKeepsTheBestProgressReportsAndDissolves) {
   EXPECT_EQ(events[0]["progression02"], "4");
   EXPECT_EQ(events[0]["score"], 66);
   EXPECT_EQ(game::UIManager::instance->screen, "loading");
-  EXPECT_EQ(game::UIManager::instance->loadingCubes, "2/3");
-  EXPECT_EQ(game::UIManager::instance->loadingLevelName, "Level 4");
+  EXPECT_EQ(game::UIManager::instance->datacubes->text, "2/3");
+  EXPECT_EQ(game::UIManager::instance->levelName->text, "Level 4");
   EXPECT_TRUE(world.map().animating) << "the end transition runs";
   world.seconds(2.5);
   EXPECT_FALSE(world.map().animating);
@@ -171,7 +172,8 @@ TEST_F(Completion, SkippingTheLastLevelEndsOnTheEndScreenInsideTheList) {
   EXPECT_EQ(MapManager::getCurrentLevelIndex(), 4);
   EXPECT_EQ(game::UIManager::instance->screen, "end");
   // The end screen shows the cubes of the skipped attempt.
-  EXPECT_EQ(game::UIManager::instance->loadingCubes, std::to_string(game::DataCube::numberCollected) + "/3");
+  EXPECT_EQ(game::UIManager::instance->datacubes->text,
+            std::to_string(game::DataCube::numberCollected) + "/3");
   EXPECT_FALSE(world.map().skipped);
   EXPECT_FALSE(world.map().animating);
 }

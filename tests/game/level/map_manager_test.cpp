@@ -66,13 +66,15 @@ TEST(MapManager, HardModeIsUnlockedByThePresenceOfTheKeyWhateverItHolds) {
   }
 }
 
-TEST(MapManager, LevelsNeverSwitchedOnCountNoCubesUntilCreated) {
+TEST(MapManager, LevelsNeverSwitchedOnCountTheirCubesAllTheSame) {
   GameWorld world(threeLevels());
   world.load();
   EXPECT_EQ(world.level(0).getCubesNumber(), 3);
-  EXPECT_EQ(world.level(1).getCubesNumber(), 0) << "an inactive level gathers nothing";
+  // The level list asks for the counts of levels not on show.
+  EXPECT_EQ(world.level(1).getCubesNumber(), 3);
+  EXPECT_EQ(world.level(2).getCubesNumber(), 0);
   MapManager::selectLevel(1);
-  EXPECT_EQ(world.level(1).getCubesNumber(), 3) << "its creation gathers the cubes anew";
+  EXPECT_EQ(world.level(1).getCubesNumber(), 3) << "its creation gathers the same cubes";
 }
 
 TEST(MapManager, SelectLevelSwitchesThePreviousLevelOffAndStartsTheChosenOne) {
@@ -136,12 +138,13 @@ TEST(MapManager, FailedReportsAFailAndResetsTheLevelsCubesAndGate) {
 }
 
 TEST(MapManager, RetryPausedReportsAFailAndPutsTheCarBackOnTheSpawnPoint) {
-  GameWorld world(threeLevels());
+  // On the second level: on the first, the new run opens the tutorial, which holds the car.
+  GameWorld world(threeLevels(), 1);
   world.load();
   world.seconds(1);
   ASSERT_GT(world.car().transform().position().z, 10.0f);
   MapManager::retryPaused();
-  EXPECT_EQ(world.car().transform().position(), world.level(0).gameObject().child(0).transform().position());
+  EXPECT_EQ(world.car().transform().position(), world.level(1).gameObject().child(0).transform().position());
   EXPECT_FALSE(world.car().paused);
   ASSERT_EQ(world.progression().size(), 1u);
   EXPECT_EQ(world.progression()[0]["status"], "fail");

@@ -1,9 +1,11 @@
 #include "support/GameWorld.h"
 
+#include "engine/audio/MusicSource.h"
 #include "engine/effects/Light.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/DisolverCurve.h"
 #include "game/ui/UIManager.h"
@@ -33,7 +35,7 @@ View view(GameWorld& world) {
   return {world.scene().shaderGlobals().getFloat("_SkyboxFade").value_or(-1.0f),
           m.sun->intensity,
           m.terrainDisolver->radius(),
-          game::MusicManager::instance->cutoff,
+          game::MusicManager::instance->music->cutoffHz,
           m.stargate->localScale.x,
           m.spaceCam->activeSelf(),
           m.menuCam->activeSelf(),
@@ -86,7 +88,9 @@ TEST_F(MenuStart, TheStartTransitionRunsTwoStagesThenStartsTheRun) {
   EXPECT_FALSE(v.spaceCam || v.menuCam || v.gate || v.carMaskOnCar);
   ASSERT_EQ(world.progression().size(), 1u);
   EXPECT_EQ(world.progression()[0]["status"], "start");
-  EXPECT_FALSE(world.car().paused || world.car().levelEnded);
+  EXPECT_FALSE(world.car().levelEnded);
+  EXPECT_TRUE(world.car().paused) << "the first level's run opens the tutorial, which holds the car";
+  EXPECT_TRUE(game::UIManager::instance->tutoUI->gameObject().activeSelf());
 }
 
 TEST_F(MenuStart, AFrameLongerThanAStageEndsItAfterTwoApplications) {

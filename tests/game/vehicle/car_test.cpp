@@ -6,6 +6,8 @@
 #include "engine/physics/scene/RigidBody.h"
 #include "engine/scene/GameObject.h"
 
+#include "game/ui/UIManager.h"
+
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
@@ -131,8 +133,12 @@ TEST(Car, ThePortalEndsTheRunAndTheCarSlowsToExactlyZero) {
     EXPECT_NEAR(car.engineAudio->pitch, 1.0f, 0.05f) << "the engine eases towards 1";
     EXPECT_EQ(car.tireAudio->volume, 0.0f);
 
+    // On the first level the new run opens the tutorial, which holds the
+    // car until it is closed.
     game::Car::startLevel();
     EXPECT_FALSE(car.levelEnded);
+    EXPECT_TRUE(car.paused);
+    game::UIManager::instance->closeTuto();
     EXPECT_EQ(car.rigidbody->constraints(), kAuthored);
   }
 }

@@ -1,0 +1,741 @@
+// Reading a layout file: [1] JSON to node specs, every field checked and
+// every fault one line with its place; [2] id references checked per
+// scope; [3] objects and widgets built from the specs, then wired.
+// Specs of templates are kept so instantiate() can build them later.
+#include "engine/ui/UiLayout.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/StackLayout.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cassert>
+#include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// [1] Specs ----------------------------------------------------------------
+
+struct NavSpec {
+  Navigation::Mode mode = Navigation::Mode::Automatic;
+  std::string up, down, left, right;
+};
+
+struct SelectableSpec {
+  bool interactable = true;
+  ColorBlock colors;
+  std::string target;
+  bool tint = true;
+  NavSpec nav;
+};
+
+enum class ControlKind { None, Button, Slider, Toggle };
+
+struct NodeSpec {
+  std::string path;  // JSON pointer, for messages
+  std::string name;
+  std::string id;
+  bool active = true;
+  std::optional<RectLayoutValues> rect;
+  bool hasGroup = false;
+  float groupAlpha = 1.0f;
+  bool groupInteractable = true;
+  bool groupBlocks = true;
+  bool hasCanvas = false;
+  glm::vec2 canvasReference = kUiReferenceSize;
+  CanvasScaleMode canvasMode = CanvasScaleMode::MatchShortSide;
+  bool hasImage = false;
+  glm::vec4 imageColor{1.0f};
+  float imageRadius = 0.0f, imageBorder = 0.0f;
+  glm::vec4 imageBorderColor{1.0f};
+  bool imageRaycast = true;
+  bool hasLabel = false;
+  std::string text;
+  std::shared_ptr<const Font> font;
+  float fontSize = 36.0f, minFontSize = 12.0f;
+  glm::vec4 labelColor{1.0f};
+  TextAlign align = TextAlign::Center;
+  TextOverflow overflow = TextOverflow::Shrink;
+  bool wrap = false, labelRaycast = false;
+  bool hasMask = false, maskShowGraphic = true;
+  ControlKind control = ControlKind::None;
+  SelectableSpec selectable;
+  float sliderMin = 0.0f, sliderMax = 1.0f, sliderValue = 0.0f, sliderStep = 0.1f;
+  bool sliderWhole = false;
+  std::string sliderFill, sliderHandle, sliderTrack;
+  bool toggleOn = false;
+  std::string toggleCheckmark;
+  bool hasScroll = false;
+  std::string scrollContent, scrollViewport;
+  float scrollPosition = 1.0f, scrollWheelStep = 120.0f;
+  bool scrollClamp = true;
+  bool hasStack = false;
+  float stackSpacing = 0.0f, stackPadding = 0.0f;
+  std::vector<NodeSpec> children;
+};
+
+std::string describe(const json& value) {
+  std::string text = value.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+std::string jsonParseFault(std::string_view text) {
+  // Only there to recover the parser's message: the DOM parse runs without
+  // exceptions, which the web build cannot catch.
+  struct Catcher : nlohmann::json_sax<json> {
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+      message = ex.what();
+      if (const std::size_t tagEnd = message.find("] ");
+          message.rfind("[json.", 0) == 0 && tagEnd != std::string::npos)
+        message.erase(0, tagEnd + 2);
+      return false;
+    }
+  } catcher;
+  json::sax_parse(text, &catcher);
+  return catcher.message.empty() ? "not valid JSON" : catcher.message;
+}
+
+class Reader {
+ public:
+  Reader(const UiLayoutContext& context) : context_(context) {}
+
+  std::string fault;  // "path: what", the first one only
+  std::map<std::string, glm::vec4, std::less<>> palette;
+
+  bool fail(const std::string& path, const std::string& what) {
+    if (fault.empty()) fault = (path.empty() ? std::string("/") : path) + ": " + what;
+    return false;
+  }
+
+  bool fields(const json& object, const std::string& path, std::initializer_list<const char*> allowed) {
+    if (!object.is_object()) return fail(path, "expected an object, got " + describe(object));
+    for (const auto& item : object.items()) {
+      bool known = false;
+      for (const char* name : allowed) known = known || item.key() == name;
+      if (!known) return fail(path + "/" + item.key(), "unknown field");
+    }
+    return true;
+  }
+
+  bool number(const json& object, const char* field, const std::string& path, float& out) {
+    const auto found = object.find(field);
+    if (found == object.end()) return true;
+    if (!found->is_number()) return fail(path + "/" + field, "expected a number, got " + describe(*found));
+    out = found->get<float>();
+    return true;
+  }
+
+  bool boolean(const json& object, const char* field, const std::string& path, bool& out) {
+    const auto found = object.find(field);
+    if (found == object.end()) return true;
+    if (!found->is_boolean())
+      return fail(path + "/" + field, "expected true or false, got " + describe(*found));
+    out = found->get<bool>();
+    return true;
+  }
+
+  bool string(const json& object, const char* field, const std::string& path, std::string& out) {
+    const auto found = object.find(field);
+    if (found == object.end()) return true;
+    if (!found->is_string()) return fail(path + "/" + field, "expected a string, got " + describe(*found));
+    out = found->get<std::string>();
+    return true;
+  }
+
+  bool vec2(const json& object, const char* field, const std::string& path, glm::vec2& out) {
+    const auto found = object.find(field);
+    if (found == object.end()) return true;
+    if (!found->is_array() || found->size() != 2 || !(*found)[0].is_number() || !(*found)[1].is_number())
+      return fail(path + "/" + field, "expected [x, y] (two numbers), got " + describe(*found));
+    out = {(*found)[0].get<float>(), (*found)[1].get<float>()};
+    return true;
+  }
+
+  bool colorValue(const json& value, const std::string& path, glm::vec4& out) {
+    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+      glm::vec4 c{1.0f};
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number())
+          return fail(path, "colour components must be numbers, got " + describe(value));
+        c[static_cast<int>(i)] = value[i].get<float>();
+      }
+      out = c;
+      return true;
+    }
+    if (value.is_string()) {
+      const std::string& text = value.get_ref<const std::string&>();
+      if (const auto named = palette.find(text); named != palette.end()) {
+        out = named->second;
+        return true;
+      }
+      if (!text.empty() && text[0] == '#' && (text.size() == 7 || text.size() == 9)) {
+        glm::vec4 c{1.0f};
+        for (std::size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+          const std::string pair = text.substr(i, 2);
+          char* end = nullptr;
+          const long byte = std::strtol(pair.c_str(), &end, 16);
+          if (!end || *end != '\0') return fail(path, "'" + text + "' is not a #rrggbb or #rrggbbaa colour");
+          c[static_cast<int>(k)] = static_cast<float>(byte) / 255.0f;
+        }
+        out = c;
+        return true;
+      }
+      return fail(path, "'" + text + "' is neither a #rrggbb(aa) colour nor a palette name");
+    }
+    return fail(path,
+                "expected a colour (\"#rrggbb\", a palette name or [r, g, b, a]), got " + describe(value));
+  }
+
+  bool color(const json& object, const char* field, const std::string& path, glm::vec4& out) {
+    const auto found = object.find(field);
+    if (found == object.end()) return true;
+    return colorValue(*found, path + "/" + field, out);
+  }
+
+  template <class E>
+  bool choice(const json& object, const char* field, const std::string& path,
+              std::initializer_list<std::pair<const char*, E>> options, E& out) {
+    const auto found = object.find(field);
+    if (found == object.end()) return true;
+    std::string names;
+    for (const auto& [name, value] : options) {
+      if (found->is_string() && found->get_ref<const std::string&>() == name) {
+        out = value;
+        return true;
+      }
+      names += names.empty() ? std::string("\"") + name + "\"" : std::string(", \"") + name + "\"";
+    }
+    return fail(path + "/" + field, "expected one of " + names + ", got " + describe(*found));
+  }
+
+  bool rect(const json& value, const std::string& path, RectLayoutValues& out) {
+    if (!fields(value, path,
+                {"anchorMin", "anchorMax", "anchor", "pivot", "pos", "size", "scale", "stretch"}))
+      return false;
+    if (value.contains("stretch")) {
+      float inset = 0.0f;
+      if (!number(value, "stretch", path, inset)) return false;
+      RectLayout stretched;
+      stretched.stretch(inset);
+      out = stretched.layout;
+    }
+    glm::vec2 anchor{0.0f};
+    if (value.contains("anchor")) {
+      if (!vec2(value, "anchor", path, anchor)) return false;
+      out.anchorMin = out.anchorMax = anchor;
+    }
+    return vec2(value, "anchorMin", path, out.anchorMin) && vec2(value, "anchorMax", path, out.anchorMax) &&
+           vec2(value, "pivot", path, out.pivot) && vec2(value, "pos", path, out.offset) &&
+           vec2(value, "size", path, out.size) && vec2(value, "scale", path, out.scale);
+  }
+
+  bool selectable(const json& value, const std::string& path, std::initializer_list<const char*> extra,
+                  SelectableSpec& out) {
+    std::vector<const char*> names{"interactable", "normal", "highlighted", "pressed",
+                                   "disabled",     "target", "tint",        "nav"};
+    names.insert(names.end(), extra.begin(), extra.end());
+    if (!value.is_object()) return fail(path, "expected an object, got " + describe(value));
+    for (const auto& item : value.items()) {
+      bool known = false;
+      for (const char* name : names) known = known || item.key() == name;
+      if (!known) return fail(path + "/" + item.key(), "unknown field");
+    }
+    if (!boolean(value, "interactable", path, out.interactable) ||
+        !color(value, "normal", path, out.colors.normal) ||
+        !color(value, "highlighted", path, out.colors.highlighted) ||
+        !color(value, "pressed", path, out.colors.pressed) ||
+        !color(value, "disabled", path, out.colors.disabled) || !string(value, "target", path, out.target) ||
+        !boolean(value, "tint", path, out.tint))
+      return false;
+    if (const auto nav = value.find("nav"); nav != value.end()) {
+      const std::string at = path + "/nav";
+      if (!fields(*nav, at, {"mode", "up", "down", "left", "right"})) return false;
+      if (!choice<Navigation::Mode>(*nav, "mode", at,
+                                    {{"auto", Navigation::Mode::Automatic},
+                                     {"explicit", Navigation::Mode::Explicit},
+                                     {"none", Navigation::Mode::None}},
+                                    out.nav.mode))
+        return false;
+      if (!string(*nav, "up", at, out.nav.up) || !string(*nav, "down", at, out.nav.down) ||
+          !string(*nav, "left", at, out.nav.left) || !string(*nav, "right", at, out.nav.right))
+        return false;
+    }
+    return true;
+  }
+
+  bool setControl(NodeSpec& spec, ControlKind kind, const std::string& path) {
+    if (spec.control != ControlKind::None)
+      return fail(path, "a node holds one control (button, slider or toggle)");
+    spec.control = kind;
+    return true;
+  }
+
+  bool node(const json& value, const std::string& path, NodeSpec& out) {
+    out.path = path;
+    if (!fields(value, path,
+                {"name", "id", "active", "rect", "group", "canvas", "image", "label", "mask", "button",
+                 "slider", "toggle", "scroll", "stack", "children"}))
+      return false;
+    if (!string(value, "name", path, out.name) || !string(value, "id", path, out.id) ||
+        !boolean(value, "active", path, out.active))
+      return false;
+    if (out.name.empty()) out.name = out.id.empty() ? "node" : out.id;
+    if (const auto r = value.find("rect"); r != value.end()) {
+      out.rect.emplace();
+      if (!rect(*r, path + "/rect", *out.rect)) return false;
+    }
+    if (const auto g = value.find("group"); g != value.end()) {
+      const std::string at = path + "/group";
+      out.hasGroup = true;
+      if (!fields(*g, at, {"alpha", "interactable", "blocksRaycasts"}) ||
+          !number(*g, "alpha", at, out.groupAlpha) ||
+          !boolean(*g, "interactable", at, out.groupInteractable) ||
+          !boolean(*g, "blocksRaycasts", at, out.groupBlocks))
+        return false;
+    }
+    if (const auto c = value.find("canvas"); c != value.end()) {
+      const std::string at = path + "/canvas";
+      out.hasCanvas = true;
+      if (!fields(*c, at, {"reference", "match"}) || !vec2(*c, "reference", at, out.canvasReference) ||
+          !choice<CanvasScaleMode>(*c, "match", at,
+                                   {{"shortSide", CanvasScaleMode::MatchShortSide},
+                                    {"height", CanvasScaleMode::MatchHeight},
+                                    {"width", CanvasScaleMode::MatchWidth}},
+                                   out.canvasMode))
+        return false;
+      if (!(out.canvasReference.x > 0.0f) || !(out.canvasReference.y > 0.0f))
+        return fail(at + "/reference", "both sides must be greater than 0");
+    }
+    if (const auto i = value.find("image"); i != value.end()) {
+      const std::string at = path + "/image";
+      out.hasImage = true;
+      if (!fields(*i, at, {"color", "radius", "border", "borderColor", "raycast"}) ||
+          !color(*i, "color", at, out.imageColor) || !number(*i, "radius", at, out.imageRadius) ||
+          !number(*i, "border", at, out.imageBorder) || !color(*i, "borderColor", at, out.imageBorderColor) ||
+          !boolean(*i, "raycast", at, out.imageRaycast))
+        return false;
+    }
+    if (const auto l = value.find("label"); l != value.end()) {
+      const std::string at = path + "/label";
+      out.hasLabel = true;
+      std::string fontName;
+      if (!fields(*l, at,
+                  {"text", "font", "size", "color", "align", "overflow", "minSize", "wrap", "raycast"}) ||
+          !string(*l, "text", at, out.text) || !string(*l, "font", at, fontName) ||
+          !number(*l, "size", at, out.fontSize) || !color(*l, "color", at, out.labelColor) ||
+          !choice<TextAlign>(
+              *l, "align", at,
+              {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}},
+              out.align) ||
+          !choice<TextOverflow>(*l, "overflow", at,
+                                {{"shrink", TextOverflow::Shrink}, {"ellipsis", TextOverflow::Ellipsis}},
+                                out.overflow) ||
+          !number(*l, "minSize", at, out.minFontSize) || !boolean(*l, "wrap", at, out.wrap) ||
+          !boolean(*l, "raycast", at, out.labelRaycast))
+        return false;
+      if (fontName.empty()) {
+        out.font = context_.defaultFont;
+      } else if (const auto found = context_.fonts.find(fontName); found != context_.fonts.end()) {
+        out.font = found->second;
+      } else {
+        return fail(at + "/font", "no font named '" + fontName + "'");
+      }
+    }
+    if (const auto m = value.find("mask"); m != value.end()) {
+      out.hasMask = true;
+      if (!fields(*m, path + "/mask", {"showGraphic"}) ||
+          !boolean(*m, "showGraphic", path + "/mask", out.maskShowGraphic))
+        return false;
+    }
+    if (const auto b = value.find("button"); b != value.end()) {
+      if (!setControl(out, ControlKind::Button, path + "/button") ||
+          !selectable(*b, path + "/button", {}, out.selectable))
+        return false;
+    }
+    if (const auto s = value.find("slider"); s != value.end()) {
+      const std::string at = path + "/slider";
+      if (!setControl(out, ControlKind::Slider, at) ||
+          !selectable(*s, at, {"min", "max", "value", "step", "whole", "fill", "handle", "track"},
+                      out.selectable) ||
+          !number(*s, "min", at, out.sliderMin) || !number(*s, "max", at, out.sliderMax) ||
+          !number(*s, "value", at, out.sliderValue) || !number(*s, "step", at, out.sliderStep) ||
+          !boolean(*s, "whole", at, out.sliderWhole) || !string(*s, "fill", at, out.sliderFill) ||
+          !string(*s, "handle", at, out.sliderHandle) || !string(*s, "track", at, out.sliderTrack))
+        return false;
+    }
+    if (const auto t = value.find("toggle"); t != value.end()) {
+      const std::string at = path + "/toggle";
+      if (!setControl(out, ControlKind::Toggle, at) ||
+          !selectable(*t, at, {"on", "checkmark"}, out.selectable) || !boolean(*t, "on", at, out.toggleOn) ||
+          !string(*t, "checkmark", at, out.toggleCheckmark))
+        return false;
+    }
+    if (const auto s = value.find("scroll"); s != value.end()) {
+      const std::string at = path + "/scroll";
+      out.hasScroll = true;
+      if (!fields(*s, at, {"content", "viewport", "position", "clamp", "wheelStep"}) ||
+          !string(*s, "content", at, out.scrollContent) || !string(*s, "viewport", at, out.scrollViewport) ||
+          !number(*s, "position", at, out.scrollPosition) || !boolean(*s, "clamp", at, out.scrollClamp) ||
+          !number(*s, "wheelStep", at, out.scrollWheelStep))
+        return false;
+      if (out.scrollContent.empty())
+        return fail(at + "/content", "a scroll view needs the id of its content");
+    }
+    if (const auto k = value.find("stack"); k != value.end()) {
+      out.hasStack = true;
+      if (!fields(*k, path + "/stack", {"spacing", "padding"}) ||
+          !number(*k, "spacing", path + "/stack", out.stackSpacing) ||
+          !number(*k, "padding", path + "/stack", out.stackPadding))
+        return false;
+    }
+    if (const auto c = value.find("children"); c != value.end()) {
+      if (!c->is_array()) return fail(path + "/children", "expected an array of nodes, got " + describe(*c));
+      out.children.resize(c->size());
+      for (std::size_t i = 0; i < c->size(); ++i)
+        if (!node((*c)[i], path + "/children/" + std::to_string(i), out.children[i])) return false;
+    }
+    return true;
+  }
+
+ private:
+  const UiLayoutContext& context_;
+};
+
+// [2] References -------------------------------------------------------------
+
+bool collectIds(const NodeSpec& node, std::map<std::string, const NodeSpec*, std::less<>>& ids,
+                Reader& reader) {
+  if (!node.id.empty()) {
+    if (!ids.emplace(node.id, &node).second)
+      return reader.fail(node.path + "/id", "id '" + node.id + "' is used twice");
+  }
+  for (const NodeSpec& child : node.children)
+    if (!collectIds(child, ids, reader)) return false;
+  return true;
+}
+
+bool checkReferences(const NodeSpec& node, const std::map<std::string, const NodeSpec*, std::less<>>& ids,
+                     Reader& reader) {
+  const auto check = [&](const std::string& id, const std::string& field, bool needsRect) {
+    if (id.empty()) return true;
+    const auto found = ids.find(id);
+    if (found == ids.end()) return reader.fail(node.path + field, "no node with id '" + id + "'");
+    if (needsRect && !found->second->rect)
+      return reader.fail(node.path + field, "node '" + id + "' has no rect to move");
+    return true;
+  };
+  const std::string control = node.control == ControlKind::Button   ? "/button"
+                              : node.control == ControlKind::Slider ? "/slider"
+                                                                    : "/toggle";
+  if (node.control != ControlKind::None) {
+    const NavSpec& nav = node.selectable.nav;
+    if (!check(node.selectable.target, control + "/target", false) ||
+        !check(nav.up, control + "/nav/up", false) || !check(nav.down, control + "/nav/down", false) ||
+        !check(nav.left, control + "/nav/left", false) || !check(nav.right, control + "/nav/right", false))
+      return false;
+    if (!node.selectable.target.empty() && !ids.at(node.selectable.target)->hasImage)
+      return reader.fail(node.path + control + "/target",
+                         "node '" + node.selectable.target + "' has no image");
+  }
+  if (!check(node.sliderFill, "/slider/fill", true) || !check(node.sliderHandle, "/slider/handle", true) ||
+      !check(node.sliderTrack, "/slider/track", true) ||
+      !check(node.toggleCheckmark, "/toggle/checkmark", false) ||
+      !check(node.scrollContent, "/scroll/content", true) ||
+      !check(node.scrollViewport, "/scroll/viewport", true))
+    return false;
+  if (node.hasScroll && node.scrollViewport.empty() && !node.rect)
+    return reader.fail(node.path + "/scroll", "a scroll view without a viewport needs a rect of its own");
+  for (const NodeSpec& child : node.children)
+    if (!checkReferences(child, ids, reader)) return false;
+  return true;
+}
+
+// [3] Building ---------------------------------------------------------------
+
+struct Builder {
+  Scene& scene;
+  UiControls& controls;
+
+  GameObject& build(const NodeSpec& spec, GameObject& parent) {
+    GameObject& object = scene.createObject(spec.name, &parent);
+    // Switched off before anything is added, so a hidden screen wakes
+    // nothing until it is first shown.
+    if (!spec.active) object.setActive(false);
+    if (!spec.id.empty()) controls.byId.emplace(spec.id, &object);
+    if (spec.hasCanvas) {
+      Canvas& canvas = object.addComponent<Canvas>();
+      canvas.referenceSize = spec.canvasReference;
+      canvas.scaleMode = spec.canvasMode;
+    }
+    if (spec.rect) object.addComponent<RectLayout>().layout = *spec.rect;
+    if (spec.hasGroup) {
+      CanvasGroup& group = object.addComponent<CanvasGroup>();
+      group.alpha = spec.groupAlpha;
+      group.interactable = spec.groupInteractable;
+      group.blocksRaycasts = spec.groupBlocks;
+    }
+    if (spec.hasMask) object.addComponent<Mask>().showGraphic = spec.maskShowGraphic;
+    if (spec.hasImage) {
+      UiImage& image = object.addComponent<UiImage>();
+      image.color = spec.imageColor;
+      image.cornerRadius = spec.imageRadius;
+      image.borderWidth = spec.imageBorder;
+      image.borderColor = spec.imageBorderColor;
+      image.raycastTarget = spec.imageRaycast;
+    }
+    if (spec.hasLabel) {
+      Label& label = object.addComponent<Label>();
+      label.text = spec.text;
+      label.font = spec.font;
+      label.fontSize = spec.fontSize;
+      label.color = spec.labelColor;
+      label.align = spec.align;
+      label.overflow = spec.overflow;
+      label.minFontSize = spec.minFontSize;
+      label.wrap = spec.wrap;
+      label.raycastTarget = spec.labelRaycast;
+    }
+    Selectable* control = nullptr;
+    if (spec.control == ControlKind::Button) control = &object.addComponent<Button>();
+    if (spec.control == ControlKind::Slider) {
+      Slider& slider = object.addComponent<Slider>();
+      slider.minValue = spec.sliderMin;
+      slider.maxValue = spec.sliderMax;
+      slider.wholeNumbers = spec.sliderWhole;
+      slider.step = spec.sliderStep;
+      control = &slider;
+    }
+    if (spec.control == ControlKind::Toggle) control = &object.addComponent<Toggle>();
+    if (control) {
+      control->interactable = spec.selectable.interactable;
+      control->colors = spec.selectable.colors;
+      control->tint = spec.selectable.tint;
+      control->navigation.mode = spec.selectable.nav.mode;
+    }
+    if (spec.hasScroll) {
+      ScrollView& view = object.addComponent<ScrollView>();
+      view.clampPlayer = spec.scrollClamp;
+      view.wheelStep = spec.scrollWheelStep;
+    }
+    for (const NodeSpec& child : spec.children) build(child, object);
+    if (spec.hasStack) {
+      StackLayout& stack = object.addComponent<StackLayout>();
+      stack.spacing = spec.stackSpacing;
+      stack.padding = spec.stackPadding;
+      stack.arrange();
+    }
+    return object;
+  }
+
+  // References need the whole tree built first.
+  void wire(const NodeSpec& spec, GameObject& object) {
+    const auto byId = [&](const std::string& id) { return id.empty() ? nullptr : controls.find(id); };
+    const auto rectOf = [&](const std::string& id) {
+      GameObject* target = byId(id);
+      return target ? target->getComponent<RectLayout>() : nullptr;
+    };
+    if (Selectable* control = object.getComponent<Selectable>()) {
+      if (GameObject* target = byId(spec.selectable.target))
+        control->targetGraphic = target->getComponent<UiImage>();
+      control->navigation.up = byId(spec.selectable.nav.up);
+      control->navigation.down = byId(spec.selectable.nav.down);
+      control->navigation.left = byId(spec.selectable.nav.left);
+      control->navigation.right = byId(spec.selectable.nav.right);
+    }
+    if (auto* slider = object.getComponent<Slider>()) {
+      slider->fillRect = rectOf(spec.sliderFill);
+      slider->handleRect = rectOf(spec.sliderHandle);
+      slider->trackRect = rectOf(spec.sliderTrack);
+      slider->setValueWithoutNotify(spec.sliderValue);
+    }
+    if (auto* toggle = object.getComponent<Toggle>()) {
+      toggle->checkmark = byId(spec.toggleCheckmark);
+      toggle->setIsOnWithoutNotify(spec.toggleOn);
+    }
+    if (auto* view = object.getComponent<ScrollView>()) {
+      view->content = rectOf(spec.scrollContent);
+      view->viewport = rectOf(spec.scrollViewport);
+      view->setVerticalNormalizedPosition(spec.scrollPosition);
+    }
+    for (std::size_t i = 0; i < spec.children.size(); ++i) wire(spec.children[i], object.child(i));
+  }
+};
+
+UiControls buildTree(const NodeSpec& spec, GameObject& parent) {
+  UiControls controls;
+  Builder builder{parent.scene(), controls};
+  GameObject& root = builder.build(spec, parent);
+  controls.root = &root;
+  builder.wire(spec, root);
+  return controls;
+}
+
+}  // namespace
+
+struct UiLayout::Data {
+  std::map<std::string, NodeSpec, std::less<>> templates;
+  std::map<std::string, Gradient, std::less<>> gradients;
+};
+
+GameObject* UiControls::find(std::string_view id) const {
+  const auto found = byId.find(id);
+  return found == byId.end() ? nullptr : found->second;
+}
+
+UiLayout::UiLayout() : data_(std::make_unique<Data>()) {}
+UiLayout::~UiLayout() = default;
+UiLayout::UiLayout(UiLayout&&) noexcept = default;
+UiLayout& UiLayout::operator=(UiLayout&&) noexcept = default;
+
+UiLayout UiLayout::load(const std::filesystem::path& file, GameObject& parent,
+                        const UiLayoutContext& context) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    UiLayout layout;
+    layout.source_ = file.string();
+    layout.parent_ = &parent;
+    layout.error_ = layout.source_ + ": cannot open the file";
+    Log::error(layout.error_);
+    return layout;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return fromText(text.str(), file.string(), parent, context);
+}
+
+UiLayout UiLayout::fromText(std::string_view text, std::string sourceName, GameObject& parent,
+                            const UiLayoutContext& context) {
+  UiLayout layout;
+  layout.source_ = std::move(sourceName);
+  layout.parent_ = &parent;
+  const auto failed = [&](const std::string& what) {
+    layout.error_ = layout.source_ + ": " + what;
+    layout.data_ = std::make_unique<Data>();
+    Log::error(layout.error_);
+    return std::move(layout);
+  };
+
+  const json document = json::parse(text, nullptr, false);
+  if (document.is_discarded()) return failed("not valid JSON: " + jsonParseFault(text));
+  Reader reader(context);
+  if (!reader.fields(document, "", {"palette", "gradients", "templates", "root"}))
+    return failed(reader.fault);
+  if (const auto palette = document.find("palette"); palette != document.end()) {
+    if (!palette->is_object()) return failed("/palette: expected an object of named colours");
+    for (const auto& item : palette->items()) {
+      glm::vec4 color{1.0f};
+      if (!reader.colorValue(item.value(), "/palette/" + item.key(), color)) return failed(reader.fault);
+      reader.palette.emplace(item.key(), color);
+    }
+  }
+  if (const auto gradients = document.find("gradients"); gradients != document.end()) {
+    if (!gradients->is_object()) return failed("/gradients: expected an object of named gradients");
+    for (const auto& item : gradients->items()) {
+      const std::string at = "/gradients/" + item.key();
+      if (!item.value().is_array()) return failed(at + ": expected [[time, colour], ...]");
+      Gradient gradient;
+      for (std::size_t i = 0; i < item.value().size(); ++i) {
+        const json& key = item.value()[i];
+        const std::string keyAt = at + "/" + std::to_string(i);
+        if (!key.is_array() || key.size() != 2 || !key[0].is_number())
+          return failed(keyAt + ": expected [time, colour], got " + describe(key));
+        GradientKey k;
+        k.time = key[0].get<float>();
+        if (!reader.colorValue(key[1], keyAt + "/1", k.color)) return failed(reader.fault);
+        gradient.keys.push_back(k);
+      }
+      layout.data_->gradients.emplace(item.key(), std::move(gradient));
+    }
+  }
+  if (const auto templates = document.find("templates"); templates != document.end()) {
+    if (!templates->is_object()) return failed("/templates: expected an object of named nodes");
+    for (const auto& item : templates->items()) {
+      NodeSpec spec;
+      if (!reader.node(item.value(), "/templates/" + item.key(), spec)) return failed(reader.fault);
+      std::map<std::string, const NodeSpec*, std::less<>> ids;
+      if (!collectIds(spec, ids, reader) || !checkReferences(spec, ids, reader)) return failed(reader.fault);
+      layout.data_->templates.emplace(item.key(), std::move(spec));
+    }
+  }
+  const auto root = document.find("root");
+  if (root == document.end()) return failed("/root: missing (the node to build)");
+  NodeSpec spec;
+  if (!reader.node(*root, "/root", spec)) return failed(reader.fault);
+  std::map<std::string, const NodeSpec*, std::less<>> ids;
+  if (!collectIds(spec, ids, reader) || !checkReferences(spec, ids, reader)) return failed(reader.fault);
+  layout.controls_ = buildTree(spec, parent);
+  return layout;
+}
+
+GameObject* UiLayout::object(std::string_view id) const {
+  GameObject* found = controls_.find(id);
+  if (!found) reportMissing(id, "is not in the layout");
+  return found;
+}
+
+void UiLayout::reportMissing(std::string_view id, std::string_view what) const {
+  // A file that failed has said so once already.
+  if (!ok()) return;
+  Log::error(source_ + ": control '" + std::string(id) + "' " + std::string(what) +
+             "; the screen goes on without it");
+}
+
+GameObject& UiLayout::standIn(std::string_view id) {
+  assert(parent_ && "a layout made by load() or fromText() has a parent");
+  GameObject& object = parent_->scene().createObject("missing " + std::string(id), parent_);
+  object.setActive(false);
+  return object;
+}
+
+Gradient UiLayout::gradient(std::string_view name) const {
+  if (const auto found = data_->gradients.find(name); found != data_->gradients.end()) return found->second;
+  if (ok()) Log::error(source_ + ": no gradient named '" + std::string(name) + "'; using white");
+  return {};
+}
+
+bool UiLayout::hasTemplate(std::string_view name) const {
+  return data_->templates.count(name) > 0;
+}
+
+UiControls UiLayout::instantiate(std::string_view name, GameObject& parent) const {
+  const auto found = data_->templates.find(name);
+  if (found == data_->templates.end()) {
+    if (ok()) Log::error(source_ + ": no template named '" + std::string(name) + "'; nothing built");
+    return {};
+  }
+  return buildTree(found->second, parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// Screens as data: a layout file (assets/ui/*.json) builds objects and
+// widgets under a parent and names the controls the game wires up.
+//
+//   UiLayout menu = UiLayout::load(assets / "ui/menu.json", uiRoot, context);
+//   Button& play = menu.require<Button>("play");   // never null
+//   play.onClick = [] { UIManager::introAnim(); };
+//
+// A malformed file gives one error line naming the file, the place in it
+// (a JSON pointer such as /root/children/2/label/size) and what is wrong,
+// and builds nothing. `require` of a control that is missing (or lacks the
+// widget asked for) gives one such line and hands back a stand-in on an
+// inactive object, so the game goes on without that control.
+//
+// The format. The file is one object:
+//   "palette":   {"pink": "#ff2a6d", ...}       named colours (optional)
+//   "gradients": {"steer": [[0, "#00ffd0"], [1, "red"]]}    (optional)
+//   "templates": {"entry": NODE, ...}  built on demand by instantiate()
+//   "root":      NODE                  built under the parent at load
+// A NODE is an object; every field is optional, unknown fields are faults:
+//   "name": "Menu"          object name (default: the id, else "node")
+//   "id": "menu"            unique in the file (within a template: in it)
+//   "active": true
+//   "rect": {"anchorMin": [x,y], "anchorMax": [x,y], "anchor": [x,y] (both),
+//            "pivot": [x,y], "pos": [x,y], "size": [w,h], "scale": [x,y],
+//            "stretch": inset}   layout units, +y down; see RectLayout
+//   "group": {"alpha": 1, "interactable": true, "blocksRaycasts": true}
+//   "canvas": {"reference": [w,h], "match": "shortSide"|"height"|"width"}
+//   "image": {"color": C, "radius": r, "border": b, "borderColor": C,
+//             "raycast": true}
+//   "label": {"text": "", "font": "name", "size": 36, "color": C,
+//             "align": "left"|"center"|"right", "overflow": "shrink"|
+//             "ellipsis", "minSize": 12, "wrap": false, "raycast": false}
+//   "mask": {"showGraphic": true}
+//   "button": {SELECTABLE}
+//   "slider": {SELECTABLE, "min": 0, "max": 1, "value": 0, "step": 0.1,
+//              "whole": false, "fill": "id", "handle": "id", "track": "id"}
+//   "toggle": {SELECTABLE, "on": false, "checkmark": "id"}
+//   "scroll": {"content": "id", "viewport": "id", "position": 1,
+//              "clamp": true, "wheelStep": 120}
+//   "stack": {"spacing": 0, "padding": 0}   children in a column
+//                                            (see StackLayout)
+//   "children": [NODE, ...]
+// SELECTABLE fields: "interactable": true, "normal"/"highlighted"/
+//   "pressed"/"disabled": C, "target": "id" (the tinted image),
+//   "tint": true, "nav": {"mode": "auto"|"explicit"|"none",
+//   "up"/"down"/"left"/"right": "id"}.
+// A colour C is "#rrggbb", "#rrggbbaa", a palette name, or [r,g,b(,a)] in
+// 0..1. "id" references name nodes of the same file (of the same template
+// inside a template); a reference to no such id is a fault.
+// Fonts are named by the caller (UiLayoutContext); a label naming a font
+// the context does not know is a fault; "font" left out takes the default.
+// Depends on the scene core and the widgets (nlohmann-json inside).
+#pragma once
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Gradient.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct UiLayoutContext {
+  std::shared_ptr<const Font> defaultFont;
+  std::map<std::string, std::shared_ptr<const Font>, std::less<>> fonts;
+};
+
+// The objects built by one layout or template, by id.
+class UiControls {
+ public:
+  GameObject* root = nullptr;  // the node built for "root" or the template
+  std::map<std::string, GameObject*, std::less<>> byId;
+
+  GameObject* find(std::string_view id) const;
+};
+
+class UiLayout {
+ public:
+  // Reads and builds `file` under `parent`. Never throws; see ok()/error().
+  static UiLayout load(const std::filesystem::path& file, GameObject& parent, const UiLayoutContext& context);
+  // The same from text; `sourceName` names it in messages.
+  static UiLayout fromText(std::string_view json, std::string sourceName, GameObject& parent,
+                           const UiLayoutContext& context);
+
+  UiLayout();
+  ~UiLayout();
+  UiLayout(UiLayout&&) noexcept;
+  UiLayout& operator=(UiLayout&&) noexcept;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }  // the one line logged
+  const std::string& source() const { return source_; }
+  const UiControls& controls() const { return controls_; }
+  GameObject* root() const { return controls_.root; }
+
+  // The object with `id`, or null with one error line naming file and id.
+  GameObject* object(std::string_view id) const;
+  // The component T on the object with `id`. When either is missing: one
+  // error line (none if the file itself failed) and a stand-in T on an
+  // inactive object under the parent.
+  template <class T>
+  T& require(std::string_view id);
+
+  // A gradient of the file's "gradients"; a missing one: one line, white.
+  Gradient gradient(std::string_view name) const;
+
+  // Builds a copy of template `name` as the last child of `parent`; its
+  // ids resolve inside the copy. Unknown name: one line, nothing built
+  // (root null).
+  UiControls instantiate(std::string_view name, GameObject& parent) const;
+  bool hasTemplate(std::string_view name) const;
+
+ private:
+  struct Data;
+  GameObject& standIn(std::string_view id);
+  void reportMissing(std::string_view id, std::string_view what) const;
+  std::string source_;
+  std::string error_;
+  UiControls controls_;
+  GameObject* parent_ = nullptr;
+  std::unique_ptr<Data> data_;
+};
+
+template <class T>
+T& UiLayout::require(std::string_view id) {
+  if (GameObject* found = controls_.find(id)) {
+    if (T* component = found->template getComponent<T>()) return *component;
+    reportMissing(id, "has no such widget");
+  } else {
+    reportMissing(id, "is not in the layout");
+  }
+  GameObject& placeholder = standIn(id);
+  if (T* component = placeholder.template getComponent<T>()) return *component;
+  return placeholder.template addComponent<T>();
+}
+
+}  // namespace engine

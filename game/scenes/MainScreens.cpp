@@ -1,0 +1,238 @@
+#include "game/scenes/MainScreens.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLayout.h"
+#include "game/audio/MusicManager.h"
+#include "game/level/MapManager.h"
+#include "game/ui/AutoScroll.h"
+#include "game/ui/LevelButton.h"
+#include "game/ui/LevelSelect.h"
+#include "game/ui/PlayScreenInfo.h"
+#include "game/ui/TutorialDevice.h"
+#include "game/ui/UIManager.h"
+
+#include <functional>
+#include <memory>
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::UiLayout;
+
+// Back to front: what is drawn later covers what came before.
+constexpr const char* kScreenFiles[] = {"play",  "menu", "intro",   "credits", "settings",
+                                        "pause", "skip", "loading", "end",     "tutorial"};
+
+const char* eventName(engine::UiControlEvent::Kind kind) {
+  switch (kind) {
+    case engine::UiControlEvent::Kind::Pressed:
+      return "pressed";
+    case engine::UiControlEvent::Kind::ValueChanged:
+      return "changed";
+    case engine::UiControlEvent::Kind::Submitted:
+      return "submitted";
+    case engine::UiControlEvent::Kind::Cancelled:
+      return "cancelled";
+  }
+  return "pressed";
+}
+
+// Every press and value change the player makes, for the trace.
+void traceControls(engine::Scene& scene, engine::UiEventSystem& events) {
+  events.observer = [&scene](const engine::UiControlEvent& event) {
+    engine::Trace* trace = scene.services().trace;
+    if (!trace) return;
+    engine::TraceFields fields{
+        {"control", event.control ? engine::TraceValue(event.control->name()) : engine::TraceValue()},
+        {"event", eventName(event.kind)}};
+    if (event.kind == engine::UiControlEvent::Kind::ValueChanged) fields.emplace_back("value", event.value);
+    trace->write("ui", fields);
+  };
+}
+
+void onClick(UiLayout& layout, const char* id, std::function<void()> action) {
+  layout.require<engine::Button>(id).onClick = std::move(action);
+}
+
+engine::RectLayout* rect(UiLayout& layout, const char* id) {
+  return &layout.require<engine::RectLayout>(id);
+}
+
+void wirePlay(UiLayout& play, UIManager& ui) {
+  ui.gameUI = &play.require<engine::CanvasGroup>("gameUI");
+  onClick(play, "pauseButton", [&ui] { ui.openPause(); });
+  onClick(play, "skipButton", [&ui] { ui.openSkip(); });
+  ui.meterBorder = rect(play, "meterBorder");
+  ui.negativeMeter = rect(play, "negativeMeter");
+  ui.negativeMask = rect(play, "negativeMask");
+  ui.positiveMeter = rect(play, "positiveMeter");
+  ui.positiveMask = rect(play, "positiveMask");
+  ui.cursorMeter = rect(play, "cursorMeter");
+  ui.barMeter = &play.require<engine::UiImage>("barMeter");
+  ui.SteeringGradient = play.gradient("steering");
+  auto& info = ui.gameUI->gameObject().addComponent<PlayScreenInfo>();
+  info.levelName = &play.require<engine::Label>("playLevelName");
+  info.cubes = &play.require<engine::Label>("playCubes");
+}
+
+void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui) {
+  ui.menuUI = &menu->require<engine::CanvasGroup>("menuUI");
+  ui.menuFirst = menu->object("menuPlay");
+  ui.hardButton = menu->object("hardButton");
+  if (GameObject* buttons = menu->controls().find("menuButtons"))
+    ui.menuButtons = buttons->getComponent<engine::CanvasGroup>();
+  onClick(*menu, "menuPlay", [] { UIManager::introAnim(); });
+  onClick(*menu, "menuLevels", [] { UIManager::openLevelSelect(); });
+  onClick(*menu, "menuSettings", [&ui] { ui.openConfig(); });
+  onClick(*menu, "menuCredits", [&ui] { ui.openCredit(); });
+  onClick(*menu, "hardButton", [&ui] { ui.switchHardmode(); });
+  onClick(*menu, "menuRate", [&ui] { ui.rate(); });
+  onClick(*menu, "levelPanelClose", [] { UIManager::closeLevelSelect(); });
+
+  GameObject* list = menu->object("levelList");
+  if (!list) return;
+  auto& select = list->addComponent<LevelSelect>();
+  // The entry template of the menu's file, one copy per level. The function
+  // keeps the file's templates for as long as the list lives.
+  select.prefabs = [menu](GameObject& container) -> GameObject* {
+    engine::UiControls entry = menu->instantiate("levelEntry", container);
+    if (!entry.root) return nullptr;
+    auto labelOf = [&entry](const char* id) -> engine::Label* {
+      GameObject* object = entry.find(id);
+      return object ? object->getComponent<engine::Label>() : nullptr;
+    };
+    auto& button = entry.root->addComponent<LevelButton>(labelOf("entryName"), labelOf("entryCubes"));
+    if (auto* click = entry.root->getComponent<engine::Button>())
+      click->onClick = [&button] { button.loadLevel(); };
+    return entry.root;
+  };
+}
+
+void wireSettings(UiLayout& settings, UIManager& ui, MusicManager& music) {
+  ui.configUI = &settings.require<engine::CanvasGroup>("configUI");
+  onClick(settings, "settingsClose", [&ui] { ui.closeConfig(); });
+  music.masterSlider = &settings.require<engine::Slider>("masterSlider");
+  music.masterSlider->onValueChanged = [&music](float value) { music.setMaster(value); };
+  music.musicSlider = &settings.require<engine::Slider>("musicSlider");
+  music.musicSlider->onValueChanged = [&music](float value) { music.setMusic(value); };
+  music.vhsSFX = &settings.require<engine::Toggle>("vhsToggle");
+  music.vhsSFX->onValueChanged = [&music](bool value) { music.setVHS(value); };
+}
+
+void wirePause(UiLayout& pause, UIManager& ui) {
+  ui.pauseUI = &pause.require<engine::CanvasGroup>("pauseUI");
+  ui.pauseFirst = pause.object("pauseResume");
+  onClick(pause, "pauseResume", [&ui] { ui.closePause(); });
+  onClick(pause, "pauseRetry", [&ui] { ui.retryCurrentLevel(); });
+  onClick(pause, "pauseMenu", [] { UIManager::openMenu(); });
+  onClick(pause, "pauseSettings", [&ui] { ui.openConfig(); });
+}
+
+void wireSkip(UiLayout& skip, UIManager& ui) {
+  ui.skipUI = &skip.require<engine::CanvasGroup>("skipUI");
+  onClick(skip, "skipAccept", [] {
+    if (MapManager::instance) MapManager::instance->skipLevel();
+  });
+  onClick(skip, "skipDecline", [] { UIManager::closeSkip(); });
+}
+
+void wireLoading(UiLayout& loading, UIManager& ui) {
+  ui.loadUI = &loading.require<engine::CanvasGroup>("loadUI");
+  ui.datacubes = &loading.require<engine::Label>("loadCubes");
+  ui.levelName = &loading.require<engine::Label>("loadLevelName");
+  ui.loadFirst = loading.object("loadNext");
+  onClick(loading, "loadNext", [] {
+    if (MapManager::instance) MapManager::instance->nextLevel();
+  });
+  onClick(loading, "loadRetry", [] { MapManager::retry(); });
+}
+
+void wireEnd(UiLayout& end, UIManager& ui) {
+  ui.endUI = &end.require<engine::CanvasGroup>("endUI");
+  onClick(end, "endMenu", [] { UIManager::openMenu(); });
+}
+
+void wireCredits(UiLayout& credits, UIManager& ui) {
+  ui.creditUI = &credits.require<engine::CanvasGroup>("creditUI");
+  ui.creditFirst = credits.object("creditClose");
+  onClick(credits, "creditClose", [&ui] { ui.closeCredit(); });
+  if (GameObject* scroll = credits.object("creditScroll")) scroll->addComponent<AutoScroll>();
+}
+
+void wireIntro(UiLayout& intro, UIManager& ui) {
+  ui.introUI = &intro.require<engine::CanvasGroup>("introUI");
+}
+
+TutorialDevice* wireTutorial(UiLayout& tutorial, UIManager& ui) {
+  ui.tutoUI = &tutorial.require<engine::CanvasGroup>("tutoUI");
+  onClick(tutorial, "tutoClose", [&ui] { ui.closeTuto(); });
+  GameObject* page = tutorial.object("tutoPage0");
+  if (!page) return nullptr;
+  auto& device = page->addComponent<TutorialDevice>();
+  device.parts = {tutorial.object("tutoTouch"), tutorial.object("tutoMouse"), tutorial.object("tutoKeys"),
+                  tutorial.object("tutoPad")};
+  return &device;
+}
+
+}  // namespace
+
+ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, bool startMenu,
+                         MusicManager& music) {
+  ScreenParts parts;
+  GameObject& root = scene.createObject("UI");
+  parts.root = &root;
+  root.addComponent<engine::Canvas>();
+  root.addComponent<engine::RectLayout>().stretch();
+  auto& events = root.addComponent<engine::UiEventSystem>();
+  parts.events = &events;
+  traceControls(scene, events);
+  auto& ui = root.addComponent<UIManager>();
+  parts.manager = &ui;
+  ui.eventSystem = &events;
+  events.onCancel = [&ui] { ui.back(); };
+  if (assetsDir.empty()) return parts;
+
+  engine::UiLayoutContext context;
+  std::string error;
+  std::shared_ptr<const engine::Font> font = engine::Font::load(engine::defaultUiFontPath(assetsDir), &error);
+  if (!font) engine::Log::error("The screens' font: " + error);
+  context.defaultFont = font;
+
+  std::shared_ptr<UiLayout> layouts[std::size(kScreenFiles)];
+  for (std::size_t i = 0; i < std::size(kScreenFiles); ++i) {
+    // A faulty file has logged its one line; its controls stand in, inactive.
+    layouts[i] = std::make_shared<UiLayout>(
+        UiLayout::load(assetsDir / "ui" / (std::string(kScreenFiles[i]) + ".json"), root, context));
+  }
+  wirePlay(*layouts[0], ui);
+  wireMenu(layouts[1], ui);
+  wireIntro(*layouts[2], ui);
+  wireCredits(*layouts[3], ui);
+  wireSettings(*layouts[4], ui, music);
+  wirePause(*layouts[5], ui);
+  wireSkip(*layouts[6], ui);
+  wireLoading(*layouts[7], ui);
+  wireEnd(*layouts[8], ui);
+  parts.tutorialDevice = wireTutorial(*layouts[9], ui);
+  if (!startMenu) {
+    ui.menuUI->alpha = 0.0f;
+    ui.menuUI->gameObject().setActive(false);
+  }
+  return parts;
+}
+
+}  // namespace game

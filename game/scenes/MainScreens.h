@@ -1,0 +1,36 @@
+// Builds the screens of the scene "Main": every layout file of assets/ui
+// under one UI root (a canvas, the UI event system and the screen manager),
+// in the order they are drawn, and wires their controls to the operations of
+// the screen manager, the level manager and the music manager. The files
+// hold the look; this code holds which control does what.
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+class GameObject;
+class Scene;
+class UiEventSystem;
+}  // namespace engine
+
+namespace game {
+
+class MusicManager;
+class TutorialDevice;
+class UIManager;
+
+struct ScreenParts {
+  engine::GameObject* root = nullptr;
+  UIManager* manager = nullptr;
+  engine::UiEventSystem* events = nullptr;
+  TutorialDevice* tutorialDevice = nullptr;
+};
+
+// With an empty `assetsDir` the root and the manager are made without any
+// screen (runs that need none, such as the level validation). A scene for
+// direct play (`startMenu` false) is authored with the menu hidden, as
+// nothing opens or closes it before the run.
+ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, bool startMenu,
+                         MusicManager& music);
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "game/ui/LevelSelect.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectLayout.h"
+#include "game/level/MapManager.h"
+
+namespace game {
+
+LevelSelect* LevelSelect::instance = nullptr;
+
+void LevelSelect::loadLevels() {
+  LevelSelect* list = instance;
+  if (!list) return;
+  const std::size_t levels = MapManager::getLevels().size();
+  engine::GameObject& container = list->gameObject();
+  if (container.childCount() >= levels) return;
+  if (list->prefabs)
+    for (std::size_t i = 0; i < levels; ++i) list->prefabs(container);
+  if (auto* rect = container.getComponent<engine::RectLayout>())
+    rect->setHeight(static_cast<float>(levels) * kEntryHeight);
+}
+
+}  // namespace game

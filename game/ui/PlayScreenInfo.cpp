@@ -1,0 +1,29 @@
+#include "game/ui/PlayScreenInfo.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Label.h"
+#include "game/level/DataCube.h"
+#include "game/level/Level.h"
+#include "game/level/MapManager.h"
+
+namespace game {
+
+std::string PlayScreenInfo::shownName(const std::string& name, bool hardmode) {
+  std::string shown = name;
+  if (!hardmode) return shown;
+  for (std::size_t at = shown.find("Level"); at != std::string::npos; at = shown.find("Level", at + 4))
+    shown.replace(at, 5, "Hard");
+  return shown;
+}
+
+void PlayScreenInfo::refresh() {
+  const auto& levels = MapManager::getLevels();
+  const int index = MapManager::getCurrentLevelIndex();
+  if (index < 0 || index >= static_cast<int>(levels.size())) return;
+  Level& level = *levels[static_cast<std::size_t>(index)];
+  if (levelName) levelName->text = shownName(level.gameObject().name(), MapManager::hardmode);
+  if (cubes)
+    cubes->text = std::to_string(DataCube::numberCollected) + "/" + std::to_string(level.getCubesNumber());
+}
+
+}  // namespace game

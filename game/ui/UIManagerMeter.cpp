@@ -1,0 +1,119 @@
+// UIManager: the steering meter, the back action, the play screen's skip key
+// and which screens take input.
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiImage.h"
+#include "game/ui/UIManager.h"
+
+#include <cmath>
+
+namespace game {
+namespace {
+
+constexpr float kBarHeight = 40.0f;
+
+}  // namespace
+
+// --- Steering meter ------------------------------------------------------------
+
+float UIManager::getMax() {
+  UIManager* ui = instance;
+  if (!ui) return 0.0f;
+  const engine::Screen& screen = ui->scene().services().screen;
+  const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+  return aspect > 1.0f ? ui->maxLandscape : ui->maxPortrait;
+}
+
+void UIManager::layoutSteeringMeter() {
+  const float half = size.x * getMax();
+  if (meterBorder) meterBorder->setWidth(half * 2.0f);
+  if (negativeMeter) negativeMeter->setWidth(half);
+  if (positiveMeter) positiveMeter->setWidth(half);
+  if (barMeter)
+    if (auto* bar = barMeter->gameObject().getComponent<engine::RectLayout>())
+      bar->setSize({half, kBarHeight});
+}
+
+void UIManager::setSteering(float d) {
+  UIManager* ui = instance;
+  if (!ui) return;
+  if (ui->barMeter) {
+    if (auto* bar = ui->barMeter->gameObject().getComponent<engine::RectLayout>()) bar->setScale({d, 1.0f});
+    ui->barMeter->color = ui->SteeringGradient.evaluate(std::fabs(d));
+  }
+  if (ui->cursorMeter) ui->cursorMeter->setAnchoredPosition({ui->size.x * getMax() * d, 0.0f});
+}
+
+// --- Back and the skip key -------------------------------------------------------
+
+// Only a screen that has finished coming in is closed: a second press while
+// it still fades in would leave the fades of both ways running (nothing
+// cancels them) and could end with no screen up at all.
+void UIManager::back() {
+  const auto shown = [this](const engine::CanvasGroup* screen) {
+    return isUp(screen) && screen->alpha == 1.0f;
+  };
+  if (isUp(tutoUI)) {
+    if (shown(tutoUI)) closeTuto();
+  } else if (isUp(endUI)) {
+    if (shown(endUI)) openMenu();
+  } else if (isUp(loadUI) || isUp(introUI)) {
+    // The way on from here is the screen's own control (or the intro's end).
+  } else if (isUp(skipUI)) {
+    if (shown(skipUI)) closeSkip();
+  } else if (isUp(pauseUI)) {
+    if (shown(pauseUI)) closePause();  // with the settings beside it
+  } else if (isUp(configUI)) {
+    if (shown(configUI)) closeConfig();
+  } else if (isUp(creditUI)) {
+    if (shown(creditUI)) closeCredit();
+  } else if (isUp(menuUI)) {
+    if (shown(levelPanel())) closeLevelSelect();
+  } else if (isUp(gameUI)) {
+    openPause();
+  }
+}
+
+bool UIManager::shortcut(const engine::InputEvent& event) {
+  const auto* key = std::get_if<engine::KeyDown>(&event);
+  const auto* button = std::get_if<engine::GamepadButtonDown>(&event);
+  const bool skipKey =
+      (key && key->key == engine::Key::Tab) || (button && button->button == engine::GamepadButton::North);
+  if (!skipKey || !isUp(gameUI)) return false;
+  for (engine::CanvasGroup* screen : screensInOrder())
+    if (screen != gameUI && isUp(screen)) return false;
+  openSkip();
+  return true;
+}
+
+// --- Which screens take input ----------------------------------------------------
+
+std::vector<engine::CanvasGroup*> UIManager::screensInOrder() const {
+  return {gameUI, menuUI, introUI, creditUI, configUI, pauseUI, skipUI, loadUI, endUI, tutoUI};
+}
+
+// Only the screen in front takes input (the pause screen and the settings
+// beside it count as one), so the keys and the pad never reach a control
+// behind it; inside the menu the level list takes it from the menu's own
+// buttons.
+void UIManager::updateFocus() {
+  const std::vector<engine::CanvasGroup*> screens = screensInOrder();
+  const engine::CanvasGroup* front = nullptr;
+  for (const engine::CanvasGroup* screen : screens)
+    if (isUp(screen)) front = screen;
+  const bool pauseWithSettings = front == pauseUI || front == configUI;
+  for (engine::CanvasGroup* screen : screens) {
+    if (!screen) continue;
+    const bool together = pauseWithSettings && (screen == pauseUI || screen == configUI);
+    screen->interactable = screen == front || together;
+  }
+  if (menuButtons) menuButtons->interactable = !isUp(levelPanel());
+}
+
+void UIManager::update(float) {
+  updateFocus();
+}
+
+}  // namespace game

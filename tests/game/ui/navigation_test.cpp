@@ -1,0 +1,231 @@
+// Reaching the screens' controls with keys, a gamepad, the mouse and touch,
+// and the pointer shared between the play screen's buttons and steering.
+#include "ScreensWorld.h"
+
+#include "engine/ui/Slider.h"
+#include "game/level/MapManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using engine::GamepadButton;
+using engine::Key;
+using game::UIManager;
+using testing_support::ScreensWorld;
+using Ids = std::set<std::string>;
+
+// Every control a player can move the selection to from where it is, by
+// arrows in any direction, the way the keys and the pad move it.
+Ids reachable(ScreensWorld& w) {
+  engine::UiEventSystem& events = w.events();
+  const auto start = events.navigableControls();
+  Ids seen;
+  if (start.empty()) return seen;
+  std::vector<engine::Selectable*> open{start.front()};
+  while (!open.empty()) {
+    engine::Selectable* at = open.back();
+    open.pop_back();
+    if (!seen.insert(at->gameObject().name()).second) continue;
+    for (auto direction : {engine::MoveDirection::Up, engine::MoveDirection::Down,
+                           engine::MoveDirection::Left, engine::MoveDirection::Right})
+      if (engine::Selectable* next = events.findNeighbour(*at, direction)) open.push_back(next);
+  }
+  return seen;
+}
+
+Ids navigable(ScreensWorld& w) {
+  Ids ids;
+  for (auto* control : w.events().navigableControls()) ids.insert(control->gameObject().name());
+  return ids;
+}
+
+const Ids kSettings{"masterSlider", "musicSlider", "vhsToggle", "settingsClose"};
+
+struct NavCase {
+  const char* name;
+  bool menu;
+  std::function<void(ScreensWorld&)> open;
+  Ids controls;
+};
+
+Ids with(Ids a, const Ids& b) {
+  a.insert(b.begin(), b.end());
+  return a;
+}
+
+const NavCase kNavCases[] = {
+    {"Menu",
+     true,
+     [](ScreensWorld&) {},
+     {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "hardButton", "menuRate"}},
+    {"LevelList",
+     true,
+     [](ScreensWorld&) { UIManager::openLevelSelect(); },
+     {"levelPanelClose", "levelEntry"}},
+    {"MenuSettings", true, [](ScreensWorld& w) { w.ui().openConfig(); }, kSettings},
+    {"Credits", true, [](ScreensWorld& w) { w.ui().openCredit(); }, {"creditClose"}},
+    {"Intro", true, [](ScreensWorld&) { UIManager::introAnim(); }, {}},
+    {"Play", false, [](ScreensWorld&) {}, {}},
+    {"PauseWithSettings", false, [](ScreensWorld& w) { w.ui().openPause(); },
+     with({"pauseResume", "pauseRetry", "pauseMenu", "pauseSettings"}, kSettings)},
+    {"Skip", false, [](ScreensWorld& w) { w.ui().openSkip(); }, {"skipAccept", "skipDecline"}},
+    {"Tutorial", false, [](ScreensWorld&) { UIManager::openTuto(); }, {"tutoClose"}},
+    {"Loading",
+     false,
+     [](ScreensWorld&) {
+       game::Car::endLevel();
+       game::MapManager::EndLevel();
+     },
+     {"loadNext", "loadRetry"}},
+    {"End",
+     false,
+     [](ScreensWorld&) {
+       game::MapManager::instance->levelIndex = 2;
+       game::Car::endLevel();
+       game::MapManager::EndLevel();
+     },
+     {"endMenu"}},
+};
+
+void PrintTo(const NavCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Navigation : public ::testing::TestWithParam<NavCase> {};
+
+TEST_P(Navigation, ReachesEveryControlOfTheScreenInFrontAndNothingBehindIt) {
+  const NavCase& c = GetParam();
+  ScreensWorld w({.menu = c.menu, .levelIndex = 1});
+  w.load();
+  w.world.seconds(0.5);
+  c.open(w);
+  w.world.seconds(2);
+  EXPECT_EQ(navigable(w), c.controls);
+  EXPECT_EQ(reachable(w), c.controls);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, Navigation, ::testing::ValuesIn(kNavCases),
+                         [](const ::testing::TestParamInfo<NavCase>& screen) { return screen.param.name; });
+
+TEST(Keys, MoveThroughTheMenuOpenTheLevelListAndStartALevel) {
+  ScreensWorld w;
+  w.world.store().setInt("maxLevel", 1);
+  w.load();
+  EXPECT_EQ(w.selected(), "menuPlay");
+  w.key(Key::Down);
+  EXPECT_EQ(w.selected(), "menuLevels");
+  w.key(Key::Enter);
+  w.world.seconds(0.3);
+  EXPECT_TRUE(w.activeScreens().count("levelPanel"));
+  w.key(Key::Escape);
+  w.world.seconds(0.3);
+  EXPECT_FALSE(w.activeScreens().count("levelPanel")) << "back closes the list";
+  w.key(Key::Enter);  // the selection is still on the list's button
+  w.world.seconds(0.3);
+  ASSERT_TRUE(w.activeScreens().count("levelPanel"));
+  // Into the list, to the second entry, and in.
+  for (int i = 0; i < 6 && w.selected() != "levelEntry"; ++i) w.key(Key::Down);
+  ASSERT_EQ(w.selected(), "levelEntry");
+  engine::GameObject& list = *w.events().selected()->parent();
+  for (int i = 0; i < 3 && w.events().selected() != &list.child(1); ++i)
+    w.key(w.events().selected() == &list.child(0) ? Key::Down : Key::Up);
+  ASSERT_EQ(w.events().selected(), &list.child(1));
+  w.key(Key::Space);
+  EXPECT_TRUE(game::MapManager::instance->animating);
+  EXPECT_EQ(game::MapManager::getCurrentLevelIndex(), 1);
+}
+
+TEST(Gamepad, PausesChangesASettingAndResumes) {
+  ScreensWorld w({.menu = false, .levelIndex = 1});
+  w.load();
+  w.world.seconds(0.5);
+  w.pad(GamepadButton::Start);
+  w.world.seconds(0.3);
+  ASSERT_TRUE(w.world.car().paused);
+  EXPECT_EQ(w.selected(), "pauseResume");
+  // To the music slider and one step down.
+  for (int i = 0; i < 8 && w.selected() != "musicSlider"; ++i)
+    w.pad(w.selected() == "masterSlider" ? GamepadButton::DpadDown : GamepadButton::DpadDown);
+  ASSERT_EQ(w.selected(), "musicSlider");
+  w.pad(GamepadButton::DpadLeft);
+  EXPECT_NEAR(w.world.store().getFloat("maxMusicVolume", -1.0f), 0.9f, 1e-5f);
+  w.pad(GamepadButton::East);
+  w.world.seconds(0.3);
+  EXPECT_FALSE(w.world.car().paused) << "back resumes";
+  EXPECT_EQ(w.activeScreens(), (std::set<std::string>{"game"}));
+}
+
+TEST(Keys, EscapePausesWhileDrivingAndArrowsStillSteer) {
+  ScreensWorld w({.menu = false, .levelIndex = 1});
+  w.load();
+  w.world.seconds(0.5);
+  w.send(engine::KeyDown{Key::Left});
+  EXPECT_EQ(w.world.car().inputValue, -1.0f) << "no control to move to: the arrow steers";
+  w.send(engine::KeyUp{Key::Left});
+  w.key(Key::Escape);
+  w.world.seconds(0.3);
+  EXPECT_TRUE(w.world.car().paused);
+  EXPECT_TRUE(w.activeScreens().count("pause"));
+  w.key(Key::Escape);
+  w.world.seconds(0.3);
+  EXPECT_FALSE(w.world.car().paused);
+  w.key(Key::Tab);
+  w.world.seconds(0.3);
+  EXPECT_TRUE(w.activeScreens().count("skip")) << "the skip key offers the skip";
+}
+
+TEST(Pointer, APressOnThePauseButtonPausesWithoutSteering) {
+  ScreensWorld w({.menu = false, .levelIndex = 1});
+  w.load();
+  w.world.seconds(0.5);
+  const glm::vec2 pause = w.centreOf("pauseButton");
+  ASSERT_GT(pause.x, 640.0f) << "on the right half, where a press would steer right";
+  w.send(engine::MouseButtonDown{engine::MouseButton::Left, pause});
+  EXPECT_EQ(w.world.car().inputValue, 0.0f);
+  EXPECT_FALSE(w.world.car().touching);
+  w.send(engine::MouseButtonUp{engine::MouseButton::Left, pause});
+  EXPECT_TRUE(w.world.car().paused);
+  EXPECT_TRUE(w.activeScreens().count("pause"));
+
+  w.world.seconds(0.3);
+  w.ui().closePause();
+  w.world.seconds(0.3);
+  w.send(engine::TouchDown{7, pause});
+  EXPECT_EQ(w.world.car().inputValue, 0.0f) << "nor does a finger on it";
+  w.send(engine::TouchUp{7, pause});
+  EXPECT_TRUE(w.world.car().paused);
+
+  w.world.seconds(0.3);
+  w.ui().closePause();
+  w.world.seconds(0.3);
+  w.send(engine::TouchDown{8, {1000.0f, 500.0f}});
+  EXPECT_EQ(w.world.car().inputValue, 1.0f) << "a finger on the road steers";
+  w.send(engine::TouchMove{8, pause});
+  EXPECT_FALSE(w.world.car().paused) << "sliding onto the button does not press it";
+  w.send(engine::TouchUp{8, pause});
+  EXPECT_FALSE(w.world.car().paused);
+}
+
+TEST(Trace, NamesEveryScreenShownAndHiddenAndEveryControlThePlayerUses) {
+  ScreensWorld w;
+  w.load();
+  w.click("menuSettings");
+  w.world.seconds(0.3);
+  w.ui().closeConfig();
+  w.world.seconds(0.3);
+  std::vector<std::string> screens;
+  for (const auto& line : w.world.traced("screen"))
+    screens.push_back(line["screen"].get<std::string>() + " " + line["event"].get<std::string>());
+  EXPECT_EQ(screens,
+            (std::vector<std::string>{"game hidden", "menu shown", "config shown", "config hidden"}));
+  const auto controls = w.world.traced("ui");
+  ASSERT_FALSE(controls.empty());
+  EXPECT_EQ(controls[0]["control"], "menuSettings");
+  EXPECT_EQ(controls[0]["event"], "pressed");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Every screen file loads without a fault and holds the controls the game
+// wires up, with the structure the screen manager relies on.
+#include "engine/core/Services.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+
+struct ScreenFile {
+  std::string file;
+  std::string root;
+  std::vector<std::string> buttons;
+  std::vector<std::string> labels;
+  std::vector<std::string> rects;
+};
+
+const std::vector<ScreenFile> kFiles = {
+    {"play.json",
+     "gameUI",
+     {"pauseButton", "skipButton"},
+     {"playLevelName", "playCubes"},
+     {"meterBorder", "negativeMeter", "negativeMask", "positiveMeter", "positiveMask", "cursorMeter",
+      "barMeter"}},
+    {"menu.json",
+     "menuUI",
+     {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "hardButton", "menuRate", "levelPanelClose"},
+     {},
+     {"levelList"}},
+    {"pause.json", "pauseUI", {"pauseResume", "pauseRetry", "pauseMenu", "pauseSettings"}, {}, {}},
+    {"settings.json", "configUI", {"settingsClose"}, {}, {}},
+    {"skip.json", "skipUI", {"skipAccept", "skipDecline"}, {}, {}},
+    {"loading.json", "loadUI", {"loadNext", "loadRetry"}, {"loadCubes", "loadLevelName"}, {}},
+    {"end.json", "endUI", {"endMenu"}, {}, {}},
+    {"credits.json", "creditUI", {"creditClose"}, {}, {}},
+    {"intro.json", "introUI", {}, {}, {}},
+    {"tutorial.json",
+     "tutoUI",
+     {"tutoClose"},
+     {},
+     {"tutoPage0", "tutoTouch", "tutoMouse", "tutoKeys", "tutoPad"}},
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ScreenFile& file, std::ostream* out) {
+  *out << file.file;
+}
+
+class ScreenFiles : public ::testing::TestWithParam<ScreenFile> {
+ protected:
+  engine::Services services;
+  engine::Scene scene{"UI", services};
+};
+
+TEST_P(ScreenFiles, LoadAndHoldTheirControls) {
+  const ScreenFile& expected = GetParam();
+  GameObject& parent = scene.createObject("UI");
+  engine::UiLayout layout =
+      engine::UiLayout::load(std::string(NEON_SOURCE_DIR) + "/assets/ui/" + expected.file, parent, {});
+  ASSERT_TRUE(layout.ok()) << layout.error();
+  GameObject* root = layout.root();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root, layout.object(expected.root));
+  ASSERT_NE(root->getComponent<engine::CanvasGroup>(), nullptr);
+  const bool startsShown = expected.root == "gameUI" || expected.root == "menuUI";
+  EXPECT_EQ(root->activeSelf(), startsShown);
+  EXPECT_EQ(root->getComponent<engine::CanvasGroup>()->alpha, startsShown ? 1.0f : 0.0f);
+  for (const auto& id : expected.buttons) {
+    GameObject* object = layout.object(id);
+    ASSERT_NE(object, nullptr) << id;
+    EXPECT_NE(object->getComponent<engine::Button>(), nullptr) << id;
+  }
+  for (const auto& id : expected.labels) {
+    GameObject* object = layout.object(id);
+    ASSERT_NE(object, nullptr) << id;
+    EXPECT_NE(object->getComponent<engine::Label>(), nullptr) << id;
+  }
+  for (const auto& id : expected.rects) {
+    GameObject* object = layout.object(id);
+    ASSERT_NE(object, nullptr) << id;
+    EXPECT_NE(object->getComponent<engine::RectLayout>(), nullptr) << id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenFiles, ::testing::ValuesIn(kFiles),
+                         [](const ::testing::TestParamInfo<ScreenFile>& screen) {
+                           return screen.param.root;
+                         });
+
+class ScreenStructure : public ::testing::Test {
+ protected:
+  engine::UiLayout load(const std::string& file) {
+    return engine::UiLayout::load(std::string(NEON_SOURCE_DIR) + "/assets/ui/" + file, parent, {});
+  }
+  engine::Services services;
+  engine::Scene scene{"UI", services};
+  GameObject& parent = scene.createObject("UI");
+};
+
+TEST_F(ScreenStructure, TheMenuHoldsTheLevelPanelAsItsThirdChildWithAnEmptyList) {
+  engine::UiLayout menu = load("menu.json");
+  ASSERT_TRUE(menu.ok()) << menu.error();
+  ASSERT_GT(menu.root()->childCount(), 2u);
+  GameObject& panel = menu.root()->child(2);
+  EXPECT_EQ(&panel, menu.object("levelPanel"));
+  ASSERT_NE(panel.getComponent<engine::CanvasGroup>(), nullptr);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_EQ(menu.object("levelList")->childCount(), 0u);
+  EXPECT_NE(menu.object("levelScroll")->getComponent<engine::ScrollView>(), nullptr);
+  ASSERT_TRUE(menu.hasTemplate("levelEntry"));
+  engine::UiControls entry = menu.instantiate("levelEntry", *menu.object("levelList"));
+  ASSERT_NE(entry.root, nullptr);
+  EXPECT_NE(entry.root->getComponent<engine::Button>(), nullptr);
+  EXPECT_NE(entry.find("entryName")->getComponent<engine::Label>(), nullptr);
+  EXPECT_NE(entry.find("entryCubes")->getComponent<engine::Label>(), nullptr);
+  EXPECT_EQ(entry.root->getComponent<engine::RectLayout>()->size().y, 75.0f);
+  // The hard-mode button shows its mode on a label of its own or a child's.
+  EXPECT_NE(menu.object("hardButton")->getComponentInChildren<engine::Label>(true), nullptr);
+}
+
+TEST_F(ScreenStructure, TheEndScreenHoldsTheNormalAndTheHardMessageFirst) {
+  engine::UiLayout end = load("end.json");
+  ASSERT_TRUE(end.ok()) << end.error();
+  ASSERT_GT(end.root()->childCount(), 1u);
+  EXPECT_EQ(&end.root()->child(0), end.object("endNormal"));
+  EXPECT_EQ(&end.root()->child(1), end.object("endHard"));
+}
+
+TEST_F(ScreenStructure, TheTutorialsChildrenArePagesAndPageZeroTeachesEveryDevice) {
+  engine::UiLayout tutorial = load("tutorial.json");
+  ASSERT_TRUE(tutorial.ok()) << tutorial.error();
+  ASSERT_GT(tutorial.root()->childCount(), 0u);
+  GameObject& page = tutorial.root()->child(0);
+  EXPECT_EQ(&page, tutorial.object("tutoPage0"));
+  for (const char* id : {"tutoTouch", "tutoMouse", "tutoKeys", "tutoPad"})
+    EXPECT_EQ(tutorial.object(id)->parent(), &page) << id;
+}
+
+TEST_F(ScreenStructure, TheSettingsHoldTwoSlidersAndAToggle) {
+  engine::UiLayout settings = load("settings.json");
+  ASSERT_TRUE(settings.ok()) << settings.error();
+  EXPECT_NE(settings.object("masterSlider")->getComponent<engine::Slider>(), nullptr);
+  EXPECT_NE(settings.object("musicSlider")->getComponent<engine::Slider>(), nullptr);
+  EXPECT_NE(settings.object("vhsToggle")->getComponent<engine::Toggle>(), nullptr);
+}
+
+TEST_F(ScreenStructure, ThePlayScreenCatchesPressesOnlyOnItsButtons) {
+  engine::UiLayout play = load("play.json");
+  ASSERT_TRUE(play.ok()) << play.error();
+  EXPECT_NE(play.gradient("steering").keys.size(), 0u);
+  std::function<void(const GameObject&)> check = [&](const GameObject& object) {
+    const auto* image = object.getComponent<engine::UiImage>();
+    const bool isButton = object.getComponent<engine::Button>() != nullptr;
+    if (image && !isButton) {
+      EXPECT_FALSE(image->raycastTarget) << object.name() << " would keep presses from steering";
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) check(object.child(i));
+  };
+  check(*play.root());
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The screens and what shows and hides them: the state table, the fades and
+// their timings, the refusals, the hard-mode button.
+#include "ScreensWorld.h"
+
+#include "engine/audio/MusicSource.h"
+#include "engine/ui/Label.h"
+#include "game/audio/MusicManager.h"
+#include "game/level/MapManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using game::MapManager;
+using game::UIManager;
+using testing_support::ScreensWorld;
+using Screens = std::set<std::string>;
+
+struct StateCase {
+  const char* name;
+  bool menu;  // start in the menu, else play the second level directly
+  std::function<void(ScreensWorld&)> act;
+  Screens up;  // once every fade has ended
+  bool carPaused;
+};
+
+void win(ScreensWorld&) {
+  game::Car::endLevel();
+  MapManager::EndLevel();
+}
+
+const StateCase kStates[] = {
+    {"SceneStartInTheMenu", true, [](ScreensWorld&) {}, {"menu"}, true},
+    {"MenuSettings", true, [](ScreensWorld& w) { w.ui().openConfig(); }, {"menu", "config"}, true},
+    {"MenuSettingsClosed",
+     true,
+     [](ScreensWorld& w) {
+       w.ui().openConfig();
+       w.world.seconds(0.5);
+       w.ui().closeConfig();
+     },
+     {"menu"},
+     true},
+    {"MenuCredits", true, [](ScreensWorld& w) { w.ui().openCredit(); }, {"menu", "credit"}, true},
+    {"MenuLevelList",
+     true,
+     [](ScreensWorld&) { UIManager::openLevelSelect(); },
+     {"menu", "levelPanel"},
+     true},
+    {"MenuLevelListClosed",
+     true,
+     [](ScreensWorld& w) {
+       UIManager::openLevelSelect();
+       w.world.seconds(0.5);
+       UIManager::closeLevelSelect();
+     },
+     {"menu"},
+     true},
+    {"MenuPlayStartsTheFirstLevelWithItsTutorial",
+     true,
+     [](ScreensWorld&) { UIManager::introAnim(); },
+     {"game", "tuto"},
+     true},
+    {"TutorialClosed",
+     true,
+     [](ScreensWorld& w) {
+       UIManager::introAnim();
+       w.world.seconds(6);
+       w.ui().closeTuto();
+     },
+     {"game"},
+     false},
+    {"LevelListEntryStartsItsLevel",
+     true,
+     [](ScreensWorld& w) {
+       w.world.store().setInt("maxLevel", 2);
+       UIManager::openLevelSelect();
+       w.world.seconds(0.5);
+       MapManager::selectLevel(1);
+     },
+     {"game"},
+     false},
+    {"DirectPlay", false, [](ScreensWorld&) {}, {"game"}, false},
+    {"Pause", false, [](ScreensWorld& w) { w.ui().openPause(); }, {"pause", "config"}, true},
+    {"PauseSettingsClosedLeavesThePause",
+     false,
+     [](ScreensWorld& w) {
+       w.ui().openPause();
+       w.world.seconds(0.5);
+       w.ui().closeConfig();
+     },
+     {"pause"},
+     true},
+    {"Resume",
+     false,
+     [](ScreensWorld& w) {
+       w.ui().openPause();
+       w.world.seconds(0.5);
+       w.ui().closePause();
+     },
+     {"game"},
+     false},
+    {"RetryFromThePause",
+     false,
+     [](ScreensWorld& w) {
+       w.ui().openPause();
+       w.world.seconds(0.5);
+       w.ui().retryCurrentLevel();
+     },
+     {"game"},
+     false},
+    {"MenuFromThePause",
+     false,
+     [](ScreensWorld& w) {
+       w.ui().openPause();
+       w.world.seconds(0.5);
+       UIManager::openMenu();
+     },
+     {"menu"},
+     true},
+    {"SkipOffer", false, [](ScreensWorld& w) { w.ui().openSkip(); }, {"skip"}, true},
+    {"SkipDeclined",
+     false,
+     [](ScreensWorld& w) {
+       w.ui().openSkip();
+       w.world.seconds(0.5);
+       UIManager::closeSkip();
+     },
+     {"game"},
+     false},
+    {"LevelWon", false, win, {"load"}, false},
+    {"NextLevelFromTheLoadingScreen",
+     false,
+     [](ScreensWorld& w) {
+       win(w);
+       w.world.seconds(3);
+       MapManager::instance->nextLevel();
+     },
+     {"game"},
+     false},
+    {"LastLevelWon",
+     false,
+     [](ScreensWorld& w) {
+       MapManager::instance->levelIndex = 2;
+       win(w);
+     },
+     {"end"},
+     false},
+    {"MenuFromTheEndScreen",
+     false,
+     [](ScreensWorld& w) {
+       MapManager::instance->levelIndex = 2;
+       win(w);
+       w.world.seconds(3);
+       UIManager::openMenu();
+     },
+     {"menu"},
+     false},
+};
+
+void PrintTo(const StateCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ScreenStates : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(ScreenStates, LeaveExactlyTheseScreensUp) {
+  const StateCase& c = GetParam();
+  ScreensWorld w({.menu = c.menu, .levelIndex = c.menu ? 0 : 1});
+  w.load();
+  w.world.seconds(0.5);
+  c.act(w);
+  w.world.seconds(6);
+  EXPECT_EQ(w.activeScreens(), c.up);
+  for (const auto& [name, group] : w.screens())
+    if (c.up.count(name)) {
+      EXPECT_EQ(group->alpha, 1.0f) << name << " fully shown";
+    }
+  if (!w.world.car().levelEnded) {
+    EXPECT_EQ(w.world.car().paused, c.carPaused);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreenStates, ::testing::ValuesIn(kStates),
+                         [](const ::testing::TestParamInfo<StateCase>& state) { return state.param.name; });
+
+struct Flow : ::testing::Test {
+  ScreensWorld w{{.menu = false, .levelIndex = 1}};
+  void SetUp() override {
+    w.load();
+    w.world.seconds(0.5);
+  }
+  float alpha(engine::CanvasGroup* group) { return group->alpha; }
+  bool active(engine::CanvasGroup* group) { return group->gameObject().activeSelf(); }
+  float musicVolume() { return game::MusicManager::instance->music->volume; }
+};
+
+TEST_F(Flow, ThePauseFadesInOverATenthAndTakesTheSelectionOnlyWhenIn) {
+  UIManager& ui = w.ui();
+  ui.openPause();
+  EXPECT_TRUE(active(ui.pauseUI) && active(ui.configUI));
+  EXPECT_TRUE(w.world.car().paused);
+  w.world.frames(3);
+  EXPECT_LT(musicVolume(), game::MusicManager::instance->maxMusicVol) << "the music is being muffled";
+  EXPECT_NEAR(alpha(ui.pauseUI), 0.5f, 0.01f);
+  EXPECT_NEAR(alpha(ui.gameUI), 0.5f, 0.01f);
+  EXPECT_NE(w.selected(), "pauseResume") << "not before the fade has ended";
+  w.world.frames(3);
+  EXPECT_EQ(alpha(ui.pauseUI), 1.0f);
+  EXPECT_EQ(w.selected(), "pauseResume");
+  EXPECT_FALSE(active(ui.gameUI)) << "hidden: switched off when its fade ended";
+}
+
+TEST_F(Flow, OpenPauseAndOpenSkipDoNothingWhileThePlayScreenFades) {
+  UIManager& ui = w.ui();
+  ui.openPause();
+  w.world.seconds(0.5);
+  ui.closePause();
+  w.world.frames(2);
+  ASSERT_GT(alpha(ui.gameUI), 0.0f);
+  ASSERT_LT(alpha(ui.gameUI), 1.0f);
+  EXPECT_FALSE(w.world.car().paused);
+  ui.openPause();
+  ui.openSkip();
+  EXPECT_FALSE(w.world.car().paused) << "the car keeps driving";
+  w.world.seconds(0.5);
+  // Where the resume ramp leaves it: neither call muffled the music again.
+  EXPECT_NEAR(musicVolume(), 0.85f * game::MusicManager::instance->maxMusicVol, 1e-6f);
+  EXPECT_FALSE(active(ui.pauseUI));
+  EXPECT_FALSE(active(ui.skipUI));
+  EXPECT_EQ(alpha(ui.gameUI), 1.0f);
+}
+
+TEST_F(Flow, AHideThatEndsAfterALaterShowStillSwitchesTheScreenOff) {
+  UIManager& ui = w.ui();
+  ui.openSkip();
+  w.world.seconds(0.5);
+  UIManager::closeSkip();
+  w.world.frames(3);
+  ASSERT_GT(alpha(ui.skipUI), 0.0f);
+  ui.gameUI->alpha = 1.0f;  // as if the play screen were back already
+  ui.openSkip();            // shows the skip screen again while its hide still runs
+  w.world.seconds(0.5);
+  EXPECT_FALSE(active(ui.skipUI)) << "the earlier hide's completion ran after the show began";
+  EXPECT_EQ(alpha(ui.skipUI), 1.0f) << "both fades wrote; the later show ended last";
+}
+
+TEST_F(Flow, WinningShowsTheLoadingScreenAfterASecondAndSelectsItsFirstControl) {
+  UIManager& ui = w.ui();
+  win(w);
+  EXPECT_TRUE(active(ui.loadUI)) << "active from the call, at its alpha";
+  EXPECT_EQ(alpha(ui.loadUI), 0.0f);
+  EXPECT_EQ(ui.levelName->text, "Level 2") << "the labels change at once";
+  EXPECT_EQ(ui.datacubes->text.find('/') != std::string::npos, true);
+  w.world.seconds(0.5);
+  EXPECT_FALSE(active(ui.gameUI));
+  w.world.seconds(0.5);
+  EXPECT_NEAR(alpha(ui.loadUI), 0.0f, 1e-4f) << "nothing moves from 0.5 to 1.0 s";
+  w.world.seconds(0.25);
+  EXPECT_NEAR(alpha(ui.loadUI), 0.5f, 0.05f);
+  EXPECT_NE(w.selected(), "loadNext");
+  w.world.seconds(0.3);
+  EXPECT_EQ(alpha(ui.loadUI), 1.0f);
+  EXPECT_EQ(w.selected(), "loadNext");
+  EXPECT_FALSE(w.world.store().hasKey("hardUnlocked"));
+}
+
+TEST(FlowLastLevel, WinningTheLastLevelShowsTheModesEndMessageAndUnlocksHardMode) {
+  for (const bool hard : {false, true}) {
+    ScreensWorld w({.menu = false, .levelIndex = 2, .hardmode = hard});
+    w.load();
+    win(w);
+    w.world.seconds(2);
+    UIManager& ui = w.ui();
+    EXPECT_TRUE(ui.endUI->gameObject().activeSelf());
+    EXPECT_FALSE(ui.loadUI->gameObject().activeSelf());
+    EXPECT_EQ(ui.endUI->gameObject().child(0).activeSelf(), !hard);
+    EXPECT_EQ(ui.endUI->gameObject().child(1).activeSelf(), hard);
+    EXPECT_EQ(w.world.store().getInt("hardUnlocked", 0), 1);
+    EXPECT_TRUE(MapManager::hardmodeUnlocked);
+    EXPECT_EQ(ui.levelName->text, hard ? "Hard 3" : "Level 3") << "Level reads Hard in hard mode";
+    UIManager::openMenu();
+    w.world.seconds(1);
+    const std::string label = ui.hardButton->getComponentInChildren<engine::Label>(true)->text;
+    EXPECT_EQ(label, hard ? "mode : hard" : "mode : easy");
+  }
+}
+
+TEST(FlowMenu, IntroHoldsThenStartsTheLevelAfterThreeSecondsAndGoesOutIntroFirst) {
+  ScreensWorld w;
+  w.load();
+  UIManager& ui = w.ui();
+  UIManager::introAnim();
+  EXPECT_EQ(w.world.store().getInt("intro", 0), 1) << "stored at once";
+  EXPECT_FALSE(ui.gameUI->gameObject().activeSelf());
+  w.world.seconds(2.95);
+  EXPECT_FALSE(MapManager::instance->animating);
+  EXPECT_EQ(ui.introUI->alpha, 1.0f);
+  w.world.seconds(0.1);
+  EXPECT_TRUE(MapManager::instance->animating) << "lastLevel 3 s after the call";
+  w.world.seconds(0.5);
+  EXPECT_FALSE(ui.introUI->gameObject().activeSelf()) << "the intro goes out first";
+  EXPECT_TRUE(ui.menuUI->gameObject().activeSelf());
+  w.world.seconds(0.5);
+  EXPECT_FALSE(ui.menuUI->gameObject().activeSelf());
+  EXPECT_LT(ui.gameUI->alpha, 0.1f) << "the play screen comes in last";
+  w.world.seconds(0.5);
+  EXPECT_EQ(ui.gameUI->alpha, 1.0f);
+}
+
+TEST(FlowMenu, TheMenuOpensWithItsFirstControlSelectedAndTheListClosed) {
+  ScreensWorld w;
+  w.load();
+  EXPECT_EQ(w.selected(), "menuPlay");
+  EXPECT_FALSE(w.ui().levelPanel()->gameObject().activeSelf());
+  EXPECT_EQ(w.ui().levelPanel()->alpha, 0.0f);
+  w.ui().openCredit();
+  EXPECT_EQ(w.selected(), "creditClose") << "at once";
+}
+
+TEST(FlowMenu, TheTutorialClosedOverThePauseLeavesTheCarPaused) {
+  ScreensWorld w({.menu = false, .levelIndex = 0});
+  w.load();
+  w.world.seconds(0.5);
+  w.ui().openPause();
+  UIManager::openTuto();
+  w.world.seconds(0.5);
+  w.ui().closeTuto();
+  w.world.seconds(0.5);
+  EXPECT_FALSE(w.ui().tutoUI->gameObject().activeSelf());
+  EXPECT_TRUE(w.world.car().paused);
+  w.ui().closePause();
+  EXPECT_FALSE(w.world.car().paused);
+}
+
+struct HardCase {
+  bool unlocked;
+  bool hard;
+  const char* label;
+  const char* afterSwitch;
+};
+
+void PrintTo(const HardCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class HardButton : public ::testing::TestWithParam<HardCase> {};
+
+TEST_P(HardButton, ShowsTheModeAndSwitchesOnlyOnceUnlocked) {
+  const HardCase c = GetParam();
+  ScreensWorld w({.hardmode = c.hard});
+  if (c.unlocked) w.world.store().setInt("hardUnlocked", 1);
+  w.load();
+  engine::Label& label = *w.ui().hardButton->getComponentInChildren<engine::Label>(true);
+  EXPECT_EQ(label.text, c.label);
+  w.ui().switchHardmode();
+  EXPECT_EQ(label.text, c.afterSwitch);
+  EXPECT_EQ(MapManager::hardmode, c.unlocked ? !c.hard : c.hard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, HardButton,
+    ::testing::Values(HardCase{false, false, "Unlocked after lvl 40", "Unlocked after lvl 40"},
+                      HardCase{false, true, "Unlocked after lvl 40", "Unlocked after lvl 40"},
+                      HardCase{true, false, "mode : easy", "mode : hard"},
+                      HardCase{true, true, "mode : hard", "mode : easy"}));
+
+}  // namespace
