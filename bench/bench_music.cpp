@@ -78,13 +78,15 @@ void launch() {
     if (readyFrame < 0 && audio.musicReady()) readyFrame = frame;
     output.renderSamples(block.data(), kFrameSamples);  // OpenAL's own thread in a real run
   }
-  std::printf("music ready %d frames after start-up: %.2f s after launch at 60 fps (start-up %.0f ms); "
-              "%.0f ms CPU spent composing, at most %.1f ms a frame\n",
-              readyFrame + 1, startUp / 1000.0 + (readyFrame + 1) / 60.0, startUp, composing,
-              static_cast<double>(app::kMusicSlice.count()) / 1000.0);
-  std::printf("worst frame in the first 3 s: %.2f ms, frame %d (game update %.2f ms + audio and music %.2f ms; "
-              "a 60 fps frame is 16.7 ms)\n",
-              worst, worstFrame + 1, worstGame, worstAudio);
+  std::printf(
+      "music ready %d frames after start-up: %.2f s after launch at 60 fps (start-up %.0f ms); "
+      "%.0f ms CPU spent composing, at most %.1f ms a frame\n",
+      readyFrame + 1, startUp / 1000.0 + (readyFrame + 1) / 60.0, startUp, composing,
+      static_cast<double>(app::kMusicSlice.count()) / 1000.0);
+  std::printf(
+      "worst frame in the first 3 s: %.2f ms, frame %d (game update %.2f ms + audio and music %.2f ms; "
+      "a 60 fps frame is 16.7 ms)\n",
+      worst, worstFrame + 1, worstGame, worstAudio);
   std::filesystem::remove_all(dataDir);
 }
 
@@ -136,16 +138,23 @@ void mixing() {
     device->renderSamples(block.data(), kFrameSamples);
     render += millisecondsSince(renderStart);
   }
-  std::printf("mixing per 60 fps frame, 36 sources and the filtered music: %.4f ms CPU (target <= 0.1 ms); "
-              "OpenAL's own mix of the frame, on its thread: %.3f ms\n",
-              update / frames, render / frames);
+  std::printf(
+      "mixing per 60 fps frame, 36 sources and the filtered music: %.4f ms CPU (target <= 0.1 ms); "
+      "OpenAL's own mix of the frame, on its thread: %.3f ms\n",
+      update / frames, render / frames);
 }
 
 // The bytes of code and constant data in an ELF object file.
 std::uintmax_t codeBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (file.size() < 64 || std::memcmp(file.data(), "\x7f" "ELF", 4) != 0 || file[4] != 2) return 0;
+  if (file.size() < 64 ||
+      std::memcmp(file.data(),
+                  "\x7f"
+                  "ELF",
+                  4) != 0 ||
+      file[4] != 2)
+    return 0;
   auto read = [&](std::size_t at, std::size_t bytes) {
     std::uint64_t value = 0;
     std::memcpy(&value, file.data() + at, bytes);
@@ -171,9 +180,10 @@ void size(const char* argv0) {
   for (const char* name : {"MusicComposer.cpp.o", "MusicScore.cpp.o", "MusicVoices.cpp.o"})
     code += codeBytes(folder / name);
   const double seconds = static_cast<double>(game::music::kLoopSamples) / kRate;
-  std::printf("install size added by the music: 0 bytes of data (composed at start-up) and %.1f KB of code "
-              "(this build's objects); as 16-bit WAV it would be %.1f MB, as 96 kbit/s Ogg Vorbis about %.2f MB\n",
-              static_cast<double>(code) / 1024.0, seconds * kRate * 2 / 1048576.0, seconds * 96000 / 8 / 1048576.0);
+  std::printf(
+      "install size added by the music: 0 bytes of data (composed at start-up) and %.1f KB of code "
+      "(this build's objects); as 16-bit WAV it would be %.1f MB, as 96 kbit/s Ogg Vorbis about %.2f MB\n",
+      static_cast<double>(code) / 1024.0, seconds * kRate * 2 / 1048576.0, seconds * 96000 / 8 / 1048576.0);
 }
 
 struct Level {

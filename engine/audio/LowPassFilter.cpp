@@ -21,7 +21,8 @@ LowPassFilter::LowPassFilter(int sampleRate, float cutoffHz)
     : sampleRate_(std::max(sampleRate, 1)),
       target_(held(cutoffHz)),
       current_(target_),
-      glide_(1.0f - std::exp(-static_cast<float>(kUpdateEvery) / (kGlideSeconds * static_cast<float>(sampleRate_)))) {
+      glide_(1.0f - std::exp(-static_cast<float>(kUpdateEvery) /
+                             (kGlideSeconds * static_cast<float>(sampleRate_)))) {
   updateCoefficients();
 }
 

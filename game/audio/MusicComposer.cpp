@@ -58,7 +58,8 @@ void MusicComposer::planRenders() {
   tasks_.push_back({1, 1, [this](std::size_t, std::size_t) {
                       duck_.resize(kBeatSamples);
                       for (std::size_t i = 0; i < kBeatSamples; ++i)
-                        duck_[i] = 1.0f - kDuckDepth * std::exp(-static_cast<float>(i) / (kDuckSeconds * music::kRate));
+                        duck_[i] = 1.0f - kDuckDepth * std::exp(-static_cast<float>(i) /
+                                                                (kDuckSeconds * music::kRate));
                     }});
   for (const music::Event& event : score_) {
     if (notes_.count(event.note)) continue;
@@ -129,7 +130,8 @@ void MusicComposer::planMixdown() {
                     }});
   tasks_.push_back({chunks(kLoopSamples), kChunk, [this](std::size_t begin, std::size_t end) {
                       const std::size_t last = std::min(end * kChunk, kLoopSamples);
-                      for (std::size_t i = begin * kChunk; i < last; ++i) peak_ = std::max(peak_, std::fabs(dry_[i]));
+                      for (std::size_t i = begin * kChunk; i < last; ++i)
+                        peak_ = std::max(peak_, std::fabs(dry_[i]));
                     }});
   tasks_.push_back({chunks(kLoopSamples), kChunk, [this](std::size_t begin, std::size_t end) {
                       const float scale = peak_ > 0.0f ? kPeak / peak_ : 1.0f;

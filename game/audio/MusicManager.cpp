@@ -21,8 +21,8 @@ namespace {
 // either way one line says so. The store is left as it is.
 float playable(const char* what, float value, float fallback) {
   if (std::isnan(value)) {
-    engine::Log::error(std::string("The ") + what + " is not a number; playing at " + std::to_string(fallback) +
-                       " instead.");
+    engine::Log::error(std::string("The ") + what + " is not a number; playing at " +
+                       std::to_string(fallback) + " instead.");
     return fallback;
   }
   if (value < 0.0f || value > 1.0f) {
@@ -41,7 +41,8 @@ MusicManager* MusicManager::instance = nullptr;
 void MusicManager::awake() {
   instance = this;
   const engine::KeyValueStore& store = scene().store();
-  maxMusicVol = playable("stored music volume", store.getFloat(keys::kMaxMusicVolume, 1.0f), 1.0f) * MUSIC_FACT;
+  maxMusicVol =
+      playable("stored music volume", store.getFloat(keys::kMaxMusicVolume, 1.0f), 1.0f) * MUSIC_FACT;
   setMusicVolume(maxMusicVol);
   globalVolume() = playable("stored master volume", store.getFloat(keys::kMasterVolume, 1.0f), 1.0f);
   // Only a stored 1 is on: anything else a broken or older save holds is off.

@@ -6,8 +6,8 @@ namespace game::music {
 namespace {
 
 struct Chord {
-  int bass;        // MIDI root, octave 1 or 2
-  int tones[3];    // the pad's voicing around middle C
+  int bass;      // MIDI root, octave 1 or 2
+  int tones[3];  // the pad's voicing around middle C
 };
 
 // A minor: Am, F, C, G, and for the bridge Dm and Em.
@@ -26,14 +26,14 @@ struct Tune {
 
 // Eight bars over Am F C G twice; the second ending climbs.
 const std::vector<Tune> kFirstEnding = {
-    {0, 6, 76},   {6, 2, 74},   {8, 4, 72},   {12, 4, 69},  {16, 6, 72},  {22, 2, 69},  {24, 8, 65},
-    {32, 4, 67},  {36, 4, 72},  {40, 8, 76},  {48, 6, 74},  {54, 2, 71},  {56, 8, 67},  {64, 4, 76},
-    {68, 4, 81},  {72, 4, 79},  {76, 4, 76},  {80, 8, 77},  {88, 4, 76},  {92, 4, 72},  {96, 4, 76},
+    {0, 6, 76},   {6, 2, 74},   {8, 4, 72},   {12, 4, 69},  {16, 6, 72}, {22, 2, 69}, {24, 8, 65},
+    {32, 4, 67},  {36, 4, 72},  {40, 8, 76},  {48, 6, 74},  {54, 2, 71}, {56, 8, 67}, {64, 4, 76},
+    {68, 4, 81},  {72, 4, 79},  {76, 4, 76},  {80, 8, 77},  {88, 4, 76}, {92, 4, 72}, {96, 4, 76},
     {100, 4, 79}, {104, 4, 74}, {108, 4, 76}, {112, 8, 74}, {120, 8, 71}};
 const std::vector<Tune> kSecondEnding = {
-    {0, 6, 76},   {6, 2, 74},   {8, 4, 72},   {12, 4, 69},  {16, 6, 72},  {22, 2, 69},  {24, 8, 65},
-    {32, 4, 67},  {36, 4, 72},  {40, 8, 76},  {48, 6, 74},  {54, 2, 71},  {56, 8, 67},  {64, 8, 81},
-    {72, 4, 79},  {76, 4, 76},  {80, 6, 77},  {86, 2, 79},  {88, 8, 81},  {96, 6, 79},  {102, 2, 76},
+    {0, 6, 76},   {6, 2, 74},   {8, 4, 72},   {12, 4, 69}, {16, 6, 72}, {22, 2, 69}, {24, 8, 65},
+    {32, 4, 67},  {36, 4, 72},  {40, 8, 76},  {48, 6, 74}, {54, 2, 71}, {56, 8, 67}, {64, 8, 81},
+    {72, 4, 79},  {76, 4, 76},  {80, 6, 77},  {86, 2, 79}, {88, 8, 81}, {96, 6, 79}, {102, 2, 76},
     {104, 8, 72}, {112, 4, 71}, {116, 4, 74}, {120, 8, 76}};
 
 enum class Section { Intro, Groove, Tune, Bridge, Finale };
@@ -108,7 +108,8 @@ void writePads(Writer& w, int bar, Section section) {
   const Chord& chord = chordOf(bar);
   const bool pumped = section == Section::Groove || section == Section::Tune || section == Section::Finale;
   const float gain = section == Section::Intro || section == Section::Bridge ? 0.8f : 0.65f;
-  for (int tone : chord.tones) w.note(Instrument::Pad, tone, bar * kStepsPerBar, kStepsPerBar, gain, false, pumped);
+  for (int tone : chord.tones)
+    w.note(Instrument::Pad, tone, bar * kStepsPerBar, kStepsPerBar, gain, false, pumped);
   // The root an octave below under the drumless parts, for body.
   if (!pumped) w.note(Instrument::Pad, chord.bass + 12, bar * kStepsPerBar, kStepsPerBar, 0.5f);
 }
@@ -119,7 +120,8 @@ void writeArp(Writer& w, int bar, Section section) {
   static const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 1};
   const float gain = section == Section::Intro ? 0.45f : section == Section::Bridge ? 0.6f : 0.4f;
   for (int s = 0; s < kStepsPerBar; ++s)
-    w.note(Instrument::Arp, tones[pattern[s % 8]], bar * kStepsPerBar + s, 1, s % 4 == 0 ? gain : 0.7f * gain, true);
+    w.note(Instrument::Arp, tones[pattern[s % 8]], bar * kStepsPerBar + s, 1, s % 4 == 0 ? gain : 0.7f * gain,
+           true);
 }
 
 void writeTune(Writer& w, int firstBar, const std::vector<Tune>& tune) {

@@ -104,15 +104,13 @@ class Bass : public Voice {
 
 class Pad : public Voice {
  public:
-  Pad(float hz, float held) : hz_(hz), held_(held) {
-    filter_.set(1300.0f, 0.6f, kRate);
-  }
+  Pad(float hz, float held) : hz_(hz), held_(held) { filter_.set(1300.0f, 0.6f, kRate); }
   float next() override {
     const float t = seconds(n_++);
     // Three saws a few cents apart beat slowly against each other: the width
     // of a chorus in mono.
-    const float raw = saw_[0].saw(hz_, kRate) + saw_[1].saw(hz_ * 1.0045f, kRate) +
-                      saw_[2].saw(hz_ * 0.9955f, kRate);
+    const float raw =
+        saw_[0].saw(hz_, kRate) + saw_[1].saw(hz_ * 1.0045f, kRate) + saw_[2].saw(hz_ * 0.9955f, kRate);
     const float swell = 1.0f + 0.15f * std::sin(2.0f * synth::kPi * 0.4f * t);
     return 0.3f * holdRelease(t, 0.35f, held_, 0.4f) * swell * filter_.process(raw).low;
   }
@@ -162,14 +160,22 @@ class Lead : public Voice {
 // How long each instrument rings on after its note is let go.
 float tailSeconds(Instrument instrument) {
   switch (instrument) {
-    case Instrument::Kick: return 0.45f;
-    case Instrument::Snare: return 0.4f;
-    case Instrument::Hat: return 0.12f;
-    case Instrument::OpenHat: return 0.45f;
-    case Instrument::Bass: return 0.12f;
-    case Instrument::Pad: return 1.6f;
-    case Instrument::Arp: return 0.5f;
-    case Instrument::Lead: return 0.5f;
+    case Instrument::Kick:
+      return 0.45f;
+    case Instrument::Snare:
+      return 0.4f;
+    case Instrument::Hat:
+      return 0.12f;
+    case Instrument::OpenHat:
+      return 0.45f;
+    case Instrument::Bass:
+      return 0.12f;
+    case Instrument::Pad:
+      return 1.6f;
+    case Instrument::Arp:
+      return 0.5f;
+    case Instrument::Lead:
+      return 0.5f;
   }
   return 0.0f;
 }
@@ -203,14 +209,22 @@ std::unique_ptr<Voice> makeVoice(const NoteKey& key) {
   const float hz = midiToHz(key.midi);
   const float held = seconds(key.heldSamples);
   switch (key.instrument) {
-    case Instrument::Kick: return std::make_unique<Kick>();
-    case Instrument::Snare: return std::make_unique<Snare>();
-    case Instrument::Hat: return std::make_unique<Hat>(0.018f);
-    case Instrument::OpenHat: return std::make_unique<Hat>(0.09f);
-    case Instrument::Bass: return std::make_unique<Bass>(hz, held);
-    case Instrument::Pad: return std::make_unique<Pad>(hz, held);
-    case Instrument::Arp: return std::make_unique<Arp>(hz);
-    case Instrument::Lead: return std::make_unique<Lead>(hz, held);
+    case Instrument::Kick:
+      return std::make_unique<Kick>();
+    case Instrument::Snare:
+      return std::make_unique<Snare>();
+    case Instrument::Hat:
+      return std::make_unique<Hat>(0.018f);
+    case Instrument::OpenHat:
+      return std::make_unique<Hat>(0.09f);
+    case Instrument::Bass:
+      return std::make_unique<Bass>(hz, held);
+    case Instrument::Pad:
+      return std::make_unique<Pad>(hz, held);
+    case Instrument::Arp:
+      return std::make_unique<Arp>(hz);
+    case Instrument::Lead:
+      return std::make_unique<Lead>(hz, held);
   }
   return nullptr;
 }

@@ -101,8 +101,8 @@ void Car::updateSound(float speed, float slide, float deltaTime) {
   if (engineAudio) {
     const float target = levelEnded ? 0.0f : 1.0f;
     const float step = deltaTime / kEngineFadeSeconds;
-    engineAudio->volume = std::clamp(engineAudio->volume + std::clamp(target - engineAudio->volume, -step, step),
-                                     0.0f, 1.0f);
+    engineAudio->volume =
+        std::clamp(engineAudio->volume + std::clamp(target - engineAudio->volume, -step, step), 0.0f, 1.0f);
   }
   float volume = 0.0f;
   if (levelEnded) {

@@ -97,7 +97,8 @@ class SoundLevels : public ::testing::Test {
         mono.push_back(m);
         sum += m * m;
         window += m * m;
-        if (mono.size() > kRate / 10) window -= mono[mono.size() - 1 - kRate / 10] * mono[mono.size() - 1 - kRate / 10];
+        if (mono.size() > kRate / 10)
+          window -= mono[mono.size() - 1 - kRate / 10] * mono[mono.size() - 1 - kRate / 10];
         best = std::max(best, window);
       }
     }
@@ -130,8 +131,11 @@ TEST_F(SoundLevels, TheEffectsStandOutOverTheEngineAndTheMusic) {
     float overEngine;  // at least this many times the hum's loudest 0.1 s
     float overMusic;   // and the music's
   };
-  const Case cases[] = {{"despawn", 3.0f, 1.5f}, {"shatter", 3.0f, 1.5f}, {"collect", 1.8f, 1.0f},
-                        {"end", 2.0f, 1.2f},     {"ui", 1.0f, 0.5f}};
+  const Case cases[] = {{"despawn", 3.0f, 1.5f},
+                        {"shatter", 3.0f, 1.5f},
+                        {"collect", 1.8f, 1.0f},
+                        {"end", 2.0f, 1.2f},
+                        {"ui", 1.0f, 0.5f}};
   for (const Case& c : cases) {
     const Heard heard = render({{c.clip}}, 3.5f);
     EXPECT_GT(heard.loudest, c.overEngine * engineHum.loudest) << c.clip;
@@ -141,8 +145,9 @@ TEST_F(SoundLevels, TheEffectsStandOutOverTheEngineAndTheMusic) {
 }
 
 TEST_F(SoundLevels, EverythingAtOnceAtFullVolumeDoesNotClip) {
-  const Heard all = render({kMusic, kEngine, {"tires", 1.0f, 1.0f, true}, {"collect"}, {"despawn"}, {"shatter"}, {"ui"}, {"end"}},
-                           12.0f, 37);
+  const Heard all = render(
+      {kMusic, kEngine, {"tires", 1.0f, 1.0f, true}, {"collect"}, {"despawn"}, {"shatter"}, {"ui"}, {"end"}},
+      12.0f, 37);
   EXPECT_GT(all.peak, 0.2f);
   EXPECT_LT(all.peak, 1.0f);
 }

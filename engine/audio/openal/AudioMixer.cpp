@@ -211,7 +211,8 @@ struct AudioMixer::Impl {
   void refreshMusic() {
     std::vector<MusicVoice> next;
     for (MusicSource* source : found.music) {
-      auto kept = std::find_if(music.begin(), music.end(), [&](const MusicVoice& v) { return alive(v, source); });
+      auto kept =
+          std::find_if(music.begin(), music.end(), [&](const MusicVoice& v) { return alive(v, source); });
       if (kept != music.end()) {
         next.push_back(std::move(*kept));
         kept->al = 0;
@@ -337,11 +338,13 @@ struct AudioMixer::Impl {
     const AudioClip* clip = clips.find(source.clip);
     if (!clip) {
       if (!clips.isExpected(source.clip))
-        reportOnce(source.clip, "No music clip named \"" + source.clip + "\"; the game plays on without music.");
+        reportOnce(source.clip,
+                   "No music clip named \"" + source.clip + "\"; the game plays on without music.");
       return nullptr;
     }
     if (clip->samples.empty() || clip->sampleRate <= 0) {
-      reportOnce(source.clip, "The music clip \"" + source.clip + "\" holds no sound; the game plays on without music.");
+      reportOnce(source.clip,
+                 "The music clip \"" + source.clip + "\" holds no sound; the game plays on without music.");
       return nullptr;
     }
     return clip;
@@ -371,7 +374,8 @@ struct AudioMixer::Impl {
 
   void queueBlock(MusicVoice& voice, const AudioClip& clip, ALuint buffer) {
     voice.stream.fill(clip, block.data(), kStreamFrames);
-    alBufferData(buffer, AL_FORMAT_MONO16, block.data(), static_cast<ALsizei>(kStreamFrames * 2), clip.sampleRate);
+    alBufferData(buffer, AL_FORMAT_MONO16, block.data(), static_cast<ALsizei>(kStreamFrames * 2),
+                 clip.sampleRate);
     alSourceQueueBuffers(voice.al, 1, &buffer);
   }
 
@@ -434,8 +438,9 @@ struct AudioMixer::Impl {
   bool followDevice() {
     if (!lost) {
       if (device.connected()) return true;
-      Log::error("The sound device was lost; the game plays on silent and moves to the next default "
-                 "device that appears.");
+      Log::error(
+          "The sound device was lost; the game plays on silent and moves to the next default "
+          "device that appears.");
       releaseAll();
       lost = true;
       framesUntilReopen = 0;

@@ -30,7 +30,8 @@ float distanceFromASine(const std::vector<float>& samples, float hz) {
   const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
   float worst = 0.0f;
   for (std::size_t i = 0; i < samples.size(); ++i)
-    worst = std::max(worst, static_cast<float>(std::fabs(samples[i] - (a * std::sin(w * i) + b * std::cos(w * i)))));
+    worst = std::max(worst,
+                     static_cast<float>(std::fabs(samples[i] - (a * std::sin(w * i) + b * std::cos(w * i)))));
   return worst;
 }
 
@@ -54,7 +55,8 @@ TEST_F(Music, TheLowPassCutsAboveItsCutoffAndKeepsWhatIsWellBelow) {
     float toneHz;
     float minCutDb, maxCutDb;  // how much quieter at 500 Hz than at 22000 Hz
   };
-  const Case cases[] = {{2000.0f, 15.0f, 60.0f}, {4000.0f, 15.0f, 80.0f}, {100.0f, -1.0f, 1.0f}, {60.0f, -1.0f, 1.0f}};
+  const Case cases[] = {
+      {2000.0f, 15.0f, 60.0f}, {4000.0f, 15.0f, 80.0f}, {100.0f, -1.0f, 1.0f}, {60.0f, -1.0f, 1.0f}};
   for (const Case& c : cases) {
     const std::string name = "tone " + std::to_string(static_cast<int>(c.toneHz));
     clips.add(name, sineClip(c.toneHz, 1.0f));
@@ -88,7 +90,8 @@ TEST_F(Music, VolumeAndTheGlobalVolumeScaleItAndStopSilencesIt) {
   for (const Case& c : cases) {
     music.volume = c.volume;
     services.audioVolume = c.global;
-    EXPECT_NEAR(rms(tail(run(0.2f), 0.1f)) / full, c.volume * c.global, 0.01f) << c.volume << " x " << c.global;
+    EXPECT_NEAR(rms(tail(run(0.2f), 0.1f)) / full, c.volume * c.global, 0.01f)
+        << c.volume << " x " << c.global;
   }
   music.volume = 1.0f;
   services.audioVolume = 0.5f;

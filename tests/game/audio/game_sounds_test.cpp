@@ -50,12 +50,8 @@ TEST_F(GameClips, EveryClipTheSceneNamesIsThereAudibleAndUnclipped) {
     const char* name;
     float minSeconds, maxSeconds;
   };
-  const Case cases[] = {{"engine", 0.5f, 2.0f},
-                        {"tires", 0.5f, 2.0f},
-                        {"collect", 0.15f, 0.4f},
-                        {"despawn", 0.25f, 0.6f},
-                        {"shatter", 0.5f, 1.0f},
-                        {"ui", 0.03f, 0.2f},
+  const Case cases[] = {{"engine", 0.5f, 2.0f},   {"tires", 0.5f, 2.0f},   {"collect", 0.15f, 0.4f},
+                        {"despawn", 0.25f, 0.6f}, {"shatter", 0.5f, 1.0f}, {"ui", 0.03f, 0.2f},
                         {"end", 1.0f, 4.0f}};
   for (const Case& c : cases) {
     const engine::AudioClip* clip = library.find(c.name);

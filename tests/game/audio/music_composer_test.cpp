@@ -34,7 +34,8 @@ TEST(MusicTrack, NeverFallsSilentAndFlowsOverTheLoopPoint) {
   }
   std::vector<float> steps;
   for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
-  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100), steps.end());
+  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100),
+                   steps.end());
   EXPECT_LE(std::fabs(s.front() - s.back()), steps[steps.size() * 99 / 100]);
 }
 

@@ -21,7 +21,8 @@ using testing_support::GameWorld;
 using testing_support::straightLevel;
 
 struct MusicSettings : ::testing::Test {
-  std::unique_ptr<GameWorld> made = std::make_unique<GameWorld>(std::vector<game::LevelData>{straightLevel("Level 1")});
+  std::unique_ptr<GameWorld> made =
+      std::make_unique<GameWorld>(std::vector<game::LevelData>{straightLevel("Level 1")});
   // A new session in place of the last (one runs at a time).
   GameWorld& fresh() {
     made.reset();
@@ -79,7 +80,8 @@ TEST_F(MusicSettings, ARampAppliesZeroToFiveSixthsOverSixFramesAndNoFinalStep) {
     made->frames(1);
     ts.push_back(pauseT(source().cutoffHz));
   }
-  const float expected[] = {0, 1 / 6.0f, 2 / 6.0f, 3 / 6.0f, 4 / 6.0f, 5 / 6.0f, 5 / 6.0f, 5 / 6.0f, 5 / 6.0f};
+  const float expected[] = {0,        1 / 6.0f, 2 / 6.0f, 3 / 6.0f, 4 / 6.0f,
+                            5 / 6.0f, 5 / 6.0f, 5 / 6.0f, 5 / 6.0f};
   for (std::size_t i = 0; i < ts.size(); ++i) EXPECT_NEAR(ts[i], expected[i], 1e-4f) << "frame " << i;
   EXPECT_NEAR(source().volume, full + (0.1f * full - full) * 5 / 6.0f, 1e-6f);
 
