@@ -2,28 +2,56 @@
 
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/audio/openal/AudioMixer.h"
-#include "engine/core/Log.h"
 #include "game/audio/GameSounds.h"
 
-#include <string>
-
 namespace app {
+namespace {
 
-GameAudio::GameAudio() {
-  std::string error;
-  device_ = engine::AudioDevice::openDefault(&error);
-  if (!device_) engine::Log::warning(error);
+using Clock = std::chrono::steady_clock;
+
+// Work units per call between looks at the clock: well under a millisecond.
+constexpr std::size_t kMusicWork = 1 << 15;
+
+}  // namespace
+
+GameAudio::GameAudio(std::unique_ptr<engine::AudioDevice> device) : device_(std::move(device)) {
+  if (!device_) return;
+  mixer_ = std::make_unique<engine::AudioMixer>(*device_, clips_);
+  // The sources wait quietly for clips that are still being made.
+  for (const game::GameSound& sound : game::gameSounds()) clips_.expect(sound.name);
+  clips_.expect(game::kMusicClip);
+  composer_ = std::make_unique<game::MusicComposer>();
 }
 
 GameAudio::~GameAudio() = default;
 
-void GameAudio::update(engine::Scene& scene) {
-  if (!device_ || !firstFrameShown_) return;
-  if (!mixer_) {
-    game::addGameSounds(clips_);
-    mixer_ = std::make_unique<engine::AudioMixer>(*device_, clips_);
-  }
+bool GameAudio::clipsReady() const {
+  return nextClip_ >= game::gameSounds().size();
+}
+
+void GameAudio::afterFrame(engine::Scene& scene, std::chrono::microseconds slice) {
+  if (!mixer_) return;
   mixer_->update(scene);
+  if (firstFrameShown_) makeSome(slice);
+}
+
+void GameAudio::makeSome(std::chrono::microseconds slice) {
+  const auto until = Clock::now() + slice;
+  // The short clips first, one or more a frame: a level's sounds are there
+  // long before the music.
+  const auto& sounds = game::gameSounds();
+  while (nextClip_ < sounds.size()) {
+    clips_.add(sounds[nextClip_].name, sounds[nextClip_].make());
+    ++nextClip_;
+    if (Clock::now() >= until) return;
+  }
+  if (!composer_) return;
+  while (!composer_->compose(kMusicWork) && Clock::now() < until) {
+  }
+  if (!composer_->done()) return;
+  clips_.add(game::kMusicClip, composer_->take());
+  composer_.reset();
+  musicReady_ = true;
 }
 
 }  // namespace app

@@ -1,13 +1,16 @@
-// The windowed run's sound: the output device, the game's clips and the
-// mixer that plays the scene's AudioSources through them. The clips are
-// synthesised once the first frame is on screen rather than before it, so
-// the game shows its first frame sooner; the mixer starts with them, and a
-// looping source already playing by then is picked up as it is.
-// No sound device is not fatal: the game plays on silent after one line.
+// The sound of a windowed run: the output device, the mixer, the game's
+// clips and the music. Nothing is made before the first frame is on
+// screen, so start-up never waits for sound: after each frame from then on
+// one slice of work runs within a time budget (the next clip, or a slice of
+// composing the music), and each source starts once its clip is there. No
+// device: one line, and the game runs silent (nothing is made then).
 #pragma once
 
 #include "engine/audio/ClipLibrary.h"
+#include "game/audio/MusicComposer.h"
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 
 namespace engine {
@@ -18,23 +21,39 @@ class Scene;
 
 namespace app {
 
+// Per frame, making sound takes at most about this long (a clip that takes
+// longer on its own still finishes in its frame).
+inline constexpr std::chrono::microseconds kSoundSlice{3000};
+
 class GameAudio {
  public:
-  GameAudio();
+  // `device` may be null (no sound device).
+  explicit GameAudio(std::unique_ptr<engine::AudioDevice> device);
   ~GameAudio();
   GameAudio(const GameAudio&) = delete;
   GameAudio& operator=(const GameAudio&) = delete;
 
-  // Once per frame, after the game's updates.
-  void update(engine::Scene& scene);
-  // Before the next update: the first frame has been presented.
+  // Before the next afterFrame: the first frame has been presented.
   void firstFrameShown() { firstFrameShown_ = true; }
+  // After each frame: the mixer follows the scene, then a slice of making.
+  void afterFrame(engine::Scene& scene, std::chrono::microseconds slice = kSoundSlice);
+  bool clipsReady() const;
+  bool musicReady() const { return musicReady_; }
+
+  engine::AudioMixer* mixer() { return mixer_.get(); }
+  engine::AudioDevice* device() { return device_.get(); }
+  const engine::ClipLibrary& clips() const { return clips_; }
 
  private:
+  void makeSome(std::chrono::microseconds slice);
+
   engine::ClipLibrary clips_;
   std::unique_ptr<engine::AudioDevice> device_;
   std::unique_ptr<engine::AudioMixer> mixer_;
+  std::unique_ptr<game::MusicComposer> composer_;
+  std::size_t nextClip_ = 0;
   bool firstFrameShown_ = false;
+  bool musicReady_ = false;
 };
 
 }  // namespace app

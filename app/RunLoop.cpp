@@ -29,7 +29,7 @@ void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) 
 
   bool shown = false;
   engine.afterFrame = [&](engine::Scene& scene) {
-    if (parts.audio) parts.audio->update(scene);
+    if (parts.audio) parts.audio->afterFrame(scene);
     if (parts.renderer) {
       parts.renderer->render(scene, services.screen.width, services.screen.height);
       if (reachedEnd() && !end.screenshotPath.empty()) writeScreenshot(*parts.renderer, end.screenshotPath);

@@ -2,7 +2,7 @@
 // frame is Engine::frame's (engine/scene/Engine.cpp). Before each frame the
 // game session pumps the platform's events into the input system
 // (GameSession::usePlatform); after it this loop hands the frame to the
-// audio and the renderer (where there are) and the platform presents it.
+// sound (mixer and music) and the renderer (where there are) and the platform presents it.
 // Between frames the pacer, where there is one, holds the frame rate the
 // game asks for and measures the frame; without one every frame is 1/60 s.
 #pragma once

@@ -4,6 +4,7 @@
 #include "app/GameAudio.h"
 #include "app/RunLoop.h"
 #include "app/ScriptedPlatform.h"
+#include "engine/audio/openal/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FramePacer.h"
@@ -38,7 +39,11 @@ int runWindowed(const Options& options, const InputScript& script, std::function
   game.usePlatform(scripted, input);
   if (const int status = game.start(); status != 0) return status;
 
-  GameAudio audio;
+  // No sound device is not fatal: the game plays on silent.
+  std::unique_ptr<engine::AudioDevice> device = engine::AudioDevice::openDefault(&error);
+  if (!device) engine::Log::warning(error);
+  GameAudio audio(std::move(device));
+
   const int frameRate = game.services().time.targetFrameRate;
   engine::FramePacer pacer(frameRate > 0 ? frameRate : 60);
   runLoop(game.session(), {scripted, renderer.get(), &audio, &pacer},

@@ -20,6 +20,9 @@ class AudioSource : public Component {
   bool playOnAwake = false;
   float pitch = 1.0f;
   float volume = 1.0f;
+  // False: heard the same wherever the listener is (the player's own car,
+  // stingers), not from the object's place.
+  bool spatial = true;
 
   void play() {
     playing_ = true;

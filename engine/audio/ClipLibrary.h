@@ -20,8 +20,16 @@ class ClipLibrary {
   const AudioClip* find(std::string_view name) const;
   const std::vector<Entry>& entries() const { return entries_; }
 
+  // A clip that is still being made (a long track composed over the first
+  // frames): a source that names it waits for it instead of reporting it
+  // missing. add() under that name ends the wait, as does giveUp().
+  void expect(std::string name);
+  void giveUp(std::string_view name);
+  bool isExpected(std::string_view name) const;
+
  private:
   std::vector<Entry> entries_;
+  std::vector<std::string> expected_;
 };
 
 }  // namespace engine

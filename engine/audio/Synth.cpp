@@ -108,6 +108,31 @@ void normalize(std::vector<float>& samples, float peak) {
   for (float& s : samples) s *= scale;
 }
 
+float loudestRms(const std::vector<float>& samples, std::size_t window) {
+  if (samples.empty()) return 0.0f;
+  window = std::clamp<std::size_t>(window, 1, samples.size());
+  double sum = 0.0, best = 0.0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    sum += static_cast<double>(samples[i]) * samples[i];
+    if (i >= window) sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+    if (i + 1 >= window) best = std::max(best, sum);
+  }
+  return static_cast<float>(std::sqrt(std::max(best, 0.0) / static_cast<double>(window)));
+}
+
+void setLoudness(std::vector<float>& samples, float rms, std::size_t window, float ceiling) {
+  const float now = loudestRms(samples, window);
+  if (now <= 0.0f) return;
+  const float scale = rms / now;
+  // Linear up to half the ceiling, then a tanh knee that never reaches it.
+  const float knee = 0.5f * ceiling;
+  for (float& s : samples) {
+    const float x = s * scale;
+    const float magnitude = std::fabs(x);
+    s = magnitude <= knee ? x : std::copysign(knee + knee * std::tanh((magnitude - knee) / knee), x);
+  }
+}
+
 std::int16_t toPcm16(float sample) {
   const float clamped = std::clamp(sample, -1.0f, 1.0f);
   return static_cast<std::int16_t>(std::lround(clamped * 32767.0f));

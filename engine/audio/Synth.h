@@ -76,6 +76,12 @@ void closeLoop(std::vector<float>& samples, std::size_t overlap);
 void fadeEdges(std::vector<float>& samples, std::size_t fadeIn, std::size_t fadeOut);
 // Scales so the largest magnitude is `peak` (silence stays silence).
 void normalize(std::vector<float>& samples, float peak);
+// The RMS of the loudest stretch of `window` samples (the whole clip if it
+// is shorter): how loud a short sound is heard, unlike its peak.
+float loudestRms(const std::vector<float>& samples, std::size_t window);
+// Scales so the loudest `window` samples have an RMS of `rms`; peaks that
+// would pass `ceiling` are rounded off (soft clipping) instead.
+void setLoudness(std::vector<float>& samples, float rms, std::size_t window, float ceiling);
 
 std::int16_t toPcm16(float sample);
 

@@ -26,6 +26,9 @@ struct Services {
   InputSystem* input = nullptr;    // optional (headless runs may have none)
   Screen screen;
   Environment environment;
+  // The listener's gain over every sound, 0 silent to 1 as mixed: the game's
+  // master volume. The audio backend follows it each frame.
+  float audioVolume = 1.0f;
 
   // Services of the layers above the engine (the game's analytics layer,
   // say), looked up by type. The owner outlives the scenes that use them.

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -20,6 +21,24 @@ std::size_t samplesFor(float seconds) {
 }
 float timeOf(std::size_t i) {
   return static_cast<float>(i) / kRate;
+}
+
+// How loud each sound is heard, as the RMS of its loudest 0.1 s at volume 1,
+// balanced against each other and the music (whose level the music source's
+// volume sets, about 0.03 on this scale). The engine hums under the music;
+// the tire hiss is played at a tenth at most; the chime, the respawn and the
+// shatter stand out over both.
+constexpr float kEngineLoudness = 0.03f;
+constexpr float kTireLoudness = 0.14f;
+constexpr float kChimeLoudness = 0.07f;
+constexpr float kDespawnLoudness = 0.11f;
+constexpr float kShatterLoudness = 0.12f;
+constexpr float kUiLoudness = 0.045f;
+constexpr float kEndLoudness = 0.09f;
+constexpr float kCeiling = 0.9f;
+
+void setLoudness(AudioClip& clip, float rms) {
+  synth::setLoudness(clip.samples, rms, samplesFor(0.1f), kCeiling);
 }
 
 // A soft bell: a sine with a quieter octave and twelfth that die away first.
@@ -55,7 +74,7 @@ AudioClip makeEngineHum() {
     const float out = smoothB.lowPass(smoothA.lowPass(raw * throb));
     if (i >= length) clip.samples[i - length] = out;
   }
-  synth::normalize(clip.samples, 0.45f);
+  setLoudness(clip, kEngineLoudness);
   return clip;
 }
 
@@ -77,7 +96,7 @@ AudioClip makeTireHiss() {
     clip.samples[i] = grain * hiss.process(white).band + 0.6f * rumble.process(white).low;
   }
   synth::closeLoop(clip.samples, overlap);
-  synth::normalize(clip.samples, 0.35f);
+  setLoudness(clip, kTireLoudness);
   return clip;
 }
 
@@ -92,7 +111,7 @@ AudioClip makeCollectChime() {
     clip.samples[i] = bell(523.25f, t, 0.006f, 0.09f) + 0.9f * bell(783.99f, t - 0.07f, 0.006f, 0.11f);
   }
   synth::fadeEdges(clip.samples, 0, samplesFor(0.03f));
-  synth::normalize(clip.samples, 0.6f);
+  setLoudness(clip, kChimeLoudness);
   return clip;
 }
 
@@ -118,7 +137,7 @@ AudioClip makeDespawnWhoosh() {
     clip.samples[i] = envelope * soften.process(0.5f * voice * gate + 1.2f * whoosh).low;
   }
   synth::fadeEdges(clip.samples, samplesFor(0.002f), samplesFor(0.05f));
-  synth::normalize(clip.samples, 0.55f);
+  setLoudness(clip, kDespawnLoudness);
   return clip;
 }
 
@@ -153,16 +172,64 @@ AudioClip makePortalShatter() {
     clip.samples[i] = tame.process(0.25f * sparkle + burst).low;
   }
   synth::fadeEdges(clip.samples, 0, samplesFor(0.08f));
-  synth::normalize(clip.samples, 0.55f);
+  setLoudness(clip, kShatterLoudness);
   return clip;
 }
 
+// A short, soft blip that rises a fifth: a sine with a little second
+// harmonic, over in 60 ms so a quick run of clicks stays clean.
+AudioClip makeUiBlip() {
+  const std::size_t length = samplesFor(0.06f);
+  AudioClip clip;
+  clip.samples.resize(length);
+  double phase = 0.0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const float t = timeOf(i);
+    const float hz = 1320.0f + 660.0f * std::min(t / 0.015f, 1.0f);
+    phase += static_cast<double>(hz) / kRate;
+    const float w = 2.0f * synth::kPi * static_cast<float>(phase - std::floor(phase));
+    clip.samples[i] = synth::attackDecay(t, 0.002f, 0.014f) * (std::sin(w) + 0.2f * std::sin(2.0f * w));
+  }
+  synth::fadeEdges(clip.samples, 0, samplesFor(0.01f));
+  setLoudness(clip, kUiLoudness);
+  return clip;
+}
+
+// The end screen: the tune's chord of A minor rolled upwards in bells, then
+// lifted to A major (a Picardy third) that rings out over two seconds.
+AudioClip makeEndFanfare() {
+  const std::size_t length = samplesFor(3.2f);
+  struct Note {
+    float hz, start, decay, level;
+  };
+  const Note notes[] = {
+      {220.00f, 0.00f, 1.2f, 0.8f},  {261.63f, 0.12f, 0.8f, 0.6f}, {329.63f, 0.24f, 0.8f, 0.6f},
+      {440.00f, 0.36f, 1.0f, 0.7f},  {220.00f, 0.72f, 2.0f, 0.8f}, {277.18f, 0.80f, 1.6f, 0.6f},
+      {329.63f, 0.88f, 1.6f, 0.6f},  {440.00f, 0.96f, 1.8f, 0.7f}, {554.37f, 1.04f, 1.6f, 0.5f},
+      {659.26f, 1.12f, 1.4f, 0.45f}, {880.00f, 1.20f, 1.2f, 0.4f}};
+  AudioClip clip;
+  clip.samples.resize(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const float t = timeOf(i);
+    float sum = 0.0f;
+    for (const Note& n : notes) sum += n.level * bell(n.hz, t - n.start, 0.004f, n.decay);
+    clip.samples[i] = sum;
+  }
+  synth::fadeEdges(clip.samples, 0, samplesFor(0.3f));
+  setLoudness(clip, kEndLoudness);
+  return clip;
+}
+
+const std::vector<GameSound>& gameSounds() {
+  static const std::vector<GameSound> sounds = {
+      {"engine", makeEngineHum},      {"tires", makeTireHiss},        {"collect", makeCollectChime},
+      {"despawn", makeDespawnWhoosh}, {"shatter", makePortalShatter}, {"ui", makeUiBlip},
+      {"end", makeEndFanfare}};
+  return sounds;
+}
+
 void addGameSounds(engine::ClipLibrary& library) {
-  library.add("engine", makeEngineHum());
-  library.add("tires", makeTireHiss());
-  library.add("collect", makeCollectChime());
-  library.add("despawn", makeDespawnWhoosh());
-  library.add("shatter", makePortalShatter());
+  for (const GameSound& sound : gameSounds()) library.add(sound.name, sound.make());
 }
 
 }  // namespace game

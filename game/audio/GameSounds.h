@@ -1,11 +1,15 @@
 // The game's sound designs, made in code at start-up: the car's engine hum
-// and tire hiss (seamless loops), the data cube chime, the despawn whoosh and
-// the portal shatter. Registered in a clip library under the names the scene
-// gives its AudioSources.
+// and tire hiss (seamless loops), the data cube chime, the despawn whoosh,
+// the portal shatter, the controls' blip and the end screen's fanfare.
+// Registered in a clip library under the names the scene gives its
+// AudioSources. The music is longer and is made over the first frames
+// instead (MusicComposer), under kMusicClip.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipLibrary.h"
+
+#include <vector>
 
 namespace game {
 
@@ -14,8 +18,21 @@ engine::AudioClip makeTireHiss();
 engine::AudioClip makeCollectChime();
 engine::AudioClip makeDespawnWhoosh();
 engine::AudioClip makePortalShatter();
+engine::AudioClip makeUiBlip();
+engine::AudioClip makeEndFanfare();
 
-// Adds "engine", "tires", "collect", "despawn" and "shatter".
+inline constexpr const char* kMusicClip = "music";
+
+// One of the game's sounds: the name the scene's AudioSources use, and how
+// to make it.
+struct GameSound {
+  const char* name;
+  engine::AudioClip (*make)();
+};
+// "engine", "tires", "collect", "despawn", "shatter", "ui" and "end".
+const std::vector<GameSound>& gameSounds();
+
+// Adds every sound of gameSounds() at once.
 void addGameSounds(engine::ClipLibrary& library);
 
 }  // namespace game

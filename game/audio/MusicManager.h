@@ -1,18 +1,20 @@
-// The music manager: the three player settings of the settings screen
-// (master volume, music volume, the VHS effect), stored under their keys and
-// shown in the screen's two sliders and toggle, and the music's low-pass
-// filter that the level transitions drive through setFilter.
+// The music manager: the music track and its low-pass filter, and the three
+// player settings of the settings screen (master volume, music volume, the
+// VHS effect), stored under their keys and shown in the screen's two sliders
+// and toggle.
 //
-// The music track itself, the device's volume and the pause and resume
-// ramps of volume and filter come with the audio work. Until then the values
-// here are what that work will apply: `masterVolume` for every sound,
-// `maxMusicVol` for the music, `vhsEnabled` for the VHS pass, and whether
-// the music is muffled by a pause.
+// A pause muffles the music: its volume drops to a tenth and the filter
+// closes to 500 Hz over `pauseAnimationDuration`; a resume ramps both back
+// (the filter opens to 22000 Hz). Each ramp is a routine of its own: one
+// does not stop another that is still running, and both then write every
+// frame. The level transitions set the cutoff directly through setFilter.
 #pragma once
 
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+class MusicSource;
 class Slider;
 class Toggle;
 }  // namespace engine
@@ -22,21 +24,23 @@ namespace game {
 class MusicManager : public engine::Component {
  public:
   static MusicManager* instance;
-  // The music setting (0..1) times this is the music's volume.
-  static constexpr float MUSIC_FACT = 0.2f;
 
-  // Authored.
+  // Authored. The music's low-pass filter is the music source's own
+  // (`cutoffHz`), run by the mixer on the stream.
+  engine::MusicSource* music = nullptr;
+  float pauseAnimationDuration = 0.1f;
+  float maxMusicVol = 0.5f;  // the music's volume when not muffled
   engine::Slider* masterSlider = nullptr;
   engine::Slider* musicSlider = nullptr;
   engine::Toggle* vhsSFX = nullptr;
+  // The music setting (0..1) times this is the music's volume.
+  static constexpr float MUSIC_FACT = 0.2f;
 
-  float maxMusicVol = 0.5f;   // the music's volume when not muffled
-  float masterVolume = 1.0f;  // the volume of every sound
-  bool vhsEnabled = true;     // the VHS screen effect
-  bool muffled = false;       // between pauseMusic and resumeMusic
-  float cutoff = 22000.0f;    // the low-pass filter, hertz: 500 muffled, 22000 open
+  static constexpr float kMuffledHz = 500.0f;
+  static constexpr float kOpenHz = 22000.0f;
 
-  static void setFilter(float cutoffHz);
+  // The filter's cutoff, in hertz.
+  static void setFilter(float value);
   // The pause, skip and tutorial screens muffle the music; closing them
   // brings it back.
   static void pauseMusic();
@@ -44,6 +48,8 @@ class MusicManager : public engine::Component {
   // Shows the current settings in the settings screen: the sliders without
   // telling their listeners, the toggle through its ordinary change.
   static void initUI();
+  // Global volume back to the stored master volume.
+  static void resumeSound();
 
   // The settings screen's controls.
   void setMaster(float value);
@@ -55,6 +61,14 @@ class MusicManager : public engine::Component {
   void onDestroy() override {
     if (instance == this) instance = nullptr;
   }
+
+ private:
+  engine::Routine pauseRamp();
+  engine::Routine resumeRamp();
+  float cutoff() const;
+  void setCutoff(float hz);
+  void setMusicVolume(float volume);
+  float& globalVolume();
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/scenes/MainScene.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MusicSource.h"
 #include "engine/core/Log.h"
 #include "engine/effects/Light.h"
 #include "engine/effects/ParticleEffect.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "game/audio/GameSounds.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/DataCube.h"
 #include "game/level/DisolverCurve.h"
@@ -105,7 +107,10 @@ GameObject& addPortal(Scene& scene, GameObject& levelObject, const glm::vec3& po
   GameObject& portal = scene.createObject("Portal", &levelObject);
   portal.transform().localPosition = position;
   portal.addComponent<Portal>();
-  portal.addComponent<engine::AudioSource>().clip = "shatter";
+  auto& shatter = portal.addComponent<engine::AudioSource>();
+  shatter.clip = "shatter";
+  // The view has left for the stargate by the time it rings out.
+  shatter.spatial = false;
   // The gate is ten units wide before the portal scales it to the road.
   GameObject& gate = scene.createObject("Gate", &portal);
   auto& trigger = gate.addComponent<engine::Collider>();
@@ -151,6 +156,9 @@ engine::AudioSource& addSound(Scene& scene, GameObject& car, const char* name, c
   source.clip = clip;
   source.loop = loop;
   source.playOnAwake = loop;
+  // The player's own car: heard as loud wherever the camera is, so the
+  // respawn is not lost while the camera catches up with the spawn point.
+  source.spatial = false;
   return source;
 }
 
@@ -273,6 +281,11 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   GameObject& managers = scene.createObject("Managers");
   managers.addComponent<GAEvents>();
   auto& music = managers.addComponent<MusicManager>();
+  GameObject& track = scene.createObject("Music", &managers);
+  auto& musicSource = track.addComponent<engine::MusicSource>();
+  musicSource.clip = kMusicClip;
+  musicSource.playOnAwake = true;
+  music.music = &musicSource;
   managers.addComponent<Analytics>();
   managers.addComponent<Rating>();
   managers.addComponent<Ads>();

@@ -28,6 +28,10 @@ motion::SpeedLimits currentLimits() {
 
 // Frozen horizontally, the car still rests on the road under gravity.
 constexpr uint32_t kFreezeHorizontal = engine::FreezePositionX | engine::FreezePositionZ;
+// The engine dies away over this long once the run ends (the portal, the
+// menu) and comes back as quickly when the next run starts: a cut would
+// click, and the view leaves the car at the portal.
+constexpr float kEngineFadeSeconds = 0.6f;
 
 }  // namespace
 
@@ -94,6 +98,12 @@ void Car::updateWheels(float speed) {
 }
 
 void Car::updateSound(float speed, float slide, float deltaTime) {
+  if (engineAudio) {
+    const float target = levelEnded ? 0.0f : 1.0f;
+    const float step = deltaTime / kEngineFadeSeconds;
+    engineAudio->volume =
+        std::clamp(engineAudio->volume + std::clamp(target - engineAudio->volume, -step, step), 0.0f, 1.0f);
+  }
   float volume = 0.0f;
   if (levelEnded) {
     if (engineAudio) engineAudio->pitch = motion::easeTowards(engineAudio->pitch, 1.0f, deltaTime);

@@ -11,11 +11,21 @@
 
 namespace engine {
 
+namespace {
+
+// ALC_SOFT_reopen_device (OpenAL Soft 1.22 on): moves a device to another
+// output and keeps its context, sources and buffers. Older headers lack it.
+using ReopenDevice = ALCboolean (*)(ALCdevice*, const ALCchar*, const ALCint*);
+
+}  // namespace
+
 struct AudioDevice::Impl {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   void (*render)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;
+  int loopbackRate = 0;  // a loopback device's rate, 0 for a real one
   float masterVolume = 1.0f;
+  std::function<bool()> probe;
 
   ~Impl() {
     if (context) {
@@ -30,6 +40,11 @@ AudioDevice::AudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 AudioDevice::~AudioDevice() = default;
 
 std::unique_ptr<AudioDevice> AudioDevice::openDefault(std::string* error) {
+  auto opened = openDefaultImpl(error);
+  return opened ? std::unique_ptr<AudioDevice>(new AudioDevice(std::move(opened))) : nullptr;
+}
+
+std::unique_ptr<AudioDevice::Impl> AudioDevice::openDefaultImpl(std::string* error) {
   quietAudioLibraryLogs();
   auto impl = std::make_unique<Impl>();
   impl->device = alcOpenDevice(nullptr);
@@ -42,13 +57,18 @@ std::unique_ptr<AudioDevice> AudioDevice::openDefault(std::string* error) {
     if (error) *error = "The sound device would not start a context; the game runs without sound.";
     return nullptr;
   }
-  return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
+  return impl;
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::openLoopback(int sampleRate, std::string* error) {
+  auto opened = openLoopbackImpl(sampleRate, error);
+  return opened ? std::unique_ptr<AudioDevice>(new AudioDevice(std::move(opened))) : nullptr;
+}
+
+std::unique_ptr<AudioDevice::Impl> AudioDevice::openLoopbackImpl(int sampleRate, std::string* error) {
   auto fail = [&](const char* line) {
     if (error) *error = line;
-    return std::unique_ptr<AudioDevice>();
+    return std::unique_ptr<Impl>();
   };
   quietAudioLibraryLogs();
 #ifndef ALC_SOFT_loopback
@@ -87,7 +107,8 @@ std::unique_ptr<AudioDevice> AudioDevice::openLoopback(int sampleRate, std::stri
   impl->context = alcCreateContext(impl->device, attributes);
   if (!impl->context || !alcMakeContextCurrent(impl->context))
     return fail("The OpenAL loopback device would not start a context.");
-  return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
+  impl->loopbackRate = sampleRate;
+  return impl;
 #endif
 }
 
@@ -100,6 +121,54 @@ void AudioDevice::setMasterVolume(float volume) {
   impl_->masterVolume = std::max(volume, 0.0f);
   alcMakeContextCurrent(impl_->context);
   alListenerf(AL_GAIN, impl_->masterVolume);
+}
+
+bool AudioDevice::connected() const {
+  if (impl_->probe) return impl_->probe();
+  if (!alcIsExtensionPresent(impl_->device, "ALC_EXT_disconnect")) return true;
+  ALCint connected = ALC_TRUE;
+  alcGetIntegerv(impl_->device, ALC_CONNECTED, 1, &connected);
+  return connected != ALC_FALSE;
+}
+
+bool AudioDevice::reopen(std::string* error) {
+  if (impl_->loopbackRate == 0 && alcIsExtensionPresent(impl_->device, "ALC_SOFT_reopen_device")) {
+    auto move = reinterpret_cast<ReopenDevice>(alcGetProcAddress(impl_->device, "alcReopenDeviceSOFT"));
+    if (move && move(impl_->device, nullptr, nullptr)) return true;
+  }
+  // A new device and context in place of the old; the old go only once the
+  // new one works, so a failed attempt leaves the game as it was.
+  std::string why;
+  auto fresh = impl_->loopbackRate > 0 ? openLoopbackImpl(impl_->loopbackRate, &why) : openDefaultImpl(&why);
+  if (!fresh) {
+    if (error) *error = why;
+    if (impl_->context) alcMakeContextCurrent(impl_->context);
+    return false;
+  }
+  fresh->probe = std::move(impl_->probe);
+  fresh->masterVolume = impl_->masterVolume;
+  {
+    // The old context must not be current while it is destroyed.
+    alcMakeContextCurrent(nullptr);
+    Impl& old = *impl_;
+    if (old.context) alcDestroyContext(old.context);
+    if (old.device) alcCloseDevice(old.device);
+    old.context = nullptr;
+    old.device = nullptr;
+  }
+  impl_ = std::move(fresh);
+  alcMakeContextCurrent(impl_->context);
+  alListenerf(AL_GAIN, impl_->masterVolume);
+  return true;
+}
+
+std::string AudioDevice::name() const {
+  const ALCchar* name = alcGetString(impl_->device, ALC_DEVICE_SPECIFIER);
+  return name ? name : "";
+}
+
+void AudioDevice::setConnectionProbe(std::function<bool()> probe) {
+  impl_->probe = std::move(probe);
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/MusicSource.h"
+#include "engine/audio/MusicStream.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,8 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -34,6 +38,15 @@ constexpr float kReferenceDistance = 8.0f;
 constexpr float kRolloff = 0.5f;
 constexpr float kMaxDistance = 400.0f;
 
+// The music is streamed in blocks of 1024 samples (23 ms), five queued: the
+// filter's changes are heard about 0.1 s after they are asked for, and a
+// frame may stall for that long before the music runs dry.
+constexpr int kStreamBuffers = 5;
+constexpr std::size_t kStreamFrames = 1024;
+// Once the device is lost, a new default device is looked for this often
+// (in frames, about a second).
+constexpr int kReopenEveryFrames = 60;
+
 // The world is left-handed (z forward), OpenAL right-handed.
 glm::vec3 toAl(const glm::vec3& v) {
   return {v.x, v.y, -v.z};
@@ -49,7 +62,20 @@ struct Voice {
   float sentPitch = -1.0f;
   float sentGain = -1.0f;
   int sentLoop = -1;
+  int sentSpatial = -1;
   glm::vec3 sentPosition{1e30f};
+};
+
+struct MusicVoice {
+  MusicSource* source = nullptr;
+  std::uint64_t id = 0;
+  ALuint al = 0;
+  std::array<ALuint, kStreamBuffers> buffers{};
+  std::string boundClip;
+  MusicStream stream;
+  int seenPlayCount = 0;
+  bool queued = false;  // the buffers are filled and queued
+  float sentGain = -1.0f;
 };
 
 struct Buffer {
@@ -57,13 +83,28 @@ struct Buffer {
   ALuint al = 0;
 };
 
-void collectFrom(GameObject& object, std::vector<AudioSource*>& sources,
-                 std::vector<VirtualCamera*>& cameras) {
-  for (const auto& component : object.components()) {
-    if (auto* source = dynamic_cast<AudioSource*>(component.get())) sources.push_back(source);
-    if (auto* camera = dynamic_cast<VirtualCamera*>(component.get())) cameras.push_back(camera);
+struct Found {
+  std::vector<AudioSource*> sources;
+  std::vector<MusicSource*> music;
+  std::vector<VirtualCamera*> cameras;
+  void clear() {
+    sources.clear();
+    music.clear();
+    cameras.clear();
   }
-  for (std::size_t i = 0; i < object.childCount(); ++i) collectFrom(object.child(i), sources, cameras);
+};
+
+void collectFrom(GameObject& object, Found& found) {
+  for (const auto& component : object.components()) {
+    if (auto* source = dynamic_cast<AudioSource*>(component.get())) found.sources.push_back(source);
+    if (auto* music = dynamic_cast<MusicSource*>(component.get())) found.music.push_back(music);
+    if (auto* camera = dynamic_cast<VirtualCamera*>(component.get())) found.cameras.push_back(camera);
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) collectFrom(object.child(i), found);
+}
+
+bool alive(const MusicVoice& voice, const MusicSource* source) {
+  return voice.source == source && voice.id == source->instanceId();
 }
 
 }  // namespace
@@ -73,14 +114,19 @@ struct AudioMixer::Impl {
   const ClipLibrary& clips;
   std::vector<Voice> voices;
   std::vector<Voice> spare;  // kept to spare allocations on a refresh
-  std::vector<AudioSource*> found;
-  std::vector<VirtualCamera*> cameras;
+  std::vector<MusicVoice> music;
+  Found found;
   std::vector<Buffer> buffers;
   std::vector<std::string> missingReported;
+  std::vector<std::int16_t> block = std::vector<std::int16_t>(kStreamFrames);
   const Scene* scene = nullptr;
   std::uint64_t generation = 0;
+  std::uint64_t musicGeneration = 0;
   int sourcesMade = 0;
   bool outOfSources = false;
+  float sentVolume = -1.0f;
+  bool lost = false;
+  int framesUntilReopen = 0;
   void (*deferUpdates)() = nullptr;
   void (*processUpdates)() = nullptr;
 
@@ -94,25 +140,52 @@ struct AudioMixer::Impl {
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   }
 
-  ~Impl() {
-    for (Voice& voice : voices) release(voice);
-    for (Buffer& buffer : buffers) alDeleteBuffers(1, &buffer.al);
-  }
+  ~Impl() { releaseAll(); }
 
   void release(Voice& voice) {
-    if (voice.al == 0) return;
-    alSourceStop(voice.al);
-    alDeleteSources(1, &voice.al);
+    if (voice.al != 0) {
+      alSourceStop(voice.al);
+      alDeleteSources(1, &voice.al);
+    }
     voice.al = 0;
+    voice.started = false;
+    voice.boundClip.clear();
+    voice.sentPitch = voice.sentGain = -1.0f;
+    voice.sentLoop = voice.sentSpatial = -1;
+    voice.sentPosition = glm::vec3(1e30f);
+  }
+
+  void release(MusicVoice& voice) {
+    if (voice.al != 0) {
+      alSourceStop(voice.al);
+      alSourcei(voice.al, AL_BUFFER, 0);
+      alDeleteSources(1, &voice.al);
+      alDeleteBuffers(kStreamBuffers, voice.buffers.data());
+    }
+    voice.al = 0;
+    voice.buffers.fill(0);
+    voice.queued = false;
+    voice.sentGain = -1.0f;
+  }
+
+  // Every OpenAL object goes; the sources' state stays, so loops and the
+  // music pick up again once there is a device.
+  void releaseAll() {
+    for (Voice& voice : voices) release(voice);
+    for (MusicVoice& voice : music) release(voice);
+    for (Buffer& buffer : buffers) alDeleteBuffers(1, &buffer.al);
+    buffers.clear();
+    outOfSources = false;
+    sentVolume = -1.0f;
   }
 
   void refresh(Scene& newScene) {
     found.clear();
-    cameras.clear();
-    for (GameObject* root : newScene.roots()) collectFrom(*root, found, cameras);
+    for (GameObject* root : newScene.roots()) collectFrom(*root, found);
+    refreshMusic();
     spare.clear();
     std::swap(spare, voices);
-    for (AudioSource* source : found) {
+    for (AudioSource* source : found.sources) {
       auto kept = std::find_if(spare.begin(), spare.end(), [&](const Voice& v) {
         return v.source == source && v.id == source->instanceId();
       });
@@ -132,6 +205,35 @@ struct AudioMixer::Impl {
     spare.clear();
     scene = &newScene;
     generation = AudioSource::generation();
+    musicGeneration = MusicSource::generation();
+  }
+
+  void refreshMusic() {
+    std::vector<MusicVoice> next;
+    for (MusicSource* source : found.music) {
+      auto kept =
+          std::find_if(music.begin(), music.end(), [&](const MusicVoice& v) { return alive(v, source); });
+      if (kept != music.end()) {
+        next.push_back(std::move(*kept));
+        kept->al = 0;
+        kept->source = nullptr;
+      } else {
+        MusicVoice fresh;
+        fresh.source = source;
+        fresh.id = source->instanceId();
+        next.push_back(std::move(fresh));
+      }
+    }
+    // The voices left over belonged to destroyed components.
+    for (MusicVoice& gone : music)
+      if (gone.source) release(gone);
+    music = std::move(next);
+  }
+
+  void reportOnce(const std::string& name, const std::string& line) {
+    if (std::find(missingReported.begin(), missingReported.end(), name) != missingReported.end()) return;
+    missingReported.push_back(name);
+    Log::error(line);
   }
 
   ALuint bufferFor(const std::string& name) {
@@ -139,10 +241,8 @@ struct AudioMixer::Impl {
       if (buffer.clip == name) return buffer.al;
     const AudioClip* clip = clips.find(name);
     if (!clip || clip->samples.empty()) {
-      if (std::find(missingReported.begin(), missingReported.end(), name) == missingReported.end()) {
-        missingReported.push_back(name);
-        Log::error("No sound clip named \"" + name + "\"; add it to the clip library.");
-      }
+      if (!clips.isExpected(name))
+        reportOnce(name, "No sound clip named \"" + name + "\"; add it to the clip library.");
       return 0;
     }
     std::vector<std::int16_t> pcm(clip->samples.size());
@@ -191,10 +291,18 @@ struct AudioMixer::Impl {
     if (gain != voice.sentGain) alSourcef(voice.al, AL_GAIN, voice.sentGain = gain);
     const int loop = source.loop ? 1 : 0;
     if (loop != voice.sentLoop) alSourcei(voice.al, AL_LOOPING, voice.sentLoop = loop);
-    const glm::vec3 position = source.transform().position();
+    const int spatial = source.spatial ? 1 : 0;
+    if (spatial != voice.sentSpatial) {
+      voice.sentSpatial = spatial;
+      alSourcei(voice.al, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+      alSourcef(voice.al, AL_ROLLOFF_FACTOR, spatial ? kRolloff : 0.0f);
+      voice.sentPosition = glm::vec3(1e30f);
+    }
+    // A source that is not placed sits on the listener.
+    const glm::vec3 position = spatial ? source.transform().position() : glm::vec3(0.0f);
     if (position != voice.sentPosition) {
       voice.sentPosition = position;
-      const glm::vec3 at = toAl(position);
+      const glm::vec3 at = spatial ? toAl(position) : glm::vec3(0.0f);
       alSource3f(voice.al, AL_POSITION, at.x, at.y, at.z);
     }
   }
@@ -225,8 +333,129 @@ struct AudioMixer::Impl {
     voice.started = true;
   }
 
+  // The clip a music source names, once it is there and usable.
+  const AudioClip* musicClip(const MusicSource& source) {
+    const AudioClip* clip = clips.find(source.clip);
+    if (!clip) {
+      if (!clips.isExpected(source.clip))
+        reportOnce(source.clip,
+                   "No music clip named \"" + source.clip + "\"; the game plays on without music.");
+      return nullptr;
+    }
+    if (clip->samples.empty() || clip->sampleRate <= 0) {
+      reportOnce(source.clip,
+                 "The music clip \"" + source.clip + "\" holds no sound; the game plays on without music.");
+      return nullptr;
+    }
+    return clip;
+  }
+
+  bool prepare(MusicVoice& voice) {
+    if (voice.al != 0) return true;
+    if (outOfSources) return false;
+    alGetError();
+    alGenSources(1, &voice.al);
+    if (alGetError() == AL_NO_ERROR) alGenBuffers(kStreamBuffers, voice.buffers.data());
+    if (alGetError() != AL_NO_ERROR) {
+      if (voice.al != 0) alDeleteSources(1, &voice.al);
+      voice.al = 0;
+      voice.buffers.fill(0);
+      outOfSources = true;
+      Log::error("OpenAL ran out of sound sources; the music will not play.");
+      return false;
+    }
+    ++sourcesMade;
+    // Heard from the listener's own place, whatever the camera does.
+    alSourcei(voice.al, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(voice.al, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(voice.al, AL_ROLLOFF_FACTOR, 0.0f);
+    return true;
+  }
+
+  void queueBlock(MusicVoice& voice, const AudioClip& clip, ALuint buffer) {
+    voice.stream.fill(clip, block.data(), kStreamFrames);
+    alBufferData(buffer, AL_FORMAT_MONO16, block.data(), static_cast<ALsizei>(kStreamFrames * 2),
+                 clip.sampleRate);
+    alSourceQueueBuffers(voice.al, 1, &buffer);
+  }
+
+  void unqueueAll(MusicVoice& voice) {
+    if (voice.al == 0 || !voice.queued) return;
+    alSourceStop(voice.al);
+    alSourcei(voice.al, AL_BUFFER, 0);
+    voice.queued = false;
+  }
+
+  void follow(MusicVoice& voice) {
+    MusicSource& source = *voice.source;
+    const int count = source.playCount();
+    const bool restart = count != voice.seenPlayCount;
+    voice.seenPlayCount = count;
+    if (!source.isActiveAndEnabled() || !source.isPlaying()) {
+      unqueueAll(voice);
+      return;
+    }
+    const AudioClip* clip = musicClip(source);
+    if (!clip) return;
+    if (restart || voice.boundClip != source.clip) {
+      unqueueAll(voice);
+      if (voice.boundClip != source.clip) voice.stream = MusicStream(clip->sampleRate);
+      voice.stream.rewind();
+      voice.stream.jumpCutoff(source.cutoffHz);
+      voice.boundClip = source.clip;
+    }
+    if (!prepare(voice)) return;
+    voice.stream.setCutoff(source.cutoffHz);
+    const float gain = std::isnan(source.volume) ? 0.0f : std::max(source.volume, 0.0f);
+    if (gain != voice.sentGain) alSourcef(voice.al, AL_GAIN, voice.sentGain = gain);
+    if (!voice.queued) {
+      for (ALuint buffer : voice.buffers) queueBlock(voice, *clip, buffer);
+      voice.queued = true;
+    } else {
+      ALint processed = 0;
+      alGetSourcei(voice.al, AL_BUFFERS_PROCESSED, &processed);
+      for (ALint i = 0; i < processed; ++i) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(voice.al, 1, &buffer);
+        queueBlock(voice, *clip, buffer);
+      }
+    }
+    // First start, or the queue ran dry during a long frame.
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice.al, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) alSourcePlay(voice.al);
+  }
+
+  void followVolume(const Scene& scene) {
+    const float volume = scene.services().audioVolume;
+    if (volume == sentVolume) return;
+    sentVolume = volume;
+    device.setMasterVolume(volume);
+  }
+
+  // False while there is no device to play on; looks for a new one now and
+  // then.
+  bool followDevice() {
+    if (!lost) {
+      if (device.connected()) return true;
+      Log::error(
+          "The sound device was lost; the game plays on silent and moves to the next default "
+          "device that appears.");
+      releaseAll();
+      lost = true;
+      framesUntilReopen = 0;
+    }
+    if (--framesUntilReopen > 0) return false;
+    framesUntilReopen = kReopenEveryFrames;
+    std::string why;
+    if (!device.reopen(&why) || !device.connected()) return false;
+    lost = false;
+    Log::info("Sound plays again, on " + device.name() + ".");
+    return true;
+  }
+
   void placeListener() {
-    for (VirtualCamera* camera : cameras) {
+    for (VirtualCamera* camera : found.cameras) {
       if (!camera->isActiveAndEnabled()) continue;
       const Transform& t = camera->transform();
       const glm::vec3 position = toAl(t.position());
@@ -247,13 +476,18 @@ AudioMixer::~AudioMixer() = default;
 
 void AudioMixer::update(Scene& scene) {
   Impl& m = *impl_;
-  if (&scene != m.scene || AudioSource::generation() != m.generation) m.refresh(scene);
+  if (!m.followDevice()) return;
+  if (&scene != m.scene || AudioSource::generation() != m.generation ||
+      MusicSource::generation() != m.musicGeneration)
+    m.refresh(scene);
+  m.followVolume(scene);
   // With no source left the cached cameras may belong to a scene that is gone.
-  if (m.voices.empty()) return;
+  if (m.voices.empty() && m.music.empty()) return;
   // One batch per frame: the mix never hears half a frame's changes.
   if (m.deferUpdates) m.deferUpdates();
   m.placeListener();
   for (Voice& voice : m.voices) m.follow(voice);
+  for (MusicVoice& voice : m.music) m.follow(voice);
   if (m.processUpdates) m.processUpdates();
 }
 

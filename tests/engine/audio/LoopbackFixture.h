@@ -95,6 +95,21 @@ class LoopbackFixture : public ::testing::Test {
     return out;
   }
 
+  // Frames of 1/60 s as the game runs them: the mixer follows the scene,
+  // then a frame's worth of output is mixed. Streamed music needs this: its
+  // queue holds only a few frames.
+  Stereo run(float seconds) {
+    Stereo out;
+    const int frames = static_cast<int>(std::lround(seconds * 60.0f));
+    for (int i = 0; i < frames; ++i) {
+      mixer->update(*scene);
+      Stereo frame = render(1.0f / 60.0f);
+      out.left.insert(out.left.end(), frame.left.begin(), frame.left.end());
+      out.right.insert(out.right.end(), frame.right.begin(), frame.right.end());
+    }
+    return out;
+  }
+
   // Plays through the fades of a change, then mixes what is steady.
   Stereo settle(float seconds) {
     play(0.05f);

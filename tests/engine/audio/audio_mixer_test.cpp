@@ -58,7 +58,7 @@ TEST_F(Mixer, SourceAndMasterVolumeScaleTheOutput) {
   ASSERT_GT(full, kAudible);
   for (const Case& c : cases) {
     source.volume = c.volume;
-    device->setMasterVolume(c.master);
+    services.audioVolume = c.master;
     const float heard = rms(settle(0.2f).mono());
     EXPECT_NEAR(heard / full, c.volume * c.master, 0.01f) << c.volume << " x " << c.master;
   }
@@ -148,6 +148,13 @@ TEST_F(Mixer, TheListenerHearsFromTheCamera) {
   const float far = rms(settle(0.1f).mono());
   // Full within 8 units, then 8 / (8 + 0.5 (d - 8)) so the chase camera's car stays loud.
   EXPECT_NEAR(far / near, 8.0f / (8.0f + 0.5f * (80.0f - 8.0f)), 0.02f);
+
+  // A source that is not placed is heard as if at the listener, centred and
+  // unattenuated (OpenAL spreads a sound at the listener a little wider).
+  source.spatial = false;
+  const Stereo unplaced = settle(0.1f);
+  EXPECT_NEAR(rms(unplaced.mono()) / near, 1.0f, 0.25f);
+  EXPECT_NEAR(rms(unplaced.left), rms(unplaced.right), 0.01f * near);
 }
 
 TEST_F(Mixer, AnUnknownClipLogsOnceAndPlaysNothing) {

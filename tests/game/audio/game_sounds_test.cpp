@@ -50,11 +50,9 @@ TEST_F(GameClips, EveryClipTheSceneNamesIsThereAudibleAndUnclipped) {
     const char* name;
     float minSeconds, maxSeconds;
   };
-  const Case cases[] = {{"engine", 0.5f, 2.0f},
-                        {"tires", 0.5f, 2.0f},
-                        {"collect", 0.15f, 0.4f},
-                        {"despawn", 0.25f, 0.6f},
-                        {"shatter", 0.5f, 1.0f}};
+  const Case cases[] = {{"engine", 0.5f, 2.0f},   {"tires", 0.5f, 2.0f},   {"collect", 0.15f, 0.4f},
+                        {"despawn", 0.25f, 0.6f}, {"shatter", 0.5f, 1.0f}, {"ui", 0.03f, 0.2f},
+                        {"end", 1.0f, 4.0f}};
   for (const Case& c : cases) {
     const engine::AudioClip* clip = library.find(c.name);
     ASSERT_NE(clip, nullptr) << c.name;
@@ -63,8 +61,8 @@ TEST_F(GameClips, EveryClipTheSceneNamesIsThereAudibleAndUnclipped) {
     EXPECT_LE(clip->seconds(), c.maxSeconds) << c.name;
     float peak = 0.0f;
     for (float s : clip->samples) peak = std::max(peak, std::fabs(s));
-    EXPECT_GT(peak, 0.2f) << c.name;
-    EXPECT_LE(peak, 0.8f) << c.name << " leaves headroom for the mix";
+    EXPECT_GT(peak, 0.05f) << c.name;
+    EXPECT_LE(peak, 0.9f) << c.name << " leaves headroom for the mix";
   }
 }
 
@@ -73,7 +71,7 @@ TEST_F(GameClips, LoopsWrapSmoothlyAndOneShotsStartAndEndQuiet) {
     const auto& s = library.find(loop)->samples;
     EXPECT_LE(wrapStep(s), stepPercentile(s, 0.99f)) << loop;
   }
-  for (const char* oneShot : {"collect", "despawn", "shatter"}) {
+  for (const char* oneShot : {"collect", "despawn", "shatter", "ui", "end"}) {
     const auto& s = library.find(oneShot)->samples;
     EXPECT_LT(std::fabs(s.front()), 0.01f) << oneShot;
     EXPECT_LT(std::fabs(s.back()), 0.01f) << oneShot;

@@ -1,5 +1,6 @@
 #include "support/GameWorld.h"
 
+#include "engine/audio/MusicSource.h"
 #include "engine/effects/Light.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
@@ -34,7 +35,7 @@ View view(GameWorld& world) {
   return {world.scene().shaderGlobals().getFloat("_SkyboxFade").value_or(-1.0f),
           m.sun->intensity,
           m.terrainDisolver->radius(),
-          game::MusicManager::instance->cutoff,
+          game::MusicManager::instance->music->cutoffHz,
           m.stargate->localScale.x,
           m.spaceCam->activeSelf(),
           m.menuCam->activeSelf(),

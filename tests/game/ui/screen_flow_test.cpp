@@ -2,6 +2,7 @@
 // their timings, the refusals, the hard-mode button.
 #include "ScreensWorld.h"
 
+#include "engine/audio/MusicSource.h"
 #include "engine/ui/Label.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/MapManager.h"
@@ -194,6 +195,7 @@ struct Flow : ::testing::Test {
   }
   float alpha(engine::CanvasGroup* group) { return group->alpha; }
   bool active(engine::CanvasGroup* group) { return group->gameObject().activeSelf(); }
+  float musicVolume() { return game::MusicManager::instance->music->volume; }
 };
 
 TEST_F(Flow, ThePauseFadesInOverATenthAndTakesTheSelectionOnlyWhenIn) {
@@ -201,8 +203,8 @@ TEST_F(Flow, ThePauseFadesInOverATenthAndTakesTheSelectionOnlyWhenIn) {
   ui.openPause();
   EXPECT_TRUE(active(ui.pauseUI) && active(ui.configUI));
   EXPECT_TRUE(w.world.car().paused);
-  EXPECT_TRUE(game::MusicManager::instance->muffled);
   w.world.frames(3);
+  EXPECT_LT(musicVolume(), game::MusicManager::instance->maxMusicVol) << "the music is being muffled";
   EXPECT_NEAR(alpha(ui.pauseUI), 0.5f, 0.01f);
   EXPECT_NEAR(alpha(ui.gameUI), 0.5f, 0.01f);
   EXPECT_NE(w.selected(), "pauseResume") << "not before the fade has ended";
@@ -224,8 +226,9 @@ TEST_F(Flow, OpenPauseAndOpenSkipDoNothingWhileThePlayScreenFades) {
   ui.openPause();
   ui.openSkip();
   EXPECT_FALSE(w.world.car().paused) << "the car keeps driving";
-  EXPECT_FALSE(game::MusicManager::instance->muffled);
   w.world.seconds(0.5);
+  // Where the resume ramp leaves it: neither call muffled the music again.
+  EXPECT_NEAR(musicVolume(), 0.85f * game::MusicManager::instance->maxMusicVol, 1e-6f);
   EXPECT_FALSE(active(ui.pauseUI));
   EXPECT_FALSE(active(ui.skipUI));
   EXPECT_EQ(alpha(ui.gameUI), 1.0f);

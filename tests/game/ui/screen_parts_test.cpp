@@ -11,6 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/MapManager.h"
+#include "game/render/VHSFeature.h"
 #include "game/ui/AutoScroll.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/LevelSelect.h"
@@ -186,7 +187,7 @@ TEST(Settings, TheSlidersAndToggleShowAndStoreTheSettings) {
   w.load();
   game::MusicManager& music = *game::MusicManager::instance;
   EXPECT_FLOAT_EQ(music.maxMusicVol, 0.1f);
-  EXPECT_FALSE(music.vhsEnabled) << "only a stored 1 is on";
+  EXPECT_FALSE(game::VHSFeature::isEnabled) << "only a stored 1 is on";
   w.ui().openConfig();
   EXPECT_FLOAT_EQ(music.musicSlider->value(), 0.5f);
   EXPECT_FLOAT_EQ(music.masterSlider->value(), 1.0f);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <vector>
+
 namespace {
 
 using testing_support::bendLevel;
@@ -139,6 +141,35 @@ TEST(Car, ThePortalEndsTheRunAndTheCarSlowsToExactlyZero) {
     game::UIManager::instance->closeTuto();
     EXPECT_EQ(car.rigidbody->constraints(), kAuthored);
   }
+}
+
+// The view leaves the car at the portal: its engine dies away over a little
+// more than half a second rather than cutting out, and the next run brings it
+// back as smoothly.
+TEST(Car, TheEngineFadesOutAtThePortalAndBackInForTheNextRun) {
+  auto level = straightLevel("Level 1", 200);
+  level.portal = {0, 0, 60};
+  GameWorld world({level});
+  world.load();
+  game::Car& car = world.car();
+  for (int frame = 0; frame < 60 * 10 && !car.levelEnded; ++frame) world.frames(1);
+  ASSERT_TRUE(car.levelEnded);
+  ASSERT_TRUE(car.engineAudio->isPlaying());
+  std::vector<float> heard;
+  for (int frame = 0; frame < 45; ++frame) {
+    world.frames(1);
+    heard.push_back(car.engineAudio->volume);
+  }
+  EXPECT_GT(heard[0], 0.9f) << "no cut at the portal";
+  for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_LE(heard[i], heard[i - 1]);
+  EXPECT_GT(heard[20], 0.3f);
+  EXPECT_EQ(heard.back(), 0.0f);
+  game::Car::startLevel();
+  world.frames(10);
+  EXPECT_GT(car.engineAudio->volume, 0.1f);
+  EXPECT_LT(car.engineAudio->volume, 0.5f);
+  world.seconds(1);
+  EXPECT_EQ(car.engineAudio->volume, 1.0f);
 }
 
 TEST(Car, StartMenuHoldsTheCarFrozenWithBothFlags) {

@@ -1,0 +1,62 @@
+// Makes the game's music track (game/audio/MusicScore.h) from the score, in
+// slices: each compose() call does a bounded share of the work, so the track
+// can be made over the first frames of a run without holding one up, and
+// without a thread. The notes are synthesised once each and copied to every
+// place they are played; the samples are the same however the work is
+// sliced, run after run.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "game/audio/MusicScore.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace game {
+
+class MusicComposer {
+ public:
+  MusicComposer();
+  ~MusicComposer();
+
+  // Does about `work` units (one unit is about one sample copied) and says
+  // whether the track is finished.
+  bool compose(std::size_t work);
+  bool done() const { return task_ == tasks_.size(); }
+  // Share of the work done, 0 to 1.
+  float progress() const;
+  // The finished track; once, after done().
+  engine::AudioClip take();
+
+  // All at once, for tools and tests.
+  static engine::AudioClip composeAll();
+
+ private:
+  struct Task {
+    std::size_t length;  // in steps
+    std::size_t cost;    // units of work per step
+    std::function<void(std::size_t begin, std::size_t end)> run;
+  };
+  void planRenders();
+  void planPlacing();
+  void planEcho();
+  void planMixdown();
+
+  std::vector<music::Event> score_;
+  std::map<music::NoteKey, std::vector<float>> notes_;
+  std::unique_ptr<music::Voice> voice_;  // the note being rendered
+  std::vector<float> dry_, echoed_;
+  std::vector<float> echoLine_;
+  std::vector<float> duck_;  // the pads' gain over one beat
+  float echoTone_ = 0.0f;
+  std::size_t echoAt_ = 0;
+  float peak_ = 0.0f;
+  std::vector<Task> tasks_;
+  std::size_t task_ = 0, step_ = 0;
+  std::size_t workTotal_ = 0, workDone_ = 0;
+};
+
+}  // namespace game
