@@ -80,6 +80,43 @@ float attackDecay(float t, float attack, float decay) {
   return std::exp(-(t - attack) / decay);
 }
 
+void addPartial(std::vector<float>& out, float rate, float start, float hz, float attack, float decay,
+                float level) {
+  if (level == 0.0f || decay <= 0.0f) return;
+  const double dt = 1.0 / rate;
+  const auto first = static_cast<std::size_t>(std::max(0.0, std::ceil(static_cast<double>(start) * rate)));
+  const double step = 2.0 * kPi * hz * dt;
+  const double stepCos = std::cos(step), stepSin = std::sin(step);
+  const double fall = std::exp(-dt / decay);
+  double c = 0.0, s = 0.0, envelope = 0.0;
+  bool decaying = false;
+  for (std::size_t i = first; i < out.size(); ++i) {
+    const std::size_t k = i - first;
+    // Exact every 1024 samples, so the recurrences never drift audibly.
+    if (k % 1024 == 0) {
+      const double t = static_cast<double>(i) * dt - start;
+      c = std::cos(2.0 * kPi * hz * t);
+      s = std::sin(2.0 * kPi * hz * t);
+      if (decaying) envelope = std::exp(-(t - attack) / decay);
+    } else {
+      const double rotated = s * stepCos + c * stepSin;
+      c = c * stepCos - s * stepSin;
+      s = rotated;
+    }
+    const double t = static_cast<double>(i) * dt - start;
+    if (t < attack) {
+      envelope = 0.5 - 0.5 * std::cos(kPi * t / attack);
+    } else if (!decaying) {
+      decaying = true;
+      envelope = std::exp(-(t - attack) / decay);
+    } else if (k % 1024 != 0) {
+      envelope *= fall;
+    }
+    if (decaying && envelope < 1e-5) return;
+    out[i] += static_cast<float>(level * envelope * s);
+  }
+}
+
 void closeLoop(std::vector<float>& samples, std::size_t overlap) {
   if (overlap == 0 || overlap >= samples.size()) return;
   const std::size_t length = samples.size() - overlap;

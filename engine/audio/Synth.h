@@ -67,6 +67,13 @@ class StateVariableFilter {
 // 0 -> 1 over `attack` seconds (raised cosine), then exponential decay with
 // time constant `decay`.
 float attackDecay(float t, float attack, float decay);
+// Adds level * attackDecay(t - start, attack, decay) * sin(2 pi hz (t - start))
+// to `out` (sample i at time i / rate), until the ring has died away below
+// a hundred-thousandth of `level`: one ringing partial of a bell or of glass.
+// The sine and the decay run as recurrences, so a clip of many partials
+// costs a few multiplications per sample each, not a sine and an exp.
+void addPartial(std::vector<float>& out, float rate, float start, float hz, float attack, float decay,
+                float level);
 
 // `samples` holds a loop of length size() - overlap followed by `overlap`
 // samples of run-on; blends the run-on into the head (equal power) and cuts

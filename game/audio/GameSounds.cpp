@@ -42,12 +42,10 @@ void setLoudness(AudioClip& clip, float rms) {
 }
 
 // A soft bell: a sine with a quieter octave and twelfth that die away first.
-float bell(float hz, float t, float attack, float decay) {
-  if (t < 0.0f) return 0.0f;
-  const float w = 2.0f * synth::kPi * hz * t;
-  return synth::attackDecay(t, attack, decay) * std::sin(w) +
-         0.30f * synth::attackDecay(t, attack, decay * 0.45f) * std::sin(2.0f * w) +
-         0.12f * synth::attackDecay(t, attack, decay * 0.25f) * std::sin(3.0f * w);
+void addBell(std::vector<float>& out, float hz, float start, float attack, float decay, float level) {
+  synth::addPartial(out, kRate, start, hz, attack, decay, level);
+  synth::addPartial(out, kRate, start, 2.0f * hz, attack, decay * 0.45f, 0.30f * level);
+  synth::addPartial(out, kRate, start, 3.0f * hz, attack, decay * 0.25f, 0.12f * level);
 }
 
 }  // namespace
@@ -105,11 +103,9 @@ AudioClip makeTireHiss() {
 AudioClip makeCollectChime() {
   const std::size_t length = samplesFor(0.32f);
   AudioClip clip;
-  clip.samples.resize(length);
-  for (std::size_t i = 0; i < length; ++i) {
-    const float t = timeOf(i);
-    clip.samples[i] = bell(523.25f, t, 0.006f, 0.09f) + 0.9f * bell(783.99f, t - 0.07f, 0.006f, 0.11f);
-  }
+  clip.samples.assign(length, 0.0f);
+  addBell(clip.samples, 523.25f, 0.0f, 0.006f, 0.09f, 1.0f);
+  addBell(clip.samples, 783.99f, 0.07f, 0.006f, 0.11f, 0.9f);
   synth::fadeEdges(clip.samples, 0, samplesFor(0.03f));
   setLoudness(clip, kChimeLoudness);
   return clip;
@@ -159,17 +155,14 @@ AudioClip makePortalShatter() {
   synth::StateVariableFilter crack, tame;
   crack.set(4000.0f, 0.7f, kRate);
   tame.set(9000.0f, 0.6f, kRate);
+  std::vector<float> sparkle(length, 0.0f);
+  for (const Shard& s : shards) synth::addPartial(sparkle, kRate, s.start, s.hz, 0.002f, s.decay, s.level);
   AudioClip clip;
   clip.samples.resize(length);
   for (std::size_t i = 0; i < length; ++i) {
     const float t = timeOf(i);
-    float sparkle = 0.0f;
-    for (const Shard& s : shards)
-      if (t >= s.start)
-        sparkle += s.level * synth::attackDecay(t - s.start, 0.002f, s.decay) *
-                   std::sin(2.0f * synth::kPi * s.hz * (t - s.start));
     const float burst = 2.5f * synth::attackDecay(t, 0.001f, 0.025f) * crack.process(noise.next()).high;
-    clip.samples[i] = tame.process(0.25f * sparkle + burst).low;
+    clip.samples[i] = tame.process(0.25f * sparkle[i] + burst).low;
   }
   synth::fadeEdges(clip.samples, 0, samplesFor(0.08f));
   setLoudness(clip, kShatterLoudness);
@@ -208,13 +201,8 @@ AudioClip makeEndFanfare() {
       {329.63f, 0.88f, 1.6f, 0.6f},  {440.00f, 0.96f, 1.8f, 0.7f}, {554.37f, 1.04f, 1.6f, 0.5f},
       {659.26f, 1.12f, 1.4f, 0.45f}, {880.00f, 1.20f, 1.2f, 0.4f}};
   AudioClip clip;
-  clip.samples.resize(length);
-  for (std::size_t i = 0; i < length; ++i) {
-    const float t = timeOf(i);
-    float sum = 0.0f;
-    for (const Note& n : notes) sum += n.level * bell(n.hz, t - n.start, 0.004f, n.decay);
-    clip.samples[i] = sum;
-  }
+  clip.samples.assign(length, 0.0f);
+  for (const Note& n : notes) addBell(clip.samples, n.hz, n.start, 0.004f, n.decay, n.level);
   synth::fadeEdges(clip.samples, 0, samplesFor(0.3f));
   setLoudness(clip, kEndLoudness);
   return clip;
