@@ -22,6 +22,12 @@ const char* const kUntilWritable = "; progress is kept in memory and saved once 
 // a slider dragged on a full disk does not re-check the file every frame.
 constexpr std::chrono::seconds kReopenInterval{5};
 
+// How long writes wait for another copy of the game holding the file: a frame's worth in play; at
+// save(), a calm moment, and on closing, the last chance for what is still unwritten, longer.
+constexpr int kPlayLockWaitMs = 50;
+constexpr int kCalmLockWaitMs = 500;
+constexpr int kClosingLockWaitMs = 2000;
+
 uint32_t floatBits(float value) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -56,6 +62,7 @@ KeyValueStore::KeyValueStore(fs::path file, ErrorSink errors, std::unique_ptr<St
 
 // The observer is not told: whoever set it may already be gone.
 KeyValueStore::~KeyValueStore() {
+  if (database_) database_->setLockWait(kClosingLockWaitMs);
   flush();
 }
 
@@ -182,7 +189,9 @@ bool KeyValueStore::hasKey(const std::string& key) const {
 }
 
 void KeyValueStore::save() {
+  if (database_) database_->setLockWait(kCalmLockWaitMs);
   flush();
+  if (database_) database_->setLockWait(kPlayLockWaitMs);
   static const std::string kNoKey;
   notify("save", kNoKey, nullptr);
 }

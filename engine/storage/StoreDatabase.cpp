@@ -291,6 +291,7 @@ struct StoreDatabase::Impl {
   Statement raise;
   Statement remove;
   Statement selectOne;
+  int lockWaitMs = kWriteBusyTimeoutMs;
 
   std::string lastError() const { return reasonFor(db.get(), sqlite3_extended_errcode(db.get())); }
 
@@ -518,6 +519,11 @@ StoreDatabase::RaiseResult StoreDatabase::raiseInt(const std::string& key, int32
   return result;
 }
 
+void StoreDatabase::setLockWait(int milliseconds) {
+  impl_->lockWaitMs = milliseconds;
+  sqlite3_busy_timeout(impl_->db.get(), milliseconds);
+}
+
 std::string StoreDatabase::checkpoint() {
   sqlite3* db = impl_->db.get();
   // TRUNCATE also empties the WAL file so a long drag does not leave megabytes behind. It holds
@@ -527,7 +533,7 @@ std::string StoreDatabase::checkpoint() {
   sqlite3_busy_timeout(db, 0);
   int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if ((rc & 0xff) == SQLITE_BUSY) rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  sqlite3_busy_timeout(db, kWriteBusyTimeoutMs);
+  sqlite3_busy_timeout(db, impl_->lockWaitMs);
   if (rc == SQLITE_OK || isBusy(rc)) return {};
   return impl_->lastError();
 }

@@ -76,6 +76,10 @@ class StoreDatabase {
   // counting as `absentValue`); decided inside SQLite, so another copy's higher value stands.
   RaiseResult raiseInt(const std::string& key, int32_t value, int32_t absentValue);
 
+  // How long a write waits for another copy of the game to let go of the file. Short in play, so
+  // a frame never stalls for long; longer at calm moments and on closing, so nothing is left over.
+  void setLockWait(int milliseconds);
+
   // Copies the WAL into the file, syncs it and empties the WAL. Another copy of the game reading
   // at that moment is not an error: the values are safe in the WAL, and the next call catches up.
   std::string checkpoint();
