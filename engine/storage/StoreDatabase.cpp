@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -10,6 +11,11 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#define NEON_HAS_ACCESS 1
+#endif
 
 namespace engine::storage {
 
@@ -113,6 +119,22 @@ std::string reasonFor(sqlite3* db, int rc) {
     reason += ": " + std::generic_category().message(systemError);
   }
   return reason;
+}
+
+// SQLite only says it cannot open a side file (-wal, -shm) when the folder refuses new files; the
+// folder itself tells why.
+std::string folderProblem(const fs::path& file, int rc) {
+  const int primary = rc & 0xff;
+  if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY && primary != SQLITE_IOERR) return {};
+#ifdef NEON_HAS_ACCESS
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (::access(folder.c_str(), W_OK) != 0) {
+    return "its folder cannot be written: " + std::generic_category().message(errno);
+  }
+#else
+  (void)file;
+#endif
+  return {};
 }
 
 // -1 for a row this build cannot read, else the StoreValueType it holds (0 int, 1 float).
@@ -412,9 +434,10 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
   auto readInstead = [&](const std::string& problem, int failure = SQLITE_OK) {
     busy = isBusy(failure);
     db.reset();
+    const std::string folder = folderProblem(file, failure);
     OpenResult loaded = read(file);
-    if (loaded.status != OpenStatus::ReadOnly) return failed(OpenStatus::Unavailable, problem);
-    if (!loaded.newerSchema) loaded.problem = problem;
+    if (loaded.status != OpenStatus::ReadOnly) return failed(OpenStatus::Unavailable, folder.empty() ? problem : folder);
+    if (!loaded.newerSchema) loaded.problem = folder.empty() ? problem : folder;
     return loaded;
   };
 
@@ -426,7 +449,7 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
     return failed(existed ? OpenStatus::Unusable : OpenStatus::Unavailable,
                   "its tables are not those of a save store");
   }
-  if (sqlite3_db_readonly(db.get(), "main") == 1) return readInstead("the file is read-only");
+  if (sqlite3_db_readonly(db.get(), "main") == 1) return readInstead("the file is read-only", SQLITE_READONLY);
 
   std::string mode;
   rc = queryText(db.get(), "PRAGMA journal_mode=WAL", mode);

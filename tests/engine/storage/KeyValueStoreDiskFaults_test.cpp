@@ -3,13 +3,9 @@
 // when they can be read, and what the run writes reaches the file once it can.
 #ifdef __unix__
 
-#include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +15,7 @@
 
 #include "FaultyDisk.h"
 #include "StoreTestFiles.h"
+#include "TestMount.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
@@ -26,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
 using storetest::FaultyDisk;
+using storetest::Mount;
 using storetest::TempFolder;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -108,32 +106,6 @@ TEST(KeyValueStore, WritesRefusedByAFullDiskLandWithTheNextWriteThatFindsRoom) {
   EXPECT_THAT(storetest::setAsideCopies(file), IsEmpty());
 }
 
-// Mounting needs root and a kernel that lets this process mount; elsewhere these skip.
-class Mount {
- public:
-  Mount(const fs::path& target, const char* source, const char* type, unsigned long flags, const char* data) {
-    fs::create_directories(target);
-    if (geteuid() != 0) {
-      reason_ = "needs root";
-    } else if (::mount(source, target.c_str(), type, flags, data) != 0) {
-      reason_ = std::strerror(errno);
-    } else {
-      target_ = target;
-    }
-  }
-  ~Mount() {
-    if (!target_.empty()) umount2(target_.c_str(), MNT_DETACH);
-  }
-  Mount(const Mount&) = delete;
-  Mount& operator=(const Mount&) = delete;
-  bool mounted() const { return !target_.empty(); }
-  const std::string& reason() const { return reason_; }
-
- private:
-  fs::path target_;
-  std::string reason_;
-};
-
 TEST(KeyValueStore, ARealFullDiskNeitherSetsTheSaveAsideNorLosesTheRun) {
   TempFolder folder;
   Mount small(folder.path() / "small", "tmpfs", "tmpfs", 0, "size=256k");
@@ -170,10 +142,8 @@ TEST(KeyValueStore, AReadOnlyFolderIsLoadedAndPlayedWithoutWriting) {
   const fs::path writable = folder.path() / "data";
   writeGoodSave(writable / "store.db");
   const fs::path readOnly = folder.path() / "readOnly";
-  Mount bind(readOnly, writable.c_str(), nullptr, MS_BIND, nullptr);
-  if (!bind.mounted()) GTEST_SKIP() << "cannot bind-mount a folder read-only here (" << bind.reason() << ")";
-  ASSERT_EQ(::mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
-      << std::strerror(errno);
+  storetest::ReadOnlyView view(writable, readOnly);
+  if (!view.ready()) GTEST_SKIP() << "cannot bind-mount a folder read-only here (" << view.reason() << ")";
   const fs::path file = readOnly / "store.db";
   const std::vector<std::string> before = folderListing(writable);
 
