@@ -33,15 +33,16 @@ std::string entryText(const engine::StoreEntry& entry) {
 
 // Only looks: creates no folder and no store, and leaves a damaged one where it is.
 int printStore(const Options& options) {
-  const std::filesystem::path dataDir =
-      options.dataDir.empty() ? engine::defaultDataFolder("neonroad") : std::filesystem::path(options.dataDir);
+  const std::filesystem::path dataDir = options.dataDir.empty() ? engine::defaultDataFolder("neonroad")
+                                                                : std::filesystem::path(options.dataDir);
   const std::filesystem::path file = dataDir / "store.db";
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     engine::Log::info("no save at " + file.string() + " yet; nothing to print");
     return 0;
   }
-  auto store = engine::KeyValueStore::openReadOnly(file, [](const std::string& line) { engine::Log::error(line); });
+  auto store =
+      engine::KeyValueStore::openReadOnly(file, [](const std::string& line) { engine::Log::error(line); });
   for (const auto& entry : store->entries()) std::cout << entry.key << '\t' << entryText(entry) << '\n';
   return 0;
 }

@@ -88,10 +88,17 @@ struct Run {
 // Starts the game on `level` and kills it after `killAfter` unless it ends first.
 Run play(const Settings& settings, const fs::path& data, int level, bool hard, double killAfter,
          const fs::path& errorFile) {
-  std::vector<std::string> args = {settings.game,   "--headless",        "--level",
-                                   std::to_string(level), "--autopilot", "--seconds",
-                                   kRunSeconds,     "--data-dir",        data.string(),
-                                   "--assets",      settings.assets.string()};
+  std::vector<std::string> args = {settings.game,
+                                   "--headless",
+                                   "--level",
+                                   std::to_string(level),
+                                   "--autopilot",
+                                   "--seconds",
+                                   kRunSeconds,
+                                   "--data-dir",
+                                   data.string(),
+                                   "--assets",
+                                   settings.assets.string()};
   if (hard) args.push_back("--hard");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -146,7 +153,8 @@ struct Rules {
       if (level >= cubesPerLevel.size()) return "no such level";
       return isInt && value >= 0 && value <= cubesPerLevel[level] ? "" : "more cubes than the level has";
     }
-    if (key == "hardUnlocked" || key == "reviewed" || key == "intro") return isInt && value == 1 ? "" : "not 1";
+    if (key == "hardUnlocked" || key == "reviewed" || key == "intro")
+      return isInt && value == 1 ? "" : "not 1";
     if (key == "vhs") return isInt ? "" : "not an int";
     if (key == "masterVolume" || key == "maxMusicVolume") {
       const float volume = entry.floatValue;
@@ -180,7 +188,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   Rules rules;
-  for (const game::LevelData& level : *levels) rules.cubesPerLevel.push_back(static_cast<int>(level.dataCubes.size()));
+  for (const game::LevelData& level : *levels)
+    rules.cubesPerLevel.push_back(static_cast<int>(level.dataCubes.size()));
 
   const unsigned seed = settings.seed ? *settings.seed : std::random_device()();
   std::mt19937 random(seed);
@@ -193,7 +202,8 @@ int main(int argc, char** argv) {
   const fs::path save = data / "store.db";
 
   // One run to its end tells how long a level takes on this machine and build.
-  const double fullRun = play(settings, work / "calibration", 1, false, 600.0, work / "calibration.txt").seconds;
+  const double fullRun =
+      play(settings, work / "calibration", 1, false, 600.0, work / "calibration.txt").seconds;
 
   std::map<std::string, int> seen;  // the best-value keys as the last check found them
   std::map<std::string, int> best;  // the highest each of them ever held
@@ -218,7 +228,8 @@ int main(int argc, char** argv) {
       }
     }
     std::vector<std::string> lines;
-    auto store = engine::KeyValueStore::openReadOnly(save, [&](const std::string& line) { lines.push_back(line); });
+    auto store =
+        engine::KeyValueStore::openReadOnly(save, [&](const std::string& line) { lines.push_back(line); });
     for (const std::string& line : lines) problems.push_back(line);
 
     std::map<std::string, int> now;
@@ -232,7 +243,8 @@ int main(int argc, char** argv) {
       const auto before = seen.find(key);
       if (before != seen.end() && before->second == value) continue;
       const bool expected = (key == "maxLevel" && value == level - 1) || key == cubeKey(level - 1, hard);
-      if (!expected) problems.push_back(key + " changed to " + std::to_string(value) + " by a run of another level");
+      if (!expected)
+        problems.push_back(key + " changed to " + std::to_string(value) + " by a run of another level");
     }
     bool wentBack = false;
     for (auto& [key, value] : best) {
@@ -248,8 +260,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::cout << "levels 1-" << kLevelsPlayed << " in both modes, " << killed << " killed mid-run, seed " << seed
-            << '\n';
+  std::cout << "levels 1-" << kLevelsPlayed << " in both modes, " << killed << " killed mid-run, seed "
+            << seed << '\n';
   std::cout << settings.trials << " trials, " << corrupt << " corrupt, " << regressed << " regressed\n";
   if (settings.keep.empty() && corrupt == 0 && regressed == 0) fs::remove_all(work);
   return corrupt == 0 && regressed == 0 ? 0 : 1;

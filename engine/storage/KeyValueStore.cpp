@@ -100,8 +100,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file, ErrorSi
                   "); loaded what this version can read and will not write to it" + kMemoryOnly;
     reopenable = false;
   } else if (opened.status == Status::ReadOnly) {
-    problemLine = name + " can be read but not written (" + opened.problem + "); loaded its values" +
-                  kUntilWritable;
+    problemLine =
+        name + " can be read but not written (" + opened.problem + "); loaded its values" + kUntilWritable;
   }
   if (!problemLine.empty() && errors) errors("store: " + problemLine);
   reportSkipped(opened, name, errors);
@@ -350,7 +350,8 @@ void KeyValueStore::reopen(bool now) {
 
 void KeyValueStore::reportKept(const std::string& key) {
   writeErrors_.report("kept|" + key,
-                      "store: left " + storage::quoteForLog(key) + " in " + storage::quoteForLog(file_.string()) +
+                      "store: left " + storage::quoteForLog(key) + " in " +
+                          storage::quoteForLog(file_.string()) +
                           " as it is: it holds a value this version cannot read; the new value lasts for "
                           "this run only",
                       errors_);

@@ -224,9 +224,8 @@ int readLayout(sqlite3* db, Inspection& found) {
   }
   // Extra columns, tables or indexes may come from a newer build and are left alone; the three
   // columns this build writes are all it needs.
-  rc = queryText(db,
-                 "SELECT count(*) FROM pragma_table_info('entries') WHERE name IN ('key', 'type', 'value')",
-                 text);
+  rc = queryText(
+      db, "SELECT count(*) FROM pragma_table_info('entries') WHERE name IN ('key', 'type', 'value')", text);
   if (rc != SQLITE_OK) return rc;
   found.layout = text == "3" ? Layout::Ours : Layout::Foreign;
   return SQLITE_OK;
@@ -381,7 +380,8 @@ StoreDatabase::OpenResult StoreDatabase::read(const fs::path& file) {
     if (rc != SQLITE_OK) return failed(OpenStatus::Unavailable, reasonFor(db.get(), rc));
   }
   const Inspection found = inspect(db.get());
-  if (!found.ok()) return failed(found.damaged ? OpenStatus::Unusable : OpenStatus::Unavailable, found.problem);
+  if (!found.ok())
+    return failed(found.damaged ? OpenStatus::Unusable : OpenStatus::Unavailable, found.problem);
   const bool newer = found.version > kStoreSchemaVersion;
   if (found.layout == Layout::Foreign && !newer) {
     return failed(OpenStatus::Unusable, "its tables are not those of a save store");
@@ -393,9 +393,9 @@ StoreDatabase::OpenResult StoreDatabase::read(const fs::path& file) {
   }
   result.status = OpenStatus::ReadOnly;
   result.newerSchema = newer;
-  result.problem = newer ? "it was written by a newer version of the game (schema " +
-                               std::to_string(found.version) + ")"
-                         : "opened for reading only";
+  result.problem =
+      newer ? "it was written by a newer version of the game (schema " + std::to_string(found.version) + ")"
+            : "opened for reading only";
   return result;
 }
 
@@ -436,7 +436,8 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
     db.reset();
     const std::string folder = folderProblem(file, failure);
     OpenResult loaded = read(file);
-    if (loaded.status != OpenStatus::ReadOnly) return failed(OpenStatus::Unavailable, folder.empty() ? problem : folder);
+    if (loaded.status != OpenStatus::ReadOnly)
+      return failed(OpenStatus::Unavailable, folder.empty() ? problem : folder);
     if (!loaded.newerSchema) loaded.problem = folder.empty() ? problem : folder;
     return loaded;
   };
@@ -449,7 +450,8 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
     return failed(existed ? OpenStatus::Unusable : OpenStatus::Unavailable,
                   "its tables are not those of a save store");
   }
-  if (sqlite3_db_readonly(db.get(), "main") == 1) return readInstead("the file is read-only", SQLITE_READONLY);
+  if (sqlite3_db_readonly(db.get(), "main") == 1)
+    return readInstead("the file is read-only", SQLITE_READONLY);
 
   std::string mode;
   rc = queryText(db.get(), "PRAGMA journal_mode=WAL", mode);
@@ -463,7 +465,8 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
   }
   if (rc != SQLITE_OK) return readInstead(reasonFor(db.get(), rc), rc);
   if (found.version > kStoreSchemaVersion) return readInstead({});
-  if (found.layout != Layout::Ours) return readInstead("another program changed the file while it was opened");
+  if (found.layout != Layout::Ours)
+    return readInstead("another program changed the file while it was opened");
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   OpenResult result;
@@ -526,7 +529,8 @@ StoreDatabase::WriteResult StoreDatabase::erase(const std::string& key) {
   return result;
 }
 
-StoreDatabase::RaiseResult StoreDatabase::raiseInt(const std::string& key, int32_t value, int32_t absentValue) {
+StoreDatabase::RaiseResult StoreDatabase::raiseInt(const std::string& key, int32_t value,
+                                                   int32_t absentValue) {
   sqlite3_stmt* statement = impl_->raise.get();
   int rc = impl_->bindKey(statement, key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, value);
@@ -555,7 +559,8 @@ std::string StoreDatabase::checkpoint() {
   // copies what it can without blocking anyone.
   sqlite3_busy_timeout(db, 0);
   int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if ((rc & 0xff) == SQLITE_BUSY) rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if ((rc & 0xff) == SQLITE_BUSY)
+    rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   sqlite3_busy_timeout(db, impl_->lockWaitMs);
   if (rc == SQLITE_OK || isBusy(rc)) return {};
   return impl_->lastError();

@@ -43,7 +43,7 @@ class StoreDatabase {
     // perhaps written by a newer build. They are left in the file, and no write replaces them.
     std::vector<std::string> keptKeys;
     std::size_t skippedRows = 0;  // keptKeys plus rows whose key is not even text
-    std::string problem;  // why, when not Opened
+    std::string problem;          // why, when not Opened
     // ReadOnly because a newer build owns the layout: writing would risk its data.
     bool newerSchema = false;
   };

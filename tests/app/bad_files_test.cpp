@@ -102,7 +102,8 @@ const BadFiles kCases[] = {
        p.backing = p.root / "backing";
        goodSave(p.backing / "store.db");
        views.push_back(std::make_unique<storetest::ReadOnlyView>(p.backing, p.data));
-       if (!views.back()->ready()) return "cannot bind-mount a folder read-only (" + views.back()->reason() + ")";
+       if (!views.back()->ready())
+         return "cannot bind-mount a folder read-only (" + views.back()->reason() + ")";
        return {};
      },
      "can be read but not written", "", BadFiles::Keeps::Save},
@@ -153,8 +154,8 @@ TEST_P(BadSave, OneLineThenTheGamePlaysAndNothingGoodIsLost) {
   engine::LogCapture capture;
   const fs::path trace = place.root / "trace.jsonl";
   ASSERT_EQ(app::runMain({"--headless", "--level", "1", "--autopilot", "--seconds", "30", "--assets",
-                          std::string(NEON_SOURCE_DIR) + "/assets", "--data-dir", place.data.string(), "--trace",
-                          trace.string()},
+                          std::string(NEON_SOURCE_DIR) + "/assets", "--data-dir", place.data.string(),
+                          "--trace", trace.string()},
                          {}),
             0);
 

@@ -39,9 +39,9 @@ std::vector<std::string> snapshot(const fs::path& folder) {
 struct Look {
   const char* name;
   std::function<void(const fs::path& data)> prepare;
-  std::string printed;   // stdout, exactly
-  const char* line;      // part of the one line on stderr, or empty for none
-  bool error;            // whether that line is an error
+  std::string printed;  // stdout, exactly
+  const char* line;     // part of the one line on stderr, or empty for none
+  bool error;           // whether that line is an error
 };
 
 std::string PrintToString(const Look& look) {
@@ -56,7 +56,8 @@ void goodSave(const fs::path& data) {
 
 const Look kLooks[] = {
     {"noDataFolder", [](const fs::path&) {}, "", "nothing to print", false},
-    {"emptyDataFolder", [](const fs::path& data) { fs::create_directories(data); }, "", "nothing to print", false},
+    {"emptyDataFolder", [](const fs::path& data) { fs::create_directories(data); }, "", "nothing to print",
+     false},
     {"goodSave", goodSave, "masterVolume\t0.5\nmaxLevel\t7\n", "", false},
     {"damagedSave",
      [](const fs::path& data) {

@@ -82,7 +82,9 @@ class FaultyDisk {
     return real(file)->pMethods->xFileSize(real(file), size);
   }
   static int lock(sqlite3_file* file, int level) { return real(file)->pMethods->xLock(real(file), level); }
-  static int unlock(sqlite3_file* file, int level) { return real(file)->pMethods->xUnlock(real(file), level); }
+  static int unlock(sqlite3_file* file, int level) {
+    return real(file)->pMethods->xUnlock(real(file), level);
+  }
   static int checkReservedLock(sqlite3_file* file, int* out) {
     return real(file)->pMethods->xCheckReservedLock(real(file), out);
   }
@@ -115,9 +117,26 @@ class FaultyDisk {
   }
 
   static constexpr sqlite3_io_methods kMethods = {
-      3,         close,       read,         write,   truncate,     sync,          fileSize,
-      lock,      unlock,      checkReservedLock,    fileControl,  sectorSize,    deviceCharacteristics,
-      shmMap,    shmLock,     shmBarrier,   shmUnmap, fetch,       unfetch};
+      .iVersion = 3,
+      .xClose = close,
+      .xRead = read,
+      .xWrite = write,
+      .xTruncate = truncate,
+      .xSync = sync,
+      .xFileSize = fileSize,
+      .xLock = lock,
+      .xUnlock = unlock,
+      .xCheckReservedLock = checkReservedLock,
+      .xFileControl = fileControl,
+      .xSectorSize = sectorSize,
+      .xDeviceCharacteristics = deviceCharacteristics,
+      .xShmMap = shmMap,
+      .xShmLock = shmLock,
+      .xShmBarrier = shmBarrier,
+      .xShmUnmap = shmUnmap,
+      .xFetch = fetch,
+      .xUnfetch = unfetch,
+  };
 
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};

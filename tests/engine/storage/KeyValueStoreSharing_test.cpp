@@ -115,9 +115,11 @@ TEST(KeyValueStore, RaisingKeepsTheBestAsAReadOfTheDefaultWould) {
   const fs::path file = folder.path() / "store.db";
   auto store = KeyValueStore::open(file);
   std::vector<std::string> seen;
-  store->setWriteObserver([&](const char* operation, const std::string& key, const engine::StoreEntry* value) {
-    seen.push_back(std::string(operation) + " " + key + " " + (value ? std::to_string(value->intValue) : "-"));
-  });
+  store->setWriteObserver(
+      [&](const char* operation, const std::string& key, const engine::StoreEntry* value) {
+        seen.push_back(std::string(operation) + " " + key + " " +
+                       (value ? std::to_string(value->intValue) : "-"));
+      });
   store->raiseInt("maxLevel", 0);  // no higher than the default: nothing written
   store->raiseInt("datacubes-2", 2);
   store->raiseInt("datacubes-2", 1);

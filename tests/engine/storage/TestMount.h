@@ -15,7 +15,8 @@ namespace storetest {
 
 class Mount {
  public:
-  Mount(const std::filesystem::path& target, const char* source, const char* type, unsigned long flags, const char* data) {
+  Mount(const std::filesystem::path& target, const char* source, const char* type, unsigned long flags,
+        const char* data) {
     std::filesystem::create_directories(target);
     if (geteuid() != 0) {
       reason_ = "needs root";
