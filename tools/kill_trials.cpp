@@ -1,12 +1,14 @@
 // kill_trials: kills the game at random moments and checks that the save survives every time.
 //
-//   kill_trials NEONROAD [--trials N] [--assets DIR] [--seed S] [--keep DIR]
+//   kill_trials NEONROAD [--trials N] [--copies K] [--assets DIR] [--seed S] [--keep DIR]
 //
-// Plays levels 1 to 6 in both modes, headless with the autopilot, one after another in one data
-// folder, and kills each run with SIGKILL at a random moment (half of them near the end of the
-// level, where the progress is written). After every kill it checks that the save opens without a
-// word, nothing was set aside, every key holds a value the game could have written, and no best
-// value went backwards. Prints "N trials, C corrupt, R regressed"; exits 1 unless both are 0.
+// Plays levels 1, 2, 3, 5 and 6 in both modes, headless with the autopilot, in one data folder,
+// K copies of the game at a time (2 unless told), and kills each run with SIGKILL at a random
+// moment: half of them anywhere in the run, half around the moment the level's progress is
+// written. After every round it checks that the save opens without a word, nothing was set
+// aside, every key holds a value the game could have written (only the levels just played may
+// move), and no best value went backwards. Prints "N trials, C corrupt, R regressed" (a trial
+// is one run; a bad round counts all of its runs) and exits 1 unless both are 0.
 #if defined(__unix__) || defined(__APPLE__)
 
 #include "engine/storage/KeyValueStore.h"
@@ -29,6 +31,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,14 +43,17 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLevelsPlayed = 6;
-// Game time of one run: every level of the first six ends between 22 and 33 s with the autopilot.
-constexpr const char* kRunSeconds = "36";
+// Levels whose autopilot run ends within 28 s of game time in both modes (level 4 takes 32 s),
+// so a run is short and still writes its progress.
+constexpr int kLevels[] = {1, 2, 3, 5, 6};
+constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
+constexpr const char* kRunSeconds = "29";
 
 struct Settings {
   std::string game;
   fs::path assets = NEON_SOURCE_DIR "/assets";
   int trials = 50;
+  int copies = 2;  // copies of the game running at once on the one data folder
   std::optional<unsigned> seed;
   fs::path keep;  // empty: a temporary folder, removed at the end
 };
@@ -59,6 +65,8 @@ std::optional<Settings> parse(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--trials" && hasValue) {
       settings.trials = std::atoi(argv[++i]);
+    } else if (arg == "--copies" && hasValue) {
+      settings.copies = std::atoi(argv[++i]);
     } else if (arg == "--assets" && hasValue) {
       settings.assets = argv[++i];
     } else if (arg == "--seed" && hasValue) {
@@ -71,7 +79,7 @@ std::optional<Settings> parse(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (settings.game.empty() || settings.trials < 1) return std::nullopt;
+  if (settings.game.empty() || settings.trials < 1 || settings.copies < 1) return std::nullopt;
   return settings;
 }
 
@@ -80,14 +88,9 @@ std::string readText(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Run {
-  bool killed = false;
-  double seconds = 0;
-};
-
-// Starts the game on `level` and kills it after `killAfter` unless it ends first.
-Run play(const Settings& settings, const fs::path& data, int level, bool hard, double killAfter,
-         const fs::path& errorFile) {
+// Starts the game on `level` in `data`; its stderr goes to `errorFile`.
+pid_t start(const Settings& settings, const fs::path& data, int level, bool hard, const fs::path& errorFile,
+            const fs::path& traceFile = {}) {
   std::vector<std::string> args = {settings.game,
                                    "--headless",
                                    "--level",
@@ -100,6 +103,10 @@ Run play(const Settings& settings, const fs::path& data, int level, bool hard, d
                                    "--assets",
                                    settings.assets.string()};
   if (hard) args.push_back("--hard");
+  if (!traceFile.empty()) {
+    args.push_back("--trace");
+    args.push_back(traceFile.string());
+  }
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -109,28 +116,90 @@ Run play(const Settings& settings, const fs::path& data, int level, bool hard, d
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = 0;
-  const Clock::time_point start = Clock::now();
   const int failed = posix_spawn(&child, settings.game.c_str(), &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   if (failed != 0) {
     std::cerr << "kill_trials: cannot start " << settings.game << '\n';
     std::exit(2);
   }
-  Run run;
-  const Clock::time_point deadline =
-      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(killAfter));
+  return child;
+}
+
+Clock::time_point after(Clock::time_point from, double seconds) {
+  return from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+double since(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+struct Timing {
+  double written = 0;  // seconds from the start until the level's progress is written
+  double ended = 0;    // seconds until the run ends by itself
+};
+
+// Runs to their end, as many at once as the trials run, watching one trace for the level's
+// completion, tell when a run writes on this machine and build under that load.
+Timing calibrate(const Settings& settings, const fs::path& work) {
+  const fs::path trace = work / "calibration.jsonl";
+  const Clock::time_point begin = Clock::now();
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < settings.copies; ++copy) {
+    children.push_back(start(settings, work / "calibration", kLevels[copy % kLevelCount], false,
+                             work / ("calibration-" + std::to_string(copy) + ".txt"),
+                             copy == 0 ? trace : fs::path()));
+  }
+  Timing timing;
   int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (Clock::now() >= deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      run.killed = true;
-      break;
+  while (waitpid(children[0], &status, WNOHANG) == 0) {
+    if (timing.written == 0 && readText(trace).find("\"completed\"") != std::string::npos) {
+      timing.written = since(begin);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return run;
+  timing.ended = since(begin);
+  for (std::size_t i = 1; i < children.size(); ++i) waitpid(children[i], &status, 0);
+  if (timing.written == 0) timing.written = timing.ended;
+  return timing;
+}
+
+struct Launch {
+  int level;
+  bool hard;
+  double killAfter;  // seconds from the start
+  fs::path errorFile;
+  fs::path traceFile;
+  bool killed = false;
+  double written = 0;  // when its trace showed the level completed, if it did
+};
+
+// Starts every launch at once in `data` and kills each at its moment unless it ends first.
+void playTogether(const Settings& settings, const fs::path& data, std::vector<Launch>& launches) {
+  const Clock::time_point begin = Clock::now();
+  std::vector<pid_t> children;
+  for (const Launch& launch : launches) {
+    children.push_back(start(settings, data, launch.level, launch.hard, launch.errorFile, launch.traceFile));
+  }
+  std::size_t running = children.size();
+  while (running > 0) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (children[i] == 0) continue;
+      int status = 0;
+      if (launches[i].written == 0 &&
+          readText(launches[i].traceFile).find("\"completed\"") != std::string::npos) {
+        launches[i].written = since(begin);
+      }
+      if (waitpid(children[i], &status, WNOHANG) == 0) {
+        if (Clock::now() < after(begin, launches[i].killAfter)) continue;
+        kill(children[i], SIGKILL);
+        waitpid(children[i], &status, 0);
+        launches[i].killed = true;
+      }
+      children[i] = 0;
+      --running;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 // The keys the game writes, and what each may hold.
@@ -177,7 +246,8 @@ std::string cubeKey(int index, bool hard) {
 int main(int argc, char** argv) {
   const std::optional<Settings> parsed = parse(argc, argv);
   if (!parsed) {
-    std::cerr << "usage: kill_trials NEONROAD [--trials N] [--assets DIR] [--seed S] [--keep DIR]\n";
+    std::cerr
+        << "usage: kill_trials NEONROAD [--trials N] [--copies K] [--assets DIR] [--seed S] [--keep DIR]\n";
     return 2;
   }
   const Settings& settings = *parsed;
@@ -201,27 +271,52 @@ int main(int argc, char** argv) {
   const fs::path data = work / "data";
   const fs::path save = data / "store.db";
 
-  // One run to its end tells how long a level takes on this machine and build.
-  const double fullRun =
-      play(settings, work / "calibration", 1, false, 600.0, work / "calibration.txt").seconds;
+  const Timing timing = calibrate(settings, work);
 
   std::map<std::string, int> seen;  // the best-value keys as the last check found them
   std::map<std::string, int> best;  // the highest each of them ever held
   int corrupt = 0;
   int regressed = 0;
   int killed = 0;
-  for (int trial = 0; trial < settings.trials; ++trial) {
-    const int level = 1 + trial % kLevelsPlayed;
-    const bool hard = (trial / kLevelsPlayed) % 2 == 1;
-    // Half the kills land late in the level, around the moment its progress is written.
-    std::uniform_real_distribution<double> when(trial % 2 == 0 ? 0.0 : 0.6, 1.05);
-    const fs::path errorFile = work / ("trial-" + std::to_string(trial) + ".txt");
-    const Run run = play(settings, data, level, hard, fullRun * when(random), errorFile);
-    killed += run.killed ? 1 : 0;
+  int retriedWrites = 0;
+  int finished = 0;  // runs that reached the portal, and so wrote progress, before the kill
+  std::map<std::pair<int, bool>, double> writtenAt;  // by level and mode
+  for (int trial = 0; trial < settings.trials; trial += settings.copies) {
+    std::vector<Launch> launches;
+    for (int run = trial; run < std::min(trial + settings.copies, settings.trials); ++run) {
+      // Half the kills land anywhere in the run, the other half within a tenth of a second of
+      // the moment the level's progress is written, as the last run of that level showed it.
+      const int level = kLevels[run % kLevelCount];
+      const bool hard = (run / kLevelCount) % 2 == 1;
+      const auto seenBefore = writtenAt.find({level, hard});
+      const double written = seenBefore == writtenAt.end() ? timing.written : seenBefore->second;
+      std::uniform_real_distribution<double> anywhere(0.0, timing.ended);
+      std::uniform_real_distribution<double> aroundTheWrite(written - 0.1, written + 0.15);
+      const std::string name = "trial-" + std::to_string(run);
+      launches.push_back({level, hard, run % 2 == 0 ? anywhere(random) : aroundTheWrite(random),
+                          work / (name + ".txt"), work / (name + ".jsonl")});
+    }
+    playTogether(settings, data, launches);
+    for (const Launch& launch : launches) {
+      if (launch.written > 0) writtenAt[{launch.level, launch.hard}] = launch.written;
+      finished += launch.written > 0 ? 1 : 0;
+    }
 
     std::vector<std::string> problems;
-    const std::string errors = readText(errorFile);
-    if (errors.find("store:") != std::string::npos) problems.push_back("the game's start said: " + errors);
+    for (const Launch& launch : launches) {
+      killed += launch.killed ? 1 : 0;
+      // Another copy holding the file may make a write wait and try again: not a fault of the
+      // save. Anything else the store says is.
+      std::istringstream errors(readText(launch.errorFile));
+      for (std::string line; std::getline(errors, line);) {
+        if (line.find("store:") == std::string::npos) continue;
+        if (line.find("could not write") != std::string::npos) {
+          ++retriedWrites;
+        } else {
+          problems.push_back("level " + std::to_string(launch.level) + " said: " + line);
+        }
+      }
+    }
     for (const auto& item : fs::directory_iterator(data)) {
       if (item.path().filename().string().find(".corrupt-") != std::string::npos) {
         problems.push_back("set aside: " + item.path().filename().string());
@@ -238,30 +333,38 @@ int main(int argc, char** argv) {
       if (!fault.empty()) problems.push_back(entry.key + ": " + fault);
       if (isBest(entry.key) && entry.type == engine::StoreValueType::Int) now[entry.key] = entry.intValue;
     }
-    // Only this level's progress may have moved, and only to what finishing it writes.
+    // Only the levels just played may have moved, and only to what finishing them writes.
     for (const auto& [key, value] : now) {
       const auto before = seen.find(key);
       if (before != seen.end() && before->second == value) continue;
-      const bool expected = (key == "maxLevel" && value == level - 1) || key == cubeKey(level - 1, hard);
+      bool expected = false;
+      for (const Launch& launch : launches) {
+        expected = expected || (key == "maxLevel" && value == launch.level - 1) ||
+                   key == cubeKey(launch.level - 1, launch.hard);
+      }
       if (!expected)
-        problems.push_back(key + " changed to " + std::to_string(value) + " by a run of another level");
+        problems.push_back(key + " changed to " + std::to_string(value) + " by runs of other levels");
     }
     bool wentBack = false;
-    for (auto& [key, value] : best) {
-      const auto after = now.find(key);
-      if (after == now.end() || after->second < value) wentBack = true;
+    for (const auto& [key, value] : best) {
+      const auto found = now.find(key);
+      if (found == now.end() || found->second < value) {
+        wentBack = true;
+        std::cerr << "trial " << trial << ": " << key << " went back from " << value << '\n';
+      }
     }
+    if (wentBack) regressed += static_cast<int>(launches.size());
     for (const auto& [key, value] : now) best[key] = std::max(best[key], value);
     seen = now;
-    if (wentBack) ++regressed;
     if (!problems.empty()) {
-      ++corrupt;
+      corrupt += static_cast<int>(launches.size());
       for (const std::string& problem : problems) std::cerr << "trial " << trial << ": " << problem << '\n';
     }
   }
 
-  std::cout << "levels 1-" << kLevelsPlayed << " in both modes, " << killed << " killed mid-run, seed "
-            << seed << '\n';
+  std::cout << "levels 1, 2, 3, 5 and 6 in both modes, " << settings.copies << " copies at a time, " << killed
+            << " killed mid-run, " << finished << " reached the portal first, " << retriedWrites
+            << " writes waited for another copy, seed " << seed << '\n';
   std::cout << settings.trials << " trials, " << corrupt << " corrupt, " << regressed << " regressed\n";
   if (settings.keep.empty() && corrupt == 0 && regressed == 0) fs::remove_all(work);
   return corrupt == 0 && regressed == 0 ? 0 : 1;
