@@ -31,6 +31,22 @@ std::string entryText(const engine::StoreEntry& entry) {
   return nlohmann::json(entry.floatValue).dump();
 }
 
+// Only looks: creates no folder and no store, and leaves a damaged one where it is.
+int printStore(const Options& options) {
+  const std::filesystem::path dataDir = options.dataDir.empty() ? engine::defaultDataFolder("neonroad")
+                                                                : std::filesystem::path(options.dataDir);
+  const std::filesystem::path file = dataDir / "store.db";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    engine::Log::info("no save at " + file.string() + " yet; nothing to print");
+    return 0;
+  }
+  auto store =
+      engine::KeyValueStore::openReadOnly(file, [](const std::string& line) { engine::Log::error(line); });
+  for (const auto& entry : store->entries()) std::cout << entry.key << '\t' << entryText(entry) << '\n';
+  return 0;
+}
+
 }  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -144,25 +160,19 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
   }
 
   if (options.validateLevels) return validateLevels(options);
-  if (!options.printStore) {
-    // Read in full before anything opens, so a bad line costs no window.
-    InputScript script;
-    if (!options.inputPath.empty()) {
-      std::string error;
-      auto loaded = loadInputScript(options.inputPath, &error);
-      if (!loaded) {
-        std::cerr << "neonroad: " << error << '\n';
-        return 2;
-      }
-      script = std::move(*loaded);
+  if (options.printStore) return printStore(options);
+  // Read in full before anything opens, so a bad line costs no window.
+  InputScript script;
+  if (!options.inputPath.empty()) {
+    std::string error;
+    auto loaded = loadInputScript(options.inputPath, &error);
+    if (!loaded) {
+      std::cerr << "neonroad: " << error << '\n';
+      return 2;
     }
-    return options.headless ? runHeadless(options, script) : runWindowed(options, script);
+    script = std::move(*loaded);
   }
-
-  GameApp game(options);
-  if (const int status = game.start(); status != 0) return status;
-  for (const auto& entry : game.store().entries()) std::cout << entry.key << '\t' << entryText(entry) << '\n';
-  return 0;
+  return options.headless ? runHeadless(options, script) : runWindowed(options, script);
 }
 
 }  // namespace app

@@ -17,11 +17,42 @@ using storage::StoreDatabase;
 namespace {
 
 const char* const kMemoryOnly = "; progress is kept in memory only for this run";
+const char* const kUntilWritable = "; progress is kept in memory and saved once the file can be written";
+// A file that could not be written at open is tried again no more often than this during play, so
+// a slider dragged on a full disk does not re-check the file every frame.
+constexpr std::chrono::seconds kReopenInterval{5};
+
+// How long writes wait for another copy of the game holding the file: a frame's worth in play; at
+// save(), a calm moment, and on closing, the last chance for what is still unwritten, longer.
+constexpr int kPlayLockWaitMs = 50;
+constexpr int kCalmLockWaitMs = 500;
+constexpr int kClosingLockWaitMs = 2000;
 
 uint32_t floatBits(float value) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   return bits;
+}
+
+// Creates the folders, then opens; a folder that cannot be made is the reason given.
+StoreDatabase::OpenResult openFile(const fs::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    StoreDatabase::OpenResult result;
+    result.problem = "cannot create its folder: " + ec.message();
+    return result;
+  }
+  return StoreDatabase::open(file);
+}
+
+void reportSkipped(const StoreDatabase::OpenResult& opened, const std::string& name,
+                   const KeyValueStore::ErrorSink& errors) {
+  if (opened.skippedRows == 0 || !errors) return;
+  errors("store: skipped " + std::to_string(opened.skippedRows) + " rows of " + name +
+         " with an unknown type or an out-of-range value (first key " +
+         storage::quoteForLog(opened.keptKeys.empty() ? std::string() : opened.keptKeys.front()) +
+         "); they stay in the file");
 }
 
 }  // namespace
@@ -31,6 +62,7 @@ KeyValueStore::KeyValueStore(fs::path file, ErrorSink errors, std::unique_ptr<St
 
 // The observer is not told: whoever set it may already be gone.
 KeyValueStore::~KeyValueStore() {
+  if (database_) database_->setLockWait(kClosingLockWaitMs);
   flush();
 }
 
@@ -42,15 +74,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file, ErrorSi
   using Status = StoreDatabase::OpenStatus;
   const std::string name = storage::quoteForLog(file.string());
   std::string problemLine;
-  StoreDatabase::OpenResult opened;
-
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    problemLine = "cannot create the folder for " + name + " (" + ec.message() + ")" + kMemoryOnly;
-  } else {
-    opened = StoreDatabase::open(file);
-  }
+  bool reopenable = true;
+  StoreDatabase::OpenResult opened = openFile(file);
 
   if (opened.status == Status::Unusable) {
     const std::string problem = opened.problem;
@@ -59,25 +84,27 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file, ErrorSi
       problemLine = name + " is not a usable save (" + problem + ") and could not be moved aside (" +
                     aside.error + ")" + kMemoryOnly;
       opened = {};
+      reopenable = false;
     } else {
-      opened = StoreDatabase::open(file);
+      opened = openFile(file);
       problemLine = name + " is not a usable save (" + problem + "); moved it to " +
                     storage::quoteForLog(aside.newPath.string()) +
                     (opened.status == Status::Opened
                          ? std::string(" and started a new save")
-                         : " but cannot start a new save (" + opened.problem + ")" + kMemoryOnly);
+                         : " but cannot start a new save (" + opened.problem + ")" + kUntilWritable);
     }
-  } else if (opened.status == Status::Unavailable && problemLine.empty()) {
-    problemLine = "cannot open " + name + " (" + opened.problem + ")" + kMemoryOnly;
+  } else if (opened.status == Status::Unavailable) {
+    problemLine = "cannot open " + name + " (" + opened.problem + ")" + kUntilWritable;
+  } else if (opened.status == Status::ReadOnly && opened.newerSchema) {
+    problemLine = name + " was saved by a newer version of the game (" + opened.problem +
+                  "); loaded what this version can read and will not write to it" + kMemoryOnly;
+    reopenable = false;
   } else if (opened.status == Status::ReadOnly) {
-    problemLine = name + " is read-only; loaded its values" + kMemoryOnly;
+    problemLine =
+        name + " can be read but not written (" + opened.problem + "); loaded its values" + kUntilWritable;
   }
   if (!problemLine.empty() && errors) errors("store: " + problemLine);
-  if (opened.skippedRows > 0 && errors) {
-    errors("store: skipped " + std::to_string(opened.skippedRows) + " rows of " + name +
-           " with an unknown type or an out-of-range value (first key " +
-           storage::quoteForLog(opened.firstSkippedKey) + "); they stay in the file");
-  }
+  reportSkipped(opened, name, errors);
 
   std::unique_ptr<KeyValueStore> store(
       new KeyValueStore(file, std::move(errors), std::move(opened.database)));
@@ -85,24 +112,63 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file, ErrorSi
   for (StoreEntry& entry : opened.entries) {
     store->values_.emplace(std::move(entry.key), Value{entry.type, entry.intValue, entry.floatValue});
   }
+  store->kept_.insert(opened.keptKeys.begin(), opened.keptKeys.end());
+  // The first write of the run may try again at once: a lock or a full disk may be gone by then.
+  store->reopenable_ = reopenable && !store->database_;
+  store->nextReopen_ = std::chrono::steady_clock::now();
+  return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::openReadOnly(const fs::path& file, ErrorSink errors) {
+  using Status = StoreDatabase::OpenStatus;
+  const std::string name = storage::quoteForLog(file.string());
+  StoreDatabase::OpenResult opened = StoreDatabase::read(file);
+  std::string problemLine;
+  if (opened.status == Status::Missing) {
+    problemLine = "there is no save at " + name;
+  } else if (opened.status == Status::Unusable) {
+    problemLine = name + " is not a usable save (" + opened.problem + "); left it as it is";
+  } else if (opened.status == Status::Unavailable) {
+    problemLine = "cannot read " + name + " (" + opened.problem + ")";
+  } else if (opened.newerSchema) {
+    problemLine = name + " was saved by a newer version of the game (" + opened.problem +
+                  "); showing what this version can read";
+  }
+  if (!problemLine.empty() && errors) errors("store: " + problemLine);
+  reportSkipped(opened, name, errors);
+
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, std::move(errors), nullptr));
+  for (StoreEntry& entry : opened.entries) {
+    store->values_.emplace(std::move(entry.key), Value{entry.type, entry.intValue, entry.floatValue});
+  }
+  store->kept_.insert(opened.keptKeys.begin(), opened.keptKeys.end());
   return store;
 }
 
 void KeyValueStore::setInt(const std::string& key, int32_t value) {
   const Value next{StoreValueType::Int, value, 0.0f};
-  if (remember(key, next)) persist(key, &next, "setInt");
+  if (remember(key, next)) persist(key, std::nullopt, "setInt");
   notify("setInt", key, &next);
+}
+
+void KeyValueStore::raiseInt(const std::string& key, int32_t value, int32_t defaultValue) {
+  if (getInt(key, defaultValue) >= value) return;
+  values_[key] = Value{StoreValueType::Int, value, 0.0f};
+  persist(key, defaultValue, "raiseInt");
+  // The file may have held more than asked; the cache now says what it holds.
+  const auto held = values_.find(key);
+  if (held != values_.end()) notify("raiseInt", key, &held->second);
 }
 
 void KeyValueStore::setFloat(const std::string& key, float value) {
   const Value next{StoreValueType::Float, 0, value};
-  if (remember(key, next)) persist(key, &next, "setFloat");
+  if (remember(key, next)) persist(key, std::nullopt, "setFloat");
   notify("setFloat", key, &next);
 }
 
 void KeyValueStore::deleteKey(const std::string& key) {
   const bool existed = values_.erase(key) > 0;
-  if (existed || isUnsaved(key)) persist(key, nullptr, "deleteKey");
+  if (existed || isPending(key)) persist(key, std::nullopt, "deleteKey");
   notify("deleteKey", key, nullptr);
 }
 
@@ -123,7 +189,9 @@ bool KeyValueStore::hasKey(const std::string& key) const {
 }
 
 void KeyValueStore::save() {
+  if (database_) database_->setLockWait(kCalmLockWaitMs);
   flush();
+  if (database_) database_->setLockWait(kPlayLockWaitMs);
   static const std::string kNoKey;
   notify("save", kNoKey, nullptr);
 }
@@ -152,13 +220,11 @@ const fs::path& KeyValueStore::file() const {
 }
 
 void KeyValueStore::flush() {
-  if (!database_) return;
-  // persist() edits unsaved_, so walk a copy.
-  const std::vector<std::string> retry(unsaved_.begin(), unsaved_.end());
-  for (const std::string& key : retry) {
-    const auto found = values_.find(key);
-    persist(key, found == values_.end() ? nullptr : &found->second, "save");
+  if (!database_) {
+    if (!pending_.empty()) reopen(true);
+    return;
   }
+  writePending();
   const std::string error = database_->checkpoint();
   if (!error.empty()) {
     writeErrors_.report("sync|" + error,
@@ -173,33 +239,121 @@ bool KeyValueStore::remember(const std::string& key, const Value& value) {
   const bool same = slot->second.type == value.type && slot->second.intValue == value.intValue &&
                     floatBits(slot->second.floatValue) == floatBits(value.floatValue);
   slot->second = value;
-  return !same || isUnsaved(key);
+  return !same || isPending(key);
 }
 
-bool KeyValueStore::isUnsaved(const std::string& key) const {
-  return !unsaved_.empty() && unsaved_.count(key) > 0;
+bool KeyValueStore::isPending(const std::string& key) const {
+  return !pending_.empty() && pending_.count(key) > 0;
 }
 
-void KeyValueStore::persist(const std::string& key, const Value* value, const char* operation) {
-  if (!database_) return;
-  std::string error;
-  if (!value) {
-    error = database_->erase(key);
-  } else if (value->type == StoreValueType::Int) {
-    error = database_->putInt(key, value->intValue);
-  } else {
-    error = database_->putFloat(key, value->floatValue);
-  }
-  if (error.empty()) {
-    if (!unsaved_.empty()) unsaved_.erase(key);
+void KeyValueStore::persist(const std::string& key, std::optional<int32_t> raiseFrom, const char* operation) {
+  if (!file_.empty() && kept_.count(key) > 0) {
+    reportKept(key);
     return;
   }
-  unsaved_.insert(key);
+  if (!database_) {
+    if (file_.empty()) return;
+    // A raise after an exact write still has to land exactly: the exact write comes first.
+    const auto earlier = pending_.find(key);
+    if (earlier != pending_.end() && !earlier->second) raiseFrom.reset();
+    pending_[key] = raiseFrom;
+    reopen(false);
+    return;
+  }
+  // A disk that takes this write has likely recovered, so the writes it refused before follow.
+  if (write(key, raiseFrom, operation) && !pending_.empty()) writePending();
+}
+
+bool KeyValueStore::write(const std::string& key, std::optional<int32_t> raiseFrom, const char* operation) {
+  const auto found = values_.find(key);
+  std::string error;
+  bool kept = false;
+  if (found == values_.end()) {
+    const StoreDatabase::WriteResult result = database_->erase(key);
+    error = result.error;
+    kept = result.kept;
+  } else if (raiseFrom && found->second.type == StoreValueType::Int) {
+    const StoreDatabase::RaiseResult result = database_->raiseInt(key, found->second.intValue, *raiseFrom);
+    error = result.error;
+    kept = result.kept;
+    if (error.empty() && result.stored) found->second.intValue = *result.stored;
+  } else {
+    const Value& value = found->second;
+    const StoreDatabase::WriteResult result = value.type == StoreValueType::Int
+                                                  ? database_->putInt(key, value.intValue)
+                                                  : database_->putFloat(key, value.floatValue);
+    error = result.error;
+    kept = result.kept;
+  }
+  if (error.empty()) {
+    if (!pending_.empty()) pending_.erase(key);
+    if (kept) {
+      kept_.insert(key);
+      reportKept(key);
+    }
+    return true;
+  }
+  const auto earlier = pending_.find(key);
+  if (earlier != pending_.end() && !earlier->second) raiseFrom.reset();
+  pending_[key] = raiseFrom;
   // The key stays out of the kind so a failing disk counts as one repeated error, not one per key.
   writeErrors_.report(std::string(operation) + "|" + error,
                       "store: could not write " + storage::quoteForLog(key) + " to " +
                           storage::quoteForLog(file_.string()) + " (" + error +
-                          "); keeping it in memory and retrying on the next save",
+                          "); keeping it in memory and trying again later",
+                      errors_);
+  return false;
+}
+
+void KeyValueStore::writePending() {
+  // write() edits pending_, so walk a copy; stop at the first refusal, the disk is still not back.
+  const std::vector<std::pair<std::string, std::optional<int32_t>>> retry(pending_.begin(), pending_.end());
+  for (const auto& [key, raiseFrom] : retry) {
+    if (!write(key, raiseFrom, "save")) return;
+  }
+}
+
+void KeyValueStore::reopen(bool now) {
+  if (!reopenable_ || database_) return;
+  const auto time = std::chrono::steady_clock::now();
+  if (!now && time < nextReopen_) return;
+  nextReopen_ = time + kReopenInterval;
+  StoreDatabase::OpenResult opened = openFile(file_);
+  if (opened.status != StoreDatabase::OpenStatus::Opened) return;
+
+  // The file is the truth for every key this run did not write; another copy may have saved
+  // since. Keys written this run keep their value and are written below.
+  std::unordered_map<std::string, Value> fresh;
+  for (StoreEntry& entry : opened.entries) {
+    fresh[std::move(entry.key)] = Value{entry.type, entry.intValue, entry.floatValue};
+  }
+  auto keepOwn = [&](const std::string& key) {
+    const auto own = values_.find(key);
+    if (own == values_.end()) {
+      fresh.erase(key);
+    } else {
+      fresh[key] = own->second;
+    }
+  };
+  for (const auto& [key, raiseFrom] : pending_) keepOwn(key);
+  for (const std::string& key : kept_) keepOwn(key);
+  values_ = std::move(fresh);
+  kept_.insert(opened.keptKeys.begin(), opened.keptKeys.end());
+  database_ = std::move(opened.database);
+  reopenable_ = false;
+  if (errors_) {
+    errors_("store: " + storage::quoteForLog(file_.string()) +
+            " can be written again; saving the progress kept in memory");
+  }
+  writePending();
+}
+
+void KeyValueStore::reportKept(const std::string& key) {
+  writeErrors_.report("kept|" + key,
+                      "store: left " + storage::quoteForLog(key) + " in " +
+                          storage::quoteForLog(file_.string()) +
+                          " as it is: it holds a value this version cannot read; the new value lasts for "
+                          "this run only",
                       errors_);
 }
 

@@ -2,14 +2,19 @@
 // each in its own transaction, through statements prepared once. One table,
 //   entries(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID,
 // in WAL mode with synchronous=NORMAL: a returned write survives the game being killed, and
-// SQLite's atomic commit keeps a power cut from leaving half a save. SQLite stays in the .cpp.
-// Not thread-safe: the main thread owns it.
+// SQLite's atomic commit keeps a power cut from leaving half a save. Several copies of the game
+// may share one file: WAL lets them read while one writes, and every write is a single statement
+// whose conditions are checked by SQLite against the row as it is on disk, not as this copy last
+// saw it. The file carries a schema version (PRAGMA user_version); extra tables, columns and
+// indexes are tolerated, and a file of a newer version is read but never written.
+// SQLite stays in the .cpp. Not thread-safe: the main thread owns it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,41 +22,72 @@
 
 namespace engine::storage {
 
+// The layout this build writes. A file with a higher user_version came from a newer build.
+inline constexpr int kStoreSchemaVersion = 1;
+
 class StoreDatabase {
  public:
   enum class OpenStatus {
     Opened,       // `database` is ready, `entries` holds the saved values
-    ReadOnly,     // the file is fine but cannot be written; `entries` loaded, no `database`
-    Unusable,     // the file exists but is damaged, not ours or unreadable: set it aside
-    Unavailable,  // no file can be made here, or it is locked by someone else: leave it alone
+    ReadOnly,     // the file is fine but cannot be written now; `entries` loaded, no `database`
+    Unusable,     // the file's contents are damaged or not a save at all: set it aside
+    Unavailable,  // the file cannot be read now (permissions, I/O, a folder in its place): leave it
+    Missing,      // read() only: there is no file
   };
 
   struct OpenResult {
     OpenStatus status = OpenStatus::Unavailable;
     std::unique_ptr<StoreDatabase> database;
     std::vector<StoreEntry> entries;
-    // Rows with an unknown type or a value out of range are skipped and left in the file, since
-    // a newer build of the game may have written them. These describe what was skipped.
-    std::size_t skippedRows = 0;
-    std::string firstSkippedKey;
-    std::string problem;  // why, when not Opened
+    // Rows this build cannot read (unknown type, value out of range, a type that is not ours),
+    // perhaps written by a newer build. They are left in the file, and no write replaces them.
+    std::vector<std::string> keptKeys;
+    std::size_t skippedRows = 0;  // keptKeys plus rows whose key is not even text
+    std::string problem;          // why, when not Opened
+    // ReadOnly because a newer build owns the layout: writing would risk its data.
+    bool newerSchema = false;
   };
 
+  // Opens `file` for writing, creating it when absent. Never throws.
   static OpenResult open(const std::filesystem::path& file);
+  // Loads `file` without creating, changing or locking it out for anyone. Never throws.
+  static OpenResult read(const std::filesystem::path& file);
 
   // Closing lets SQLite fold the WAL back into the file.
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;
   StoreDatabase& operator=(const StoreDatabase&) = delete;
 
-  // Each returns an empty string on success, else SQLite's reason.
-  std::string putInt(const std::string& key, int32_t value);
-  std::string putFloat(const std::string& key, float value);  // NaN is stored as NULL
-  std::string erase(const std::string& key);
-  std::string checkpoint();  // copies the WAL into the file, syncs it and empties the WAL
+  struct WriteResult {
+    std::string error;  // SQLite's reason when the write failed
+    // The row on disk is one this build cannot read, so it was left as it is.
+    bool kept = false;
+  };
+  WriteResult putInt(const std::string& key, int32_t value);
+  WriteResult putFloat(const std::string& key, float value);  // NaN is stored as NULL
+  WriteResult erase(const std::string& key);
+
+  struct RaiseResult {
+    std::string error;
+    bool kept = false;
+    std::optional<int32_t> stored;  // the int on disk after the write; none when absent or kept
+  };
+  // Stores `value` unless the row on disk already holds an int at least as high (an absent row
+  // counting as `absentValue`); decided inside SQLite, so another copy's higher value stands.
+  RaiseResult raiseInt(const std::string& key, int32_t value, int32_t absentValue);
+
+  // How long a write waits for another copy of the game to let go of the file. Short in play, so
+  // a frame never stalls for long; longer at calm moments and on closing, so nothing is left over.
+  void setLockWait(int milliseconds);
+
+  // Copies the WAL into the file, syncs it and empties the WAL. Another copy of the game reading
+  // at that moment is not an error: the values are safe in the WAL, and the next call catches up.
+  std::string checkpoint();
 
  private:
   struct Impl;
+  // One attempt at open(); `busy` when another connection was in the way.
+  static OpenResult tryOpen(const std::filesystem::path& file, bool& busy);
   explicit StoreDatabase(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

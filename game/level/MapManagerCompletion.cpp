@@ -30,11 +30,12 @@ int MapManager::cubePercentage(int collected, int total) {
   return static_cast<int>(std::floor(percent));
 }
 
+// Best values only ever go up. The store decides against the file itself, so another copy of the
+// game that saved a higher value meanwhile keeps it.
 void MapManager::keepProgress(int index, int collected, bool hard) {
   engine::KeyValueStore& store = scene().store();
-  if (store.getInt(keys::kMaxLevel, 0) < index) store.setInt(keys::kMaxLevel, index);
-  const std::string cubeKey = keys::dataCubes(index, hard);
-  if (store.getInt(cubeKey, 0) < collected) store.setInt(cubeKey, collected);
+  store.raiseInt(keys::kMaxLevel, index, 0);
+  store.raiseInt(keys::dataCubes(index, hard), collected, 0);
 }
 
 void MapManager::EndLevel() {

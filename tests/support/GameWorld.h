@@ -47,8 +47,10 @@ inline game::LevelData bendLevel(const std::string& name) {
 
 class GameWorld {
  public:
-  explicit GameWorld(std::vector<game::LevelData> levels, int levelIndex = 0, bool hardmode = false)
-      : store_(engine::KeyValueStore::inMemory()),
+  // `store` defaults to one in memory; a test that needs the file behind it passes its own.
+  explicit GameWorld(std::vector<game::LevelData> levels, int levelIndex = 0, bool hardmode = false,
+                     std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::inMemory())
+      : store_(std::move(store)),
         trace_(engine::Trace::inMemory()),
         session_(configFor(std::move(levels), levelIndex, hardmode)),
         settings(session_.config().scene),

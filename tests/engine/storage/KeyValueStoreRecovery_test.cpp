@@ -132,7 +132,8 @@ TEST(KeyValueStore, ASecondDamagedSaveNeverReplacesTheFirstSetAsideCopy) {
   EXPECT_THAT(contents, testing::UnorderedElementsAre(first, second));
 }
 
-// Rows a newer build might write are skipped, reported once, and left for that build to read.
+// Rows a newer build might write are skipped, reported once, and left for that build to read:
+// a write of their key lasts for the run and never replaces them.
 TEST(KeyValueStore, RowsWithUnknownTypesOrOutOfRangeValuesAreSkippedAndKept) {
   TempFolder folder;
   const fs::path file = folder.path() / "save.db";
@@ -153,9 +154,19 @@ TEST(KeyValueStore, RowsWithUnknownTypesOrOutOfRangeValuesAreSkippedAndKept) {
   EXPECT_THAT(storetest::setAsideCopies(file), IsEmpty());
 
   store->setInt("name", 3);
+  store->raiseInt("big", 5);
+  store->setFloat("text", 1.0f);
+  EXPECT_EQ(store->getInt("name", 0), 3) << "for this run";
+  ASSERT_THAT(errors.lines, SizeIs(4));
+  EXPECT_THAT(errors.lines[1], HasSubstr("\"name\""));
+  EXPECT_THAT(errors.lines[1], HasSubstr("cannot read"));
   store.reset();
-  EXPECT_EQ(RawDatabase(file).count("SELECT count(*) FROM entries"), 7);
-  EXPECT_EQ(KeyValueStore::open(file)->getInt("name", 0), 3);
+  RawDatabase raw(file);
+  EXPECT_EQ(raw.count("SELECT count(*) FROM entries"), 7);
+  EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'name' AND type = 2 AND value = 'Ace'"), 1);
+  EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'big' AND value = 4294967296"), 1);
+  EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'text' AND value = 'x'"), 1);
+  EXPECT_FALSE(KeyValueStore::open(file)->hasKey("name"));
 }
 
 TEST(KeyValueStore, RunsInMemoryWithOneErrorWhenNoFileCanBeMade) {

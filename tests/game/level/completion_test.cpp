@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -95,6 +96,31 @@ TEST_F(Completion, ProgressIsNeverLoweredAndBestCountsAreKeptPerMode) {
     EXPECT_EQ(world.store().getInt(c.key, -1), c.expectCubes) << c.key;
     EXPECT_EQ(world.progression().back()["progression01"], c.hard ? "hard" : "easy");
   }
+}
+
+// A second copy of the game on the same data folder saved more progress after this one loaded it.
+TEST_F(Completion, BestValuesSavedByAnotherCopyMeanwhileAreNeverLowered) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "neon-completion-two-copies";
+  std::filesystem::remove_all(folder);
+  const std::filesystem::path file = folder / "store.db";
+  {
+    GameWorld world(fiveLevels(), 2, false, engine::KeyValueStore::open(file));
+    world.store().setInt("maxLevel", 1);
+    world.store().setInt("datacubes-2", 1);
+    world.load();
+    engine::KeyValueStore::open(file)->setInt("maxLevel", 4);
+    engine::KeyValueStore::open(file)->setInt("datacubes-2", 3);
+    play(world, 2, 2);
+    game::Car::endLevel();
+    MapManager::EndLevel();
+    EXPECT_EQ(world.store().getInt("maxLevel", 0), 4);
+    EXPECT_EQ(world.store().getInt("datacubes-2", 0), 3);
+  }
+  auto saved = engine::KeyValueStore::open(file);
+  EXPECT_EQ(saved->getInt("maxLevel", 0), 4);
+  EXPECT_EQ(saved->getInt("datacubes-2", 0), 3);
+  saved.reset();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Completion, ASkipCountsAsACompletionAndLeadsStraightIntoTheNextLevel) {

@@ -1,0 +1,216 @@
+// The game started on every kind of bad save a player's machine can hold: each start says what is
+// wrong in one line (none when there is nothing to say), the game plays, and nothing good is lost.
+#ifdef __unix__
+
+#include "app/GameApp.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/StoreTestFiles.h"
+#include "engine/storage/TestMount.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where a case puts things: `data` is the folder the game is given; `backing` is where the files
+// really are when `data` is a view of them (a read-only mount), else the same as `data`.
+struct Place {
+  fs::path root;
+  fs::path data;
+  fs::path backing;
+};
+
+struct BadFiles {
+  const char* name;
+  // Prepares the case; returns why it cannot be made on this machine, or nothing.
+  std::function<std::optional<std::string>(Place&)> prepare;
+  const char* line;  // part of the one store line at the start, or empty when it says nothing
+  // Part of a second line, when finishing the level writes a value the file may not take.
+  const char* lineAtTheEnd;
+  // What must still hold the good values afterwards: the save itself, its set-aside copy
+  // (whose bytes must be those the game found), or neither (there were none).
+  enum class Keeps { Save, SetAsideCopy, Nothing } keeps;
+};
+
+std::string PrintToString(const BadFiles& bad) {
+  return bad.name;
+}
+
+void goodSave(const fs::path& file) {
+  auto store = engine::KeyValueStore::open(file);
+  store->setInt("maxLevel", 12);
+  store->setInt("datacubes-5", 3);
+  store->setFloat("masterVolume", 0.25f);
+}
+
+std::string garbage(std::size_t size) {
+  std::string bytes(size, '\0');
+  uint32_t seed = 99;
+  for (char& byte : bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<char>(seed >> 24);
+  }
+  return bytes;
+}
+
+// Mounts kept alive for the test that made them.
+std::vector<std::unique_ptr<storetest::Mount>> mounts;
+std::vector<std::unique_ptr<storetest::ReadOnlyView>> views;
+
+const BadFiles kCases[] = {
+    {"emptyFile",
+     [](Place& p) -> std::optional<std::string> {
+       storetest::writeBytes(p.data / "store.db", "");
+       return {};
+     },
+     "", "", BadFiles::Keeps::Nothing},
+    {"randomBytes",
+     [](Place& p) -> std::optional<std::string> {
+       storetest::writeBytes(p.data / "store.db", garbage(20000));
+       return {};
+     },
+     "is not a usable save", "", BadFiles::Keeps::SetAsideCopy},
+    {"truncated",
+     [](Place& p) -> std::optional<std::string> {
+       {
+         auto store = engine::KeyValueStore::open(p.data / "store.db");
+         for (int i = 0; i < 300; ++i) store->setInt("datacubes-" + std::to_string(i), i);
+       }
+       fs::resize_file(p.data / "store.db", fs::file_size(p.data / "store.db") / 2);
+       return {};
+     },
+     "is not a usable save", "", BadFiles::Keeps::SetAsideCopy},
+    {"folderInItsPlace",
+     [](Place& p) -> std::optional<std::string> {
+       fs::create_directories(p.data / "store.db" / "inside");
+       return {};
+     },
+     "it is a folder", "", BadFiles::Keeps::Nothing},
+    {"readOnlyDataFolder",
+     [](Place& p) -> std::optional<std::string> {
+       p.backing = p.root / "backing";
+       goodSave(p.backing / "store.db");
+       views.push_back(std::make_unique<storetest::ReadOnlyView>(p.backing, p.data));
+       if (!views.back()->ready())
+         return "cannot bind-mount a folder read-only (" + views.back()->reason() + ")";
+       return {};
+     },
+     "can be read but not written", "", BadFiles::Keeps::Save},
+    {"fullDisk",
+     [](Place& p) -> std::optional<std::string> {
+       mounts.push_back(std::make_unique<storetest::Mount>(p.data, "tmpfs", "tmpfs", 0, "size=256k"));
+       if (!mounts.back()->mounted()) return "cannot mount a small tmpfs (" + mounts.back()->reason() + ")";
+       goodSave(p.data / "store.db");
+       std::ofstream out(p.data / "filler", std::ios::binary);
+       const std::string block(4096, 'x');
+       while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+       }
+       return {};
+     },
+     "can be read but not written", "", BadFiles::Keeps::Save},
+    {"wrongTypes",
+     [](Place& p) -> std::optional<std::string> {
+       goodSave(p.data / "store.db");
+       storetest::RawDatabase raw(p.data / "store.db");
+       raw.exec(
+           "INSERT INTO entries VALUES ('datacubes-0', 0, 'three'), ('datacubes-1', 5, 2), "
+           "('datacubes-2', 0, 9000000000), ('datacubes-3', 0, 2.5), ('vhs', 'on', 1)");
+       return {};
+     },
+     "skipped 5 rows", "left \"datacubes-0\"", BadFiles::Keeps::Save},
+};
+
+class BadSave : public testing::TestWithParam<BadFiles> {
+ protected:
+  void TearDown() override {
+    views.clear();
+    mounts.clear();
+    fs::remove_all(place.root);
+  }
+  Place place;
+};
+
+TEST_P(BadSave, OneLineThenTheGamePlaysAndNothingGoodIsLost) {
+  place.root = fs::temp_directory_path() / (std::string("neon-bad-files-") + GetParam().name);
+  fs::remove_all(place.root);
+  place.data = place.root / "data";
+  place.backing = place.data;
+  fs::create_directories(place.data);
+  if (const auto unavailable = GetParam().prepare(place)) GTEST_SKIP() << *unavailable << " on this machine";
+  const fs::path save = place.backing / "store.db";
+  const std::string found = fs::is_regular_file(save) ? storetest::readBytes(save) : "";
+
+  engine::LogCapture capture;
+  const fs::path trace = place.root / "trace.jsonl";
+  ASSERT_EQ(app::runMain({"--headless", "--level", "1", "--autopilot", "--seconds", "30", "--assets",
+                          std::string(NEON_SOURCE_DIR) + "/assets", "--data-dir", place.data.string(),
+                          "--trace", trace.string()},
+                         {}),
+            0);
+
+  std::vector<std::string> expected;
+  if (*GetParam().line) expected.push_back(GetParam().line);
+  if (*GetParam().lineAtTheEnd) expected.push_back(GetParam().lineAtTheEnd);
+  std::vector<std::string> storeLines;
+  for (const auto& [level, text] : capture.lines) {
+    if (text.rfind("store:", 0) == 0) storeLines.push_back(text);
+  }
+  ASSERT_EQ(storeLines.size(), expected.size()) << testing::PrintToString(storeLines);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NE(storeLines[i].find(expected[i]), std::string::npos) << storeLines[i];
+  }
+
+  bool completed = false;
+  std::ifstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    const auto event = nlohmann::json::parse(line);
+    completed = completed || (event["kind"] == "level" && event["event"] == "completed");
+  }
+  EXPECT_TRUE(completed) << "the game plays";
+
+  switch (GetParam().keeps) {
+    case BadFiles::Keeps::Save: {
+      auto kept = engine::KeyValueStore::openReadOnly(save);
+      EXPECT_EQ(kept->getInt("maxLevel", 0), 12);
+      EXPECT_EQ(kept->getInt("datacubes-5", 0), 3);
+      EXPECT_EQ(kept->getFloat("masterVolume", 0.0f), 0.25f);
+      EXPECT_TRUE(storetest::setAsideCopies(save).empty());
+      break;
+    }
+    case BadFiles::Keeps::SetAsideCopy: {
+      const std::vector<fs::path> copies = storetest::setAsideCopies(save);
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(storetest::readBytes(copies[0]), found);
+      break;
+    }
+    case BadFiles::Keeps::Nothing:
+      EXPECT_TRUE(storetest::setAsideCopies(save).empty());
+      break;
+  }
+  if (std::string(GetParam().name) == "wrongTypes") {
+    storetest::RawDatabase raw(save);
+    EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'datacubes-0' AND value = 'three'"), 1)
+        << "rows this version cannot read stay in the file";
+  }
+  if (std::string(GetParam().name) == "folderInItsPlace") {
+    EXPECT_TRUE(fs::is_directory(save / "inside"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(App, BadSave, testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+
+#endif  // __unix__
