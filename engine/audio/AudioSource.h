@@ -18,6 +18,9 @@ class AudioSource : public Component {
   std::string clip;  // asset name of the sound
   bool loop = false;
   bool playOnAwake = false;
+  // Plays each time the source is switched on (its object shown again), as
+  // a screen's stinger does.
+  bool playOnEnable = false;
   float pitch = 1.0f;
   float volume = 1.0f;
   // False: heard the same wherever the listener is (the player's own car,
@@ -42,6 +45,9 @@ class AudioSource : public Component {
  protected:
   void awake() override {
     if (playOnAwake) play();
+  }
+  void onEnable() override {
+    if (playOnEnable) play();
   }
 
  private:

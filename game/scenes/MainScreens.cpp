@@ -1,5 +1,7 @@
 #include "game/scenes/MainScreens.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Scene.h"
@@ -51,9 +53,12 @@ const char* eventName(engine::UiControlEvent::Kind kind) {
   return "pressed";
 }
 
-// Every press and value change the player makes, for the trace.
-void traceControls(engine::Scene& scene, engine::UiEventSystem& events) {
-  events.observer = [&scene](const engine::UiControlEvent& event) {
+// Every press and value change the player makes: a blip to hear, and a line
+// in the trace. A slider dragged along blips once, not at every step.
+void observeControls(engine::Scene& scene, engine::UiEventSystem& events, engine::AudioSource& blip) {
+  events.observer = [&scene, &blip](const engine::UiControlEvent& event) {
+    const bool changed = event.kind == engine::UiControlEvent::Kind::ValueChanged;
+    if (event.kind != engine::UiControlEvent::Kind::Cancelled && !(changed && blip.isPlaying())) blip.play();
     engine::Trace* trace = scene.services().trace;
     if (!trace) return;
     engine::TraceFields fields{
@@ -163,6 +168,11 @@ void wireLoading(UiLayout& loading, UIManager& ui) {
 
 void wireEnd(UiLayout& end, UIManager& ui) {
   ui.endUI = &end.require<engine::CanvasGroup>("endUI");
+  // The fanfare sounds each time the end screen comes up.
+  auto& fanfare = ui.endUI->gameObject().addComponent<engine::AudioSource>();
+  fanfare.clip = "end";
+  fanfare.spatial = false;
+  fanfare.playOnEnable = true;
   onClick(end, "endMenu", [] { UIManager::openMenu(); });
 }
 
@@ -199,7 +209,10 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
   root.addComponent<engine::RectLayout>().stretch();
   auto& events = root.addComponent<engine::UiEventSystem>();
   parts.events = &events;
-  traceControls(scene, events);
+  auto& blip = root.addComponent<engine::AudioSource>();
+  blip.clip = "ui";
+  blip.spatial = false;
+  observeControls(scene, events, blip);
   auto& ui = root.addComponent<UIManager>();
   parts.manager = &ui;
   ui.eventSystem = &events;

@@ -1,6 +1,7 @@
 // The screens and what shows and hides them: the state table, the fades and
 // their timings, the refusals, the hard-mode button.
 #include "ScreensWorld.h"
+#include "engine/audio/AudioSource.h"
 
 #include "engine/audio/MusicSource.h"
 #include "engine/ui/Label.h"
@@ -287,6 +288,30 @@ TEST(FlowLastLevel, WinningTheLastLevelShowsTheModesEndMessageAndUnlocksHardMode
     const std::string label = ui.hardButton->getComponentInChildren<engine::Label>(true)->text;
     EXPECT_EQ(label, hard ? "mode : hard" : "mode : easy");
   }
+}
+
+// The controls blip when pressed, and the end screen plays its fanfare each
+// time it comes up.
+TEST(FlowSounds, APressBlipsAndTheEndScreenPlaysItsFanfareEachTimeItIsShown) {
+  ScreensWorld w({.menu = false, .levelIndex = 2});
+  w.load();
+  auto* blip = w.world.session().parts().screens.root->getComponent<engine::AudioSource>();
+  ASSERT_NE(blip, nullptr);
+  EXPECT_EQ(blip->clip, "ui");
+  const int blipsBefore = blip->playCount();
+  win(w);
+  w.world.seconds(2);
+  UIManager& ui = w.ui();
+  auto* fanfare = ui.endUI->gameObject().getComponent<engine::AudioSource>();
+  ASSERT_NE(fanfare, nullptr);
+  EXPECT_EQ(fanfare->clip, "end");
+  EXPECT_EQ(fanfare->playCount(), 1);
+  w.click("endMenu");
+  w.world.seconds(1);
+  EXPECT_GT(blip->playCount(), blipsBefore) << "the press on Menu blipped";
+  EXPECT_FALSE(ui.endUI->gameObject().activeSelf());
+  ui.endUI->gameObject().setActive(true);
+  EXPECT_EQ(fanfare->playCount(), 2) << "shown again, it plays again";
 }
 
 TEST(FlowMenu, IntroHoldsThenStartsTheLevelAfterThreeSecondsAndGoesOutIntroFirst) {
