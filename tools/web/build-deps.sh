@@ -18,7 +18,7 @@ root="$(cd "$here/../.." && pwd)"
 cache="${NEON_WEB_CACHE:-$HOME/.cache/neonroad-web}"
 jobs="${NEON_WEB_JOBS:-$(nproc)}"
 # Raise when the way the libraries are built changes, so old caches are not used.
-recipe=1
+recipe=2
 
 log() { echo "build-deps: $*" >&2; }
 
@@ -126,12 +126,14 @@ log "Bullet ($bullet_src)"
 
 # Debian ships SQLite's full source tree; its own makefile writes the
 # amalgamation (with the host compiler and tclsh), which is then compiled for
-# wasm. One thread only, as everything on the web build.
+# wasm. One thread only, as everything on the web build, and no WAL: the
+# browser's file system has no shared memory, and a single file is what the
+# saves' copy to IndexedDB handles best.
 log "SQLite ($sqlite_src)"
 mkdir -p sqlite-build
 (cd sqlite-build && "../$sqlite_src/configure" --disable-tcl >../sqlite.log 2>&1 && make -j "$jobs" sqlite3.c >>../sqlite.log 2>&1) ||
   { tail -n 30 sqlite.log >&2; exit 1; }
-emcc -O2 -c sqlite-build/sqlite3.c -o sqlite-build/sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+emcc -O2 -c sqlite-build/sqlite3.c -o sqlite-build/sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION \
   -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 >>sqlite.log 2>&1 ||
   { tail -n 30 sqlite.log >&2; exit 1; }
 emar rcs "$prefix/lib/libsqlite3.a" sqlite-build/sqlite3.o
