@@ -4,7 +4,11 @@
 // after every write (library_neonroad.js). A browser that refuses the storage
 // (private browsing, storage turned off) leaves /saves in memory: the game
 // plays on and the page says that progress will not be kept.
-Module.arguments = Module.arguments || ['--data-dir', '/saves'];
+// The page's address may add options of the game's command line (README),
+// e.g. ?args=--autopilot%20--level%203.
+Module.arguments = ['--data-dir', '/saves'].concat(
+  (new URLSearchParams(location.search).get('args') || '').split(' ').filter(Boolean),
+);
 Module.neonSaves = { persistent: false, flushing: false, again: false, flushed: 0, problem: '' };
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {

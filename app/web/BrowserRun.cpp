@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/scene/Transform.h"
+#include "engine/storage/StoreEntry.h"
 #include "game/level/DataCube.h"
 #include "game/level/MapManager.h"
 #include "game/ui/UIManager.h"
@@ -85,7 +86,7 @@ void neonResumePage() {
 
 // What the page (and the browser test) can see of the run, as JSON: frames,
 // the screen, the level, the car's steering and heading (degrees, positive to
-// the right), and whether the saves are persistent.
+// the right), every saved key, and whether the saves are persistent.
 const char* neonState() {
   static std::string text;
   nlohmann::json state;
@@ -95,6 +96,14 @@ const char* neonState() {
     state["time"] = services.time.time;
     state["width"] = services.screen.width;
     state["height"] = services.screen.height;
+    nlohmann::json saved = nlohmann::json::object();
+    for (const engine::StoreEntry& entry : app::page->game->store().entries()) {
+      if (entry.type == engine::StoreValueType::Int)
+        saved[entry.key] = entry.intValue;
+      else
+        saved[entry.key] = entry.floatValue;
+    }
+    state["saved"] = saved;
   }
   state["persistentSaves"] = engine::BrowserPage::savesPersistent();
   if (game::UIManager::instance) state["screen"] = game::UIManager::instance->screen;
