@@ -37,6 +37,10 @@ mergeInto(LibraryManager.library, {
     if (Module.onFrameShown) Module.onFrameShown();
   },
 
+  neon_page_failed: function (reason) {
+    if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(reason));
+  },
+
   // Hidden pages should be silent: the browser keeps Web Audio playing.
   neon_audio_paused__deps: ['$AL'],
   neon_audio_paused: function (paused) {

@@ -34,10 +34,20 @@ bool pausedByPage = false;
 
 int runWindowed(const Options& options) {
   int status = 0;
+  // The line that says why the game cannot start goes on the page too: a
+  // page left on its loading screen would say nothing.
+  std::string lastError;
+  const int sink = engine::Log::addSink([&lastError](engine::LogLevel level, const std::string& message) {
+    if (level == engine::LogLevel::Error) lastError = message;
+  });
   auto run = openWindowedGame(options, &status, [](GameApp& game) {
     game.afterStoreWrite([] { engine::BrowserPage::flushSaves(); });
   });
-  if (!run) return status;
+  engine::Log::removeSink(sink);
+  if (!run) {
+    engine::BrowserPage::showFailure(lastError.empty() ? "the game did not start" : lastError);
+    return status;
+  }
   if (!engine::BrowserPage::savesPersistent())
     engine::Log::error(
         "This browser does not let the game keep its saves (private browsing or storage turned off); "

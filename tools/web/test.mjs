@@ -423,6 +423,15 @@ async function main() {
     check('a failed download: a clear message', (await cutPage.isVisible('#failed')) && /download/.test(cutText), cutText);
     await cutContext.close();
 
+    // The game refuses to start (here: a level that does not exist): the reason, not a loading screen.
+    const badContext = await browser.newContext(phone(PORTRAIT));
+    const badPage = await badContext.newPage();
+    await badPage.goto(`${url}?args=--level%20999`);
+    await badPage.waitForSelector('#failed:not(.hidden)', { timeout: 15000 }).catch(() => {});
+    const badText = (await badPage.textContent('#failed-text').catch(() => '')) || '';
+    check('a game that cannot start says why', (await badPage.isVisible('#failed')) && /level 999/.test(badText), badText);
+    await badContext.close();
+
     const errors = lines.filter((line) => line.startsWith('pageerror'));
     check('no script errors in the page', errors.length === 0, errors.slice(0, 3).join(' | '));
     if (failed) console.log(lines.slice(-40).join('\n'));

@@ -10,6 +10,7 @@ int neon_saves_persistent();
 void neon_saves_flush();
 void neon_frame_shown();
 void neon_audio_paused(int paused);
+void neon_page_failed(const char* reason);
 }
 
 namespace engine {
@@ -44,6 +45,10 @@ void BrowserPage::flushSaves() {
 
 void BrowserPage::frameShown() {
   neon_frame_shown();
+}
+
+void BrowserPage::showFailure(const std::string& reason) {
+  neon_page_failed(reason.c_str());
 }
 
 void BrowserPage::setAudioPaused(bool paused) {

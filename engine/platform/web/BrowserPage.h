@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -29,6 +30,9 @@ class BrowserPage {
 
   // Tells the page a frame was drawn: the first one hides the loading bar.
   static void frameShown();
+
+  // The game cannot run: the page shows `reason` in place of the canvas.
+  static void showFailure(const std::string& reason);
 
   // Stops or restarts all sound: the browser goes on playing for a hidden page.
   static void setAudioPaused(bool paused);
