@@ -413,15 +413,18 @@ async function main() {
     check('no WebGL 2: a clear message', (await oldPage.isVisible('#failed')) && /WebGL 2/.test(oldText));
     await oldContext.close();
 
-    // The data cannot be downloaded: a message, not a loading bar for ever.
-    const cutContext = await browser.newContext(phone(PORTRAIT));
-    await cutContext.route('**/index.data', (route) => route.abort('internetdisconnected'));
-    const cutPage = await cutContext.newPage();
-    await cutPage.goto(url);
-    await cutPage.waitForSelector('#failed:not(.hidden)', { timeout: 15000 }).catch(() => {});
-    const cutText = (await cutPage.textContent('#failed-text').catch(() => '')) || '';
-    check('a failed download: a clear message', (await cutPage.isVisible('#failed')) && /download/.test(cutText), cutText);
-    await cutContext.close();
+    // The code or the data cannot be downloaded: a message, not a loading bar for ever.
+    for (const file of ['index.wasm', 'index.data']) {
+      const cutContext = await browser.newContext(phone(PORTRAIT));
+      await cutContext.route(`**/${file}`, (route) => route.abort('internetdisconnected'));
+      const cutPage = await cutContext.newPage();
+      await cutPage.goto(url);
+      await cutPage.waitForSelector('#failed:not(.hidden)', { timeout: 15000 }).catch(() => {});
+      const cutText = (await cutPage.textContent('#failed-text').catch(() => '')) || '';
+      check(`a failed download of ${file}: a clear message`, (await cutPage.isVisible('#failed')) && /download/.test(cutText),
+        cutText);
+      await cutContext.close();
+    }
 
     // The game refuses to start (here: a level that does not exist): the reason, not a loading screen.
     const badContext = await browser.newContext(phone(PORTRAIT));
