@@ -257,6 +257,8 @@ async function main() {
     console.log(`web: level 1 frame time at 390x844 DPR 3: median ${percentile(intervals, 50).toFixed(1)} ms, ` +
       `p99 ${percentile(intervals, 99).toFixed(1)} ms (${intervals.length} frames, SwiftShader)`);
     check('level 1 keeps drawing frames', intervals.length > 30, `${intervals.length} frames in 5 s`);
+    s = await state(page);
+    console.log(`web: canvas ${s.width}x${s.height} after fitting the resolution to the frame rate`);
 
     const portrait = await page.screenshot({ scale: 'css' });
     writeFileSync(join(docs, 'portrait.png'), portrait);
@@ -268,7 +270,9 @@ async function main() {
     await page.setViewportSize(LANDSCAPE);
     await page.waitForTimeout(800);
     s = await state(page);
-    check('the canvas follows a rotation', s.width > s.height && s.width === 1688, `${s.width}x${s.height}`);
+    // The game may have lowered its resolution to keep up by now.
+    check('the canvas follows a rotation', s.width > s.height && s.width >= 844 && s.width <= 1688,
+      `${s.width}x${s.height}`);
     const landscape = await page.screenshot({ scale: 'css' });
     writeFileSync(join(docs, 'landscape.png'), landscape);
     const landscapeStats = pictureStats(landscape);
@@ -280,7 +284,7 @@ async function main() {
     const tinyFrames = await frameCount(page);
     await page.waitForTimeout(500);
     s = await state(page);
-    check('a tiny viewport keeps the game running', (await frameCount(page)) > tinyFrames + 5 && s.width === 320,
+    check('a tiny viewport keeps the game running', (await frameCount(page)) > tinyFrames + 5 && s.width >= 160 && s.width <= 320,
       `${s.width}x${s.height}`);
     await page.setViewportSize(PORTRAIT);
     await page.waitForTimeout(500);
