@@ -90,9 +90,13 @@ int GameApp::start() {
     traceSink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string& message) {
       trace_->write("log", {{"level", engine::logLevelName(level)}, {"message", message}});
     });
+  }
+  if (trace_ || afterStoreWrite_) {
     store_->setWriteObserver(
         [this](const char* operation, const std::string& key, const engine::StoreEntry* value) {
-          trace_->write("store", {{"operation", operation}, {"key", key}, {"value", entryValue(value)}});
+          if (trace_)
+            trace_->write("store", {{"operation", operation}, {"key", key}, {"value", entryValue(value)}});
+          if (afterStoreWrite_) afterStoreWrite_();
         });
   }
   std::string error;

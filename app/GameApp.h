@@ -13,6 +13,7 @@
 #include "game/scenes/GameSession.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ class GameApp {
     platform_ = &platform;
     input_ = &input;
   }
+  // Called after every write to the store, once the store has taken it (the
+  // browser copies the saves to its persistent storage then); set before start().
+  void afterStoreWrite(std::function<void()> hook) { afterStoreWrite_ = std::move(hook); }
   // Returns 0, or the exit status after writing one error line.
   int start();
   void frame(float deltaSeconds = kHeadlessFrame);
@@ -56,6 +60,7 @@ class GameApp {
   std::unique_ptr<game::GameSession> session_;
   std::filesystem::path dataDir_;
   int traceSink_ = 0;
+  std::function<void()> afterStoreWrite_;
 };
 
 // The assets folder: --assets, else $NEON_ASSETS, else "assets" next to the

@@ -19,37 +19,55 @@ void writeScreenshot(const engine::GlRenderer& renderer, const std::string& path
 
 }  // namespace
 
-void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) {
+RunLoop::RunLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end)
+    : game_(game), parts_(parts), end_(end), delta_(game::kSessionFrame) {
   engine::Services& services = game.services();
-  engine::Engine& engine = game.engine();
   services.screen = parts.platform.screen();
-  // Summed 1/60 s frames run a hair ahead of n/60, so a run of n/60 seconds
-  // ends after exactly n frames.
-  const auto reachedEnd = [&] { return end.seconds && services.time.time + 1e-6 >= *end.seconds; };
-
-  bool shown = false;
-  engine.afterFrame = [&](engine::Scene& scene) {
-    if (parts.audio) parts.audio->afterFrame(scene);
-    if (parts.renderer) {
-      parts.renderer->render(scene, services.screen.width, services.screen.height);
-      if (reachedEnd() && !end.screenshotPath.empty()) writeScreenshot(*parts.renderer, end.screenshotPath);
+  game.engine().afterFrame = [this, &services](engine::Scene& scene) {
+    if (parts_.audio) parts_.audio->afterFrame(scene);
+    if (parts_.renderer) {
+      parts_.renderer->render(scene, services.screen.width, services.screen.height);
+      if (reachedEnd() && !end_.screenshotPath.empty()) writeScreenshot(*parts_.renderer, end_.screenshotPath);
     }
-    parts.platform.present();
-    if (!shown) {
-      shown = true;
-      if (parts.audio) parts.audio->firstFrameShown();
-      if (end.firstFrameShown) end.firstFrameShown();
+    parts_.platform.present();
+    if (!shown_) {
+      shown_ = true;
+      if (parts_.audio) parts_.audio->firstFrameShown();
+      if (end_.firstFrameShown) end_.firstFrameShown();
     }
   };
+}
 
-  float delta = game::kSessionFrame;
-  while (!parts.platform.quitRequested()) {
-    if (parts.pacer) parts.pacer->setTargetFrameRate(services.time.targetFrameRate);
-    game.frame(delta);
-    if (reachedEnd()) break;
-    delta = parts.pacer ? parts.pacer->endFrame() : game::kSessionFrame;
+RunLoop::~RunLoop() {
+  game_.engine().afterFrame = nullptr;
+}
+
+// Summed 1/60 s frames run a hair ahead of n/60, so a run of n/60 seconds
+// ends after exactly n frames.
+bool RunLoop::reachedEnd() const {
+  return end_.seconds && game_.services().time.time + 1e-6 >= *end_.seconds;
+}
+
+bool RunLoop::frame() {
+  if (parts_.platform.quitRequested()) return false;
+  engine::FramePacer* pacer = parts_.pacer;
+  if (pacer) {
+    pacer->setTargetFrameRate(game_.services().time.targetFrameRate);
+    if (parts_.displayDriven && !pacer->frameDue()) return true;
   }
-  engine.afterFrame = nullptr;
+  game_.frame(delta_);
+  if (reachedEnd()) return false;
+  if (!pacer)
+    delta_ = game::kSessionFrame;
+  else
+    delta_ = parts_.displayDriven ? pacer->endFrameNow() : pacer->endFrame();
+  return true;
+}
+
+void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) {
+  RunLoop loop(game, parts, end);
+  while (loop.frame()) {
+  }
 }
 
 }  // namespace app

@@ -5,6 +5,9 @@
 // sound (mixer and music) and the renderer (where there are) and the platform presents it.
 // Between frames the pacer, where there is one, holds the frame rate the
 // game asks for and measures the frame; without one every frame is 1/60 s.
+// In the browser the page calls RunLoop::frame once per display refresh
+// instead of a loop of our own; the pacer then skips early refreshes rather
+// than sleeping.
 #pragma once
 
 #include "game/scenes/GameSession.h"
@@ -28,6 +31,9 @@ struct RunParts {
   engine::GlRenderer* renderer = nullptr;  // absent headless
   GameAudio* audio = nullptr;              // absent headless
   engine::FramePacer* pacer = nullptr;     // absent: fixed 1/60 s frames, back to back
+  // The display calls each frame (the browser's animation frames): a call
+  // before the frame's slot does nothing, and nothing sleeps.
+  bool displayDriven = false;
 };
 
 struct RunEnd {
@@ -41,8 +47,30 @@ struct RunEnd {
   std::function<void()> firstFrameShown;
 };
 
-// Runs frames of a started game until `end` or the platform's quit. The
-// engine's after-frame hook is the loop's while it runs and cleared after.
+// The frames of a started game, one call at a time. The engine's after-frame
+// hook is the loop's while it exists and cleared after.
+class RunLoop {
+ public:
+  RunLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end = {});
+  ~RunLoop();
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+
+  // Runs the next frame (when it is due); false once the run is over: `end`
+  // reached or the platform asked to quit.
+  bool frame();
+
+ private:
+  bool reachedEnd() const;
+
+  game::GameSession& game_;
+  RunParts parts_;
+  RunEnd end_;
+  float delta_;
+  bool shown_ = false;
+};
+
+// Runs frames of a started game until `end` or the platform's quit.
 void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end = {});
 
 }  // namespace app

@@ -56,6 +56,14 @@ void FramePacer::waitUntil(Clock::time_point deadline) {
 
 float FramePacer::endFrame() {
   if (targetFrameRate_ > 0) waitUntil(deadline_);
+  return endFrameNow();
+}
+
+bool FramePacer::frameDue() const {
+  return targetFrameRate_ <= 0 || time_.now() >= deadline_ - period_ / 4;
+}
+
+float FramePacer::endFrameNow() {
   const Clock::time_point end = time_.now();
   const float delta = std::chrono::duration<float>(end - lastFrame_).count();
   lastFrame_ = end;

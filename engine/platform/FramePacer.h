@@ -2,6 +2,9 @@
 // until shortly before the deadline (as far before it as its sleeps have
 // been waking late) and yields the last moment, on the steady clock. Reports
 // the real time each frame took. Standard library only; no threads of its own.
+// A loop that the display calls once per refresh (the browser's animation
+// frames) cannot sleep: it asks frameDue() and skips the refreshes that come
+// too early instead.
 #pragma once
 
 #include <chrono>
@@ -30,6 +33,13 @@ class FramePacer {
   // has passed, then returns the seconds since the previous call (since
   // construction for the first).
   float endFrame();
+
+  // For a loop driven by the display: whether the current frame's slot has
+  // come, give or take a quarter of a period, since refreshes arrive with a
+  // little jitter (always true without a cap).
+  bool frameDue() const;
+  // Ends a frame without waiting; the seconds since the previous frame.
+  float endFrameNow();
 
  private:
   TimeSource time_;

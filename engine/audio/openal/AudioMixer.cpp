@@ -13,7 +13,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// Emscripten's OpenAL (WebAudio) has no extension header; the extensions are
+// looked up at run time either way.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <array>

@@ -88,6 +88,36 @@ TEST(FramePacer, UncappedFramesDoNotWait) {
   EXPECT_EQ(time.slept, Clock::duration::zero());
 }
 
+// A browser calls the game once per display refresh and nothing may sleep:
+// the pacer keeps the game's rate by letting the early refreshes pass, and a
+// refresh that comes a little early or late still draws.
+TEST(FramePacer, ADisplayDrivenLoopRunsOnTheRefreshesThatReachTheSlot) {
+  struct Case {
+    const char* display;
+    Clock::duration refresh;
+    Clock::duration jitter;  // every other refresh comes this much early
+    int expectedFrames;      // of 120 refreshes
+  };
+  const Case cases[] = {
+      {"60 Hz, steady", 16667us, 0us, 120},
+      {"60 Hz, jittery", 16667us, 1500us, 120},
+      {"120 Hz", 8333us, 0us, 60},
+      {"144 Hz", 6944us, 0us, 50},  // 120 refreshes are 833 ms: sixty a second
+  };
+  for (const Case& c : cases) {
+    Clock::time_point now{};
+    FramePacer pacer(60, {[&] { return now; }, [](Clock::duration) { FAIL() << "slept"; }});
+    int frames = 0;
+    for (int i = 1; i <= 120; ++i) {
+      now = Clock::time_point{} + c.refresh * i - (i % 2 ? c.jitter : 0us);
+      if (!pacer.frameDue()) continue;
+      ++frames;
+      pacer.endFrameNow();
+    }
+    EXPECT_NEAR(frames, c.expectedFrames, 1) << c.display;
+  }
+}
+
 // The schedule is kept from the pacer's start: two frames at 100 fps never
 // end before 20 ms have passed, however late the first one woke (a late
 // first frame only shortens the wait for the second).

@@ -1,0 +1,64 @@
+#include "app/WindowedGame.h"
+
+#include "app/GameAudio.h"
+#include "app/ScriptedPlatform.h"
+#include "engine/audio/openal/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/vehicle/CarControls.h"
+
+namespace app {
+
+WindowedGame::WindowedGame() = default;
+// The members go in reverse order: the game before the input and the window.
+WindowedGame::~WindowedGame() = default;
+
+RunParts WindowedGame::runParts() { return {*scripted, renderer.get(), audio.get(), pacer.get()}; }
+
+std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const InputScript& script, int* status,
+                                               const std::function<void(GameApp&)>& beforeStart) {
+  auto fail = [status](int code) {
+    *status = code;
+    return std::unique_ptr<WindowedGame>();
+  };
+  auto run = std::make_unique<WindowedGame>();
+  std::string error;
+  engine::WindowSettings windowSettings;
+  windowSettings.width = options.width;
+  windowSettings.height = options.height;
+  run->platform = engine::SdlPlatform::create(windowSettings, &error);
+  if (!run->platform) {
+    engine::Log::error(error);
+    return fail(1);
+  }
+  const auto assets = findAssetsFolder(options);
+  run->renderer = engine::GlRenderer::create(assets / "shaders", &error);
+  if (!run->renderer) {
+    engine::Log::error(error);
+    return fail(1);
+  }
+
+  run->input = std::make_unique<engine::InputSystem>(game::loadInputBindings(assets));
+  run->game = std::make_unique<GameApp>(options);
+  GameApp* game = run->game.get();
+  run->scripted = std::make_unique<ScriptedPlatform>(*run->platform, script,
+                                                     [game] { return game->services().time.time; });
+  run->game->usePlatform(*run->scripted, *run->input);
+  if (beforeStart) beforeStart(*run->game);
+  if (const int started = run->game->start(); started != 0) return fail(started);
+
+  // No sound device is not fatal: the game plays on silent.
+  std::unique_ptr<engine::AudioDevice> device = engine::AudioDevice::openDefault(&error);
+  if (!device) engine::Log::warning(error);
+  run->audio = std::make_unique<GameAudio>(std::move(device));
+
+  const int frameRate = run->game->services().time.targetFrameRate;
+  run->pacer = std::make_unique<engine::FramePacer>(frameRate > 0 ? frameRate : 60);
+  *status = 0;
+  return run;
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#include "engine/platform/web/BrowserPage.h"
+
+#include <emscripten/emscripten.h>
+
+#include <utility>
+
+// The page's side, in web/library_neonroad.js.
+extern "C" {
+int neon_saves_persistent();
+void neon_saves_flush();
+void neon_frame_shown();
+void neon_audio_paused(int paused);
+void neon_page_failed(const char* reason);
+}
+
+namespace engine {
+namespace {
+
+std::function<bool()>& frameFunction() {
+  static std::function<bool()> frame;
+  return frame;
+}
+
+void onDisplayFrame() {
+  if (!frameFunction()()) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+void BrowserPage::runEveryDisplayFrame(std::function<bool()> frame) {
+  frameFunction() = std::move(frame);
+  // 0 frames a second: the browser's own refresh (requestAnimationFrame);
+  // the game's frame pacer skips refreshes above the rate it asks for.
+  emscripten_set_main_loop(onDisplayFrame, 0, 1);
+  __builtin_unreachable();
+}
+
+bool BrowserPage::savesPersistent() {
+  return neon_saves_persistent() != 0;
+}
+
+void BrowserPage::flushSaves() {
+  neon_saves_flush();
+}
+
+void BrowserPage::frameShown() {
+  neon_frame_shown();
+}
+
+void BrowserPage::showFailure(const std::string& reason) {
+  neon_page_failed(reason.c_str());
+}
+
+void BrowserPage::setAudioPaused(bool paused) {
+  neon_audio_paused(paused ? 1 : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,469 @@
+// The browser test of the web build: Debian's Chromium, headless, on
+// SwiftShader's WebGL 2, driven by playwright-core in a phone's touch
+// context. Serves build/web/site (or SITE_DIR) on 127.0.0.1 and checks that
+// the game starts, plays by touch, steers right on a held right-half touch,
+// pauses with the page hidden, keeps its progress over a reload, installs
+// (a valid manifest) and plays offline, follows a rotation, says so when
+// WebGL 2, storage or the download is missing; takes the screenshots in
+// docs/web/ and prints the download size, the time to the first frame and
+// the frame times of level 1.
+//   node tools/web/test.mjs [SITE_DIR]
+// Needs `chromium` on PATH (or CHROMIUM set to its path).
+import { accessSync, constants, cpSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, join, relative, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync, inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '../..');
+const site = resolve(process.argv[2] || join(root, 'build/web/site'));
+const docs = join(root, 'docs/web');
+const PORTRAIT = { width: 390, height: 844 };
+const LANDSCAPE = { width: 844, height: 390 };
+const MAX_DOWNLOAD_BYTES = 6 * 1024 * 1024;
+const MAX_FIRST_FRAME_MS = 1500;
+
+let passed = 0;
+let failed = 0;
+const results = [];
+function check(name, ok, detail = '') {
+  if (ok) passed += 1;
+  else failed += 1;
+  results.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  console.log(results[results.length - 1]);
+  return ok;
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
+}
+
+// Just enough PNG decoding to tell a picture from a blank screen.
+function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, colourType = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8) throw new Error('only 8-bit PNGs');
+      colourType = body[9];
+    } else if (type === 'IDAT') data.push(body);
+    offset += 12 + length;
+  }
+  const channels = { 2: 3, 6: 4 }[colourType];
+  if (!channels) throw new Error(`PNG colour type ${colourType}`);
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let value = line[x];
+      if (filter === 1) value += a;
+      else if (filter === 2) value += b;
+      else if (filter === 3) value += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = value & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// A rendered frame of the game has a sky, a road and neon: many colours and
+// bright spots. A dead canvas is one colour.
+function pictureStats(png) {
+  const { width, height, channels, pixels } = decodePng(png);
+  const buckets = new Set();
+  let bright = 0;
+  let sum = 0, sumSq = 0;
+  const n = width * height;
+  for (let i = 0; i < n; i++) {
+    const r = pixels[i * channels], g = pixels[i * channels + 1], b = pixels[i * channels + 2];
+    const luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    sum += luma;
+    sumSq += luma * luma;
+    if (Math.max(r, g, b) > 160) bright += 1;
+    buckets.add(((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
+  }
+  const mean = sum / n;
+  return { width, height, colours: buckets.size, brightShare: bright / n, spread: Math.sqrt(sumSq / n - mean * mean) };
+}
+
+function notBlank(stats) {
+  return stats.colours >= 64 && stats.spread >= 8 && stats.brightShare >= 0.002;
+}
+
+function percentile(sorted, p) {
+  if (!sorted.length) return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+function filesUnder(dir) {
+  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) =>
+    entry.isDirectory() ? filesUnder(join(dir, entry.name)) : [join(dir, entry.name)],
+  );
+}
+
+const state = (page) => page.evaluate(() => (window.neon && window.neon.state ? window.neon.state() : null));
+const firstFrame = (page, timeout = 30000) =>
+  page.waitForFunction(() => window.neon && window.neon.frames > 0, null, { timeout });
+const frameCount = (page) => page.evaluate(() => window.neon.frames);
+
+async function touch(cdp, type, x, y) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+}
+
+async function tap(cdp, x, y) {
+  await touch(cdp, 'touchStart', x, y);
+  await touch(cdp, 'touchEnd', x, y);
+}
+
+// The car is running: not paused, not between levels, and moving.
+async function running(page) {
+  const a = await state(page);
+  await page.waitForTimeout(300);
+  const b = await state(page);
+  if (!a || !b || !a.car || !b.car || b.car.paused || b.car.levelEnded) return false;
+  const [x0, , z0] = a.car.position, [x1, , z1] = b.car.position;
+  return Math.hypot(x1 - x0, z1 - z0) > 0.5;
+}
+
+// From whatever the game opens with (menu, tutorial) into level 1 by taps
+// in the middle of the screen, the way a player starts.
+async function playIntoLevel1(page, cdp, viewport) {
+  let taps = 0;
+  for (; taps < 12; taps++) {
+    const s = await state(page);
+    if (s && s.level === 1 && (await running(page))) return { ok: true, taps };
+    await tap(cdp, viewport.width / 2, viewport.height * 0.55);
+    await page.waitForTimeout(700);
+  }
+  const s = await state(page);
+  return { ok: s && s.level === 1 && (await running(page)), taps };
+}
+
+async function main() {
+  const started = Date.now();
+  statSync(join(site, 'index.html'));
+  // A copy, so that a new version of the page can be put in its place.
+  const served = mkdtempSync(join(tmpdir(), 'neonroad-web-'));
+  cpSync(site, served, { recursive: true });
+  const server = await serve(served, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const executablePath = findChromium();
+  const browser = await chromium.launch({
+    executablePath,
+    args: [
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist',
+      // This machine's network is closed: no background connections.
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-quic',
+      '--no-first-run',
+    ],
+  });
+  const phone = (viewport) => ({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const watch = (page, lines) => {
+    page.on('console', (message) => lines.push(`${message.type()}: ${message.text()}`));
+    page.on('pageerror', (error) => lines.push(`pageerror: ${error.message}`));
+  };
+  mkdirSync(docs, { recursive: true });
+
+  try {
+    // Download size: what a first visit fetches, gzip-compressed.
+    let gzipBytes = 0;
+    for (const file of filesUnder(site)) gzipBytes += gzipSync(readFileSync(file), { level: 9 }).length;
+    console.log(`web: download size ${(gzipBytes / 1048576).toFixed(2)} MB gzip (${filesUnder(site).length} files)`);
+    check('download size at most 6 MB gzip', gzipBytes <= MAX_DOWNLOAD_BYTES, `${gzipBytes} bytes`);
+
+    // Chromium's own start (its GPU process, SwiftShader) is not the game's:
+    // a page with a WebGL 2 canvas in a context of its own goes first.
+    const warmContext = await browser.newContext(phone(PORTRAIT));
+    const warmPage = await warmContext.newPage();
+    await warmPage.setContent('<canvas></canvas>');
+    await warmPage.evaluate(() => document.querySelector('canvas').getContext('webgl2').clear(0));
+    await warmContext.close();
+
+    const context = await browser.newContext(phone(PORTRAIT));
+    const page = await context.newPage();
+    const lines = [];
+    watch(page, lines);
+    const cdp = await context.newCDPSession(page);
+
+    // First visit: navigation to the first frame (the page's own clock
+    // starts at the navigation).
+    await page.goto(url);
+    await firstFrame(page);
+    const firstFrameMs = await page.evaluate(() => window.neon.firstFrameAt);
+    console.log(`web: navigation to first frame ${firstFrameMs.toFixed(0)} ms`);
+    check('first frame within 1.5 s of the navigation', firstFrameMs <= MAX_FIRST_FRAME_MS, `${firstFrameMs.toFixed(0)} ms`);
+    let s = await state(page);
+    check('canvas at the capped device resolution', s.width === 780 && s.height === 1688, `${s.width}x${s.height}`);
+    check('the saves are in persistent storage', s.persistentSaves === true);
+
+    const into = await playIntoLevel1(page, cdp, PORTRAIT);
+    check('taps lead into level 1 with the car driving', into.ok, `${into.taps} taps`);
+
+    // Hold a touch on the right half (62 % across: a position read in the
+    // wrong unit would land on the left half) and watch the heading.
+    s = await state(page);
+    const headingBefore = s.car.heading;
+    await touch(cdp, 'touchStart', PORTRAIT.width * 0.62, PORTRAIT.height * 0.6);
+    let maxSteering = -1, maxTurn = -Infinity;
+    for (let i = 0; i < 8; i++) {
+      await page.waitForTimeout(150);
+      const now = await state(page);
+      maxSteering = Math.max(maxSteering, now.car.steering);
+      maxTurn = Math.max(maxTurn, now.car.heading - headingBefore);
+    }
+    await touch(cdp, 'touchEnd', 0, 0);
+    check('a held touch on the right half turns the car right', maxSteering > 0.3 && maxTurn > 3,
+      `steering ${maxSteering.toFixed(2)}, heading +${maxTurn.toFixed(1)} degrees`);
+
+    // Frame times of level 1 at 390x844, device pixel ratio 3.
+    const framesFrom = await page.evaluate(() => window.neon.frameTimes.length);
+    await page.waitForTimeout(5000);
+    const times = await page.evaluate((from) => window.neon.frameTimes.slice(from), framesFrom);
+    const intervals = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+    console.log(`web: level 1 frame time at 390x844 DPR 3: median ${percentile(intervals, 50).toFixed(1)} ms, ` +
+      `p99 ${percentile(intervals, 99).toFixed(1)} ms (${intervals.length} frames, SwiftShader)`);
+    check('level 1 keeps drawing frames', intervals.length > 30, `${intervals.length} frames in 5 s`);
+    s = await state(page);
+    console.log(`web: canvas ${s.width}x${s.height} after fitting the resolution to the frame rate`);
+
+    const portrait = await page.screenshot({ scale: 'css' });
+    writeFileSync(join(docs, 'portrait.png'), portrait);
+    const portraitStats = pictureStats(portrait);
+    check('portrait screenshot shows the game', notBlank(portraitStats),
+      `${portraitStats.colours} colours, spread ${portraitStats.spread.toFixed(1)}`);
+
+    // Rotation: the canvas follows the viewport.
+    await page.setViewportSize(LANDSCAPE);
+    await page.waitForTimeout(800);
+    s = await state(page);
+    // The game may have lowered its resolution to keep up by now.
+    check('the canvas follows a rotation', s.width > s.height && s.width >= 844 && s.width <= 1688,
+      `${s.width}x${s.height}`);
+    const landscape = await page.screenshot({ scale: 'css' });
+    writeFileSync(join(docs, 'landscape.png'), landscape);
+    const landscapeStats = pictureStats(landscape);
+    check('landscape screenshot shows the game', notBlank(landscapeStats),
+      `${landscapeStats.colours} colours, spread ${landscapeStats.spread.toFixed(1)}`);
+    // (Below about 100 pixels headless Chromium itself stops sending frames.)
+    await page.setViewportSize({ width: 160, height: 100 });
+    await page.waitForTimeout(400);
+    const tinyFrames = await frameCount(page);
+    await page.waitForTimeout(500);
+    s = await state(page);
+    check('a tiny viewport keeps the game running', (await frameCount(page)) > tinyFrames + 5 && s.width >= 160 && s.width <= 320,
+      `${s.width}x${s.height}`);
+    await page.setViewportSize(PORTRAIT);
+    await page.waitForTimeout(500);
+
+    // Hidden page: the run pauses and, shown again, waits for the player.
+    const setHidden = (hidden) =>
+      page.evaluate((value) => {
+        Object.defineProperty(document, 'hidden', { value, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: value ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    const hiddenState = await state(page);
+    await setHidden(false);
+    await page.waitForTimeout(600);
+    const shownState = await state(page);
+    const overlay = await page.isVisible('#paused');
+    await tap(cdp, PORTRAIT.width / 2, PORTRAIT.height / 2);
+    await page.waitForTimeout(300);
+    check('hiding the page pauses the run, which waits for the player when shown',
+      hiddenState.car.paused && shownState.car.paused && overlay && (await running(page)));
+
+    // Progress over a reload: the autopilot finishes level 1, which stores
+    // its cubes; after a reload the game has them from the browser storage.
+    await page.goto(`${url}?args=--autopilot`);
+    await firstFrame(page);
+    await page.waitForFunction(() => {
+      const now = window.neon.state();
+      return now && now.saved && Object.keys(now.saved).some((key) => key.startsWith('datacubes-0'));
+    }, null, { timeout: 90000, polling: 500 });
+    const savedBefore = (await state(page)).saved;
+    await page.waitForFunction(() => !Module.neonSaves.flushing && Module.neonSaves.flushed > 0, null, { timeout: 10000 });
+    await page.goto(url);
+    await firstFrame(page);
+    const savedAfter = (await state(page)).saved;
+    check('progress survives a reload', savedAfter['datacubes-0'] === savedBefore['datacubes-0'] &&
+      savedAfter['datacubes-0'] > 0, JSON.stringify(savedAfter));
+
+    // Installable: Chromium's own reading of the manifest.
+    const manifest = await cdp.send('Page.getAppManifest');
+    const parsed = JSON.parse(manifest.data || '{}');
+    const manifestErrors = (manifest.errors || []).map((error) => error.message);
+    const icons = parsed.icons || [];
+    const iconSizes = [];
+    for (const icon of icons) {
+      const response = await page.request.get(new URL(icon.src, manifest.url).href);
+      const body = await response.body();
+      iconSizes.push(`${body.readUInt32BE(16)}x${body.readUInt32BE(20)}`);
+      if (`${body.readUInt32BE(16)}x${body.readUInt32BE(20)}` !== icon.sizes) manifestErrors.push(`${icon.src} is not ${icon.sizes}`);
+    }
+    let installErrors = [];
+    try {
+      // A test context is an incognito one, which Chromium never installs from.
+      installErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors
+        .map((error) => error.errorId)
+        .filter((id) => id !== 'in-incognito');
+    } catch (error) {
+      installErrors = [`no installability check: ${error.message}`];
+    }
+    check('the manifest is valid and the app installable',
+      manifestErrors.length === 0 && installErrors.length === 0 && parsed.name === 'Neon Road' && parsed.short_name &&
+        parsed.display === 'fullscreen' && parsed.orientation === 'any' && parsed.theme_color && parsed.background_color &&
+        iconSizes.includes('192x192') && iconSizes.includes('512x512'),
+      [...manifestErrors, ...installErrors].join('; ') || `icons ${iconSizes.join(', ')}`);
+
+    // Offline: with the network cut, a reload still plays from the cache.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 10000 });
+    await context.setOffline(true);
+    await page.reload();
+    let offlineOk = false;
+    try {
+      await firstFrame(page, 20000);
+      const before = await frameCount(page);
+      await page.waitForTimeout(500);
+      offlineOk = (await frameCount(page)) > before;
+    } catch {}
+    check('a reload with the network cut still plays', offlineOk);
+    await context.setOffline(false);
+
+    // A new version: its service worker takes over and leaves only its own cache.
+    const worker = readFileSync(join(served, 'sw.js'), 'utf8');
+    const oldCache = /const CACHE = '([^']+)'/.exec(worker)[1];
+    writeFileSync(join(served, 'sw.js'), worker.replace(oldCache, 'neonroad-next-version'));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    let cachesAfter = [];
+    for (let i = 0; i < 60; i++) {
+      cachesAfter = await page.evaluate(() => caches.keys());
+      if (cachesAfter.length === 1 && cachesAfter[0] === 'neonroad-next-version') break;
+      await page.waitForTimeout(250);
+    }
+    await page.reload();
+    await firstFrame(page);
+    check('a new version replaces the cache', cachesAfter.length === 1 && cachesAfter[0] === 'neonroad-next-version',
+      `${oldCache} -> ${cachesAfter.join(', ')}`);
+    await context.close();
+
+    // Storage refused (private browsing): a clear message, and the game plays on.
+    const privateContext = await browser.newContext(phone(PORTRAIT));
+    await privateContext.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', {
+        get: () => ({ open: () => { throw new DOMException('The user denied permission', 'SecurityError'); } }),
+      });
+    });
+    const privatePage = await privateContext.newPage();
+    await privatePage.goto(url);
+    await firstFrame(privatePage);
+    const privateNotice = await privatePage.isVisible('#notice');
+    const privateFrames = await frameCount(privatePage);
+    await privatePage.waitForTimeout(500);
+    const privateState = await state(privatePage);
+    check('refused storage: a message, and the game plays on',
+      privateNotice && privateState.persistentSaves === false && (await frameCount(privatePage)) > privateFrames);
+    await privateContext.close();
+
+    // No WebGL 2: a message instead of a dead canvas.
+    const oldContext = await browser.newContext(phone(PORTRAIT));
+    await oldContext.addInitScript(() => {
+      delete window.WebGL2RenderingContext;
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const oldPage = await oldContext.newPage();
+    await oldPage.goto(url);
+    await oldPage.waitForSelector('#failed:not(.hidden)', { timeout: 10000 }).catch(() => {});
+    const oldText = (await oldPage.textContent('#failed-text').catch(() => '')) || '';
+    check('no WebGL 2: a clear message', (await oldPage.isVisible('#failed')) && /WebGL 2/.test(oldText));
+    await oldContext.close();
+
+    // The code or the data cannot be downloaded: a message, not a loading bar for ever.
+    for (const file of ['index.wasm', 'index.data']) {
+      const cutContext = await browser.newContext(phone(PORTRAIT));
+      await cutContext.route(`**/${file}`, (route) => route.abort('internetdisconnected'));
+      const cutPage = await cutContext.newPage();
+      await cutPage.goto(url);
+      await cutPage.waitForSelector('#failed:not(.hidden)', { timeout: 15000 }).catch(() => {});
+      const cutText = (await cutPage.textContent('#failed-text').catch(() => '')) || '';
+      check(`a failed download of ${file}: a clear message`, (await cutPage.isVisible('#failed')) && /download/.test(cutText),
+        cutText);
+      await cutContext.close();
+    }
+
+    // The game refuses to start (here: a level that does not exist): the reason, not a loading screen.
+    const badContext = await browser.newContext(phone(PORTRAIT));
+    const badPage = await badContext.newPage();
+    await badPage.goto(`${url}?args=--level%20999`);
+    await badPage.waitForSelector('#failed:not(.hidden)', { timeout: 15000 }).catch(() => {});
+    const badText = (await badPage.textContent('#failed-text').catch(() => '')) || '';
+    check('a game that cannot start says why', (await badPage.isVisible('#failed')) && /level 999/.test(badText), badText);
+    await badContext.close();
+
+    const errors = lines.filter((line) => line.startsWith('pageerror'));
+    check('no script errors in the page', errors.length === 0, errors.slice(0, 3).join(' | '));
+    if (failed) console.log(lines.slice(-40).join('\n'));
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(served, { recursive: true, force: true });
+  }
+  console.log(`web: screenshots in ${relative(root, docs)}/; ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  return failed === 0;
+}
+
+const timer = setTimeout(() => {
+  console.log(`web: the test ran past 5 minutes; ${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+}, 300000);
+main()
+  .then((ok) => {
+    clearTimeout(timer);
+    process.exit(ok ? 0 : 1);
+  })
+  .catch((error) => {
+    clearTimeout(timer);
+    console.log(`FAIL ${error.stack || error}`);
+    console.log(`web: ${passed} passed, ${failed + 1} failed`);
+    process.exit(1);
+  });
