@@ -27,7 +27,8 @@ RunLoop::RunLoop(game::GameSession& game, const RunParts& parts, const RunEnd& e
     if (parts_.audio) parts_.audio->afterFrame(scene);
     if (parts_.renderer) {
       parts_.renderer->render(scene, services.screen.width, services.screen.height);
-      if (reachedEnd() && !end_.screenshotPath.empty()) writeScreenshot(*parts_.renderer, end_.screenshotPath);
+      if (reachedEnd() && !end_.screenshotPath.empty())
+        writeScreenshot(*parts_.renderer, end_.screenshotPath);
     }
     parts_.platform.present();
     if (!shown_) {

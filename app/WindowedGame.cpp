@@ -16,7 +16,9 @@ WindowedGame::WindowedGame() = default;
 // The members go in reverse order: the game before the input and the window.
 WindowedGame::~WindowedGame() = default;
 
-RunParts WindowedGame::runParts() { return {*scripted, renderer.get(), audio.get(), pacer.get()}; }
+RunParts WindowedGame::runParts() {
+  return {*scripted, renderer.get(), audio.get(), pacer.get()};
+}
 
 std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const InputScript& script, int* status,
                                                const std::function<void(GameApp&)>& beforeStart) {

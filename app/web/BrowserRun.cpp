@@ -10,6 +10,9 @@
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/StoreEntry.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiTree.h"
 #include "game/level/DataCube.h"
 #include "game/level/MapManager.h"
 #include "game/ui/UIManager.h"
@@ -119,6 +122,18 @@ const char* neonState() {
     state["saved"] = saved;
   }
   state["persistentSaves"] = engine::BrowserPage::savesPersistent();
+  // The controls a player can reach now, by name, at their centres in
+  // canvas pixels: what a test taps.
+  if (app::page && app::page->game && app::page->game->session().scene()) {
+    const engine::Services& services = app::page->game->services();
+    nlohmann::json controls = nlohmann::json::object();
+    if (auto* events = engine::UiEventSystem::find(*app::page->game->session().scene()))
+      for (const engine::Selectable* control : events->navigableControls()) {
+        const engine::UiRect r = engine::uiScreenRect(control->gameObject(), services.screen);
+        controls[control->gameObject().name()] = {r.centerX(), r.centerY()};
+      }
+    state["controls"] = controls;
+  }
   if (game::UIManager::instance) state["screen"] = game::UIManager::instance->screen;
   if (game::MapManager::instance) state["level"] = game::MapManager::getCurrentLevelIndex() + 1;
   state["cubes"] = game::DataCube::numberCollected;

@@ -53,53 +53,51 @@ void UIManager::awake() {
 
 // --- Screens: active flag, alpha, fades ------------------------------------
 
-std::string UIManager::screenName(const engine::CanvasGroup* screen) const {
+std::string UIManager::screenName(const engine::CanvasGroup* group) const {
   const std::pair<engine::CanvasGroup* const*, const char*> names[] = {
       {&gameUI, "game"}, {&skipUI, "skip"}, {&configUI, "config"}, {&pauseUI, "pause"}, {&loadUI, "load"},
       {&endUI, "end"},   {&menuUI, "menu"}, {&creditUI, "credit"}, {&introUI, "intro"}, {&tutoUI, "tuto"}};
   for (const auto& [field, name] : names)
-    if (*field == screen) return name;
-  return screen ? screen->gameObject().name() : "";
+    if (*field == group) return name;
+  return group ? group->gameObject().name() : "";
 }
 
-void UIManager::traceScreen(const engine::CanvasGroup* screen, const char* event) const {
+void UIManager::traceScreen(const engine::CanvasGroup* group, const char* event) const {
   if (engine::Trace* trace = scene().services().trace)
-    trace->write("screen", {{"screen", screenName(screen)}, {"event", event}});
+    trace->write("screen", {{"screen", screenName(group)}, {"event", event}});
 }
 
-void UIManager::setScreenActive(engine::CanvasGroup* screen, bool active) {
-  engine::GameObject* object = objectOf(screen);
+void UIManager::setScreenActive(engine::CanvasGroup* group, bool active) {
+  engine::GameObject* object = objectOf(group);
   if (!object) return;
   const bool was = object->activeSelf();
   object->setActive(active);
-  if (was != active) traceScreen(screen, active ? "shown" : "hidden");
+  if (was != active) traceScreen(group, active ? "shown" : "hidden");
 }
 
-void UIManager::setAlpha(engine::CanvasGroup* screen, float alpha) {
-  if (!screen) return;
-  screen->alpha = alpha;
-  target_[screen] = alpha;
+void UIManager::setAlpha(engine::CanvasGroup* group, float alpha) {
+  if (!group) return;
+  group->alpha = alpha;
+  target_[group] = alpha;
 }
 
-void UIManager::show(engine::CanvasGroup* screen, float seconds, std::function<void()> shown) {
-  if (!screen) return;
-  setScreenActive(screen, true);
-  target_[screen] = 1.0f;
-  auto& fade = scene().tweens().fade(*screen, 1.0f, seconds);
+void UIManager::show(engine::CanvasGroup* group, float seconds, std::function<void()> shown) {
+  if (!group) return;
+  setScreenActive(group, true);
+  target_[group] = 1.0f;
+  auto& fade = scene().tweens().fade(*group, 1.0f, seconds);
   if (shown) fade.onComplete(std::move(shown));
 }
 
-void UIManager::hide(engine::CanvasGroup* screen, float seconds) {
-  if (!screen) return;
-  target_[screen] = 0.0f;
-  scene().tweens().fade(*screen, 0.0f, seconds).onComplete([this, screen] {
-    setScreenActive(screen, false);
-  });
+void UIManager::hide(engine::CanvasGroup* group, float seconds) {
+  if (!group) return;
+  target_[group] = 0.0f;
+  scene().tweens().fade(*group, 0.0f, seconds).onComplete([this, group] { setScreenActive(group, false); });
 }
 
-bool UIManager::isUp(const engine::CanvasGroup* screen) const {
-  if (!screen || !screen->gameObject().activeSelf()) return false;
-  const auto found = target_.find(screen);
+bool UIManager::isUp(const engine::CanvasGroup* group) const {
+  if (!group || !group->gameObject().activeSelf()) return false;
+  const auto found = target_.find(group);
   return found == target_.end() || found->second != 0.0f;
 }
 

@@ -52,9 +52,7 @@ void UIManager::setSteering(float d) {
 // it still fades in would leave the fades of both ways running (nothing
 // cancels them) and could end with no screen up at all.
 void UIManager::back() {
-  const auto shown = [this](const engine::CanvasGroup* screen) {
-    return isUp(screen) && screen->alpha == 1.0f;
-  };
+  const auto shown = [this](const engine::CanvasGroup* group) { return isUp(group) && group->alpha == 1.0f; };
   if (isUp(tutoUI)) {
     if (shown(tutoUI)) closeTuto();
   } else if (isUp(endUI)) {
@@ -82,8 +80,8 @@ bool UIManager::shortcut(const engine::InputEvent& event) {
   const bool skipKey =
       (key && key->key == engine::Key::Tab) || (button && button->button == engine::GamepadButton::North);
   if (!skipKey || !isUp(gameUI)) return false;
-  for (engine::CanvasGroup* screen : screensInOrder())
-    if (screen != gameUI && isUp(screen)) return false;
+  for (engine::CanvasGroup* group : screensInOrder())
+    if (group != gameUI && isUp(group)) return false;
   openSkip();
   return true;
 }
@@ -101,13 +99,13 @@ std::vector<engine::CanvasGroup*> UIManager::screensInOrder() const {
 void UIManager::updateFocus() {
   const std::vector<engine::CanvasGroup*> screens = screensInOrder();
   const engine::CanvasGroup* front = nullptr;
-  for (const engine::CanvasGroup* screen : screens)
-    if (isUp(screen)) front = screen;
+  for (const engine::CanvasGroup* group : screens)
+    if (isUp(group)) front = group;
   const bool pauseWithSettings = front == pauseUI || front == configUI;
-  for (engine::CanvasGroup* screen : screens) {
-    if (!screen) continue;
-    const bool together = pauseWithSettings && (screen == pauseUI || screen == configUI);
-    screen->interactable = screen == front || together;
+  for (engine::CanvasGroup* group : screens) {
+    if (!group) continue;
+    const bool together = pauseWithSettings && (group == pauseUI || group == configUI);
+    group->interactable = group == front || together;
   }
   if (menuButtons) menuButtons->interactable = !isUp(levelPanel());
 }

@@ -154,14 +154,20 @@ async function running(page) {
   return Math.hypot(x1 - x0, z1 - z0) > 0.5;
 }
 
-// From whatever the game opens with (menu, tutorial) into level 1 by taps
-// in the middle of the screen, the way a player starts.
+// From whatever the game opens with into level 1 by taps, the way a player
+// starts: Play on the menu, then (after the intro) Got it on the tutorial.
+// The game tells where its controls are, in canvas pixels.
 async function playIntoLevel1(page, cdp, viewport) {
   let taps = 0;
-  for (; taps < 12; taps++) {
+  for (let tries = 0; tries < 30 && taps < 12; tries++) {
     const s = await state(page);
     if (s && s.level === 1 && (await running(page))) return { ok: true, taps };
-    await tap(cdp, viewport.width / 2, viewport.height * 0.55);
+    const control = s && s.controls && (s.controls.menuPlay || s.controls.tutoClose);
+    if (control) {
+      const scale = viewport.width / s.width;
+      await tap(cdp, control[0] * scale, control[1] * scale);
+      taps++;
+    }
     await page.waitForTimeout(700);
   }
   const s = await state(page);
@@ -310,7 +316,7 @@ async function main() {
 
     // Progress over a reload: the autopilot finishes level 1, which stores
     // its cubes; after a reload the game has them from the browser storage.
-    await page.goto(`${url}?args=--autopilot`);
+    await page.goto(`${url}?args=--level%201%20--autopilot`);
     await firstFrame(page);
     await page.waitForFunction(() => {
       const now = window.neon.state();

@@ -129,10 +129,16 @@ void AudioDevice::setMasterVolume(float volume) {
 
 bool AudioDevice::connected() const {
   if (impl_->probe) return impl_->probe();
+#ifdef ALC_CONNECTED
   if (!alcIsExtensionPresent(impl_->device, "ALC_EXT_disconnect")) return true;
   ALCint connected = ALC_TRUE;
   alcGetIntegerv(impl_->device, ALC_CONNECTED, 1, &connected);
   return connected != ALC_FALSE;
+#else
+  // This OpenAL (the browser's Web Audio one) cannot tell: a device it has
+  // opened stays.
+  return true;
+#endif
 }
 
 bool AudioDevice::reopen(std::string* error) {

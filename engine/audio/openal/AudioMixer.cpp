@@ -430,8 +430,8 @@ struct AudioMixer::Impl {
     if (state != AL_PLAYING) alSourcePlay(voice.al);
   }
 
-  void followVolume(const Scene& scene) {
-    const float volume = scene.services().audioVolume;
+  void followVolume(const Scene& playing) {
+    const float volume = playing.services().audioVolume;
     if (volume == sentVolume) return;
     sentVolume = volume;
     device.setMasterVolume(volume);
