@@ -75,7 +75,6 @@ std::optional<BezierPath> BezierPath::build(const std::vector<glm::vec3>& anchor
     total += path.segmentLength(i);
   }
   path.length_ = path.distances_.back() + (path.closed_ ? path.segmentLength(path.vertexCount() - 1) : 0.0f);
-  path.tree_ = SegmentTree(path.positions_, path.closed_);
   return path;
 }
 
@@ -89,7 +88,8 @@ float BezierPath::segmentLength(std::size_t i) const {
 }
 
 PathPoint BezierPath::closest(glm::vec3 p) const {
-  SegmentTree::Hit hit = tree_.closest(p);
+  if (!tree_) tree_.emplace(positions_, closed_);
+  SegmentTree::Hit hit = tree_->closest(p);
   float along = distances_[hit.segment] + hit.t * segmentLength(hit.segment);
   return {hit.point, std::min(along, length_)};
 }

@@ -83,7 +83,9 @@ class BezierPath {
   std::vector<float> distances_;
   float length_ = 0.0f;
   bool closed_ = false;
-  SegmentTree tree_;
+  // Built at the first closest-point query: a game loads every level's
+  // road but asks where the car is on one of them at a time.
+  mutable std::optional<SegmentTree> tree_;
 };
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #include "engine/ui/Font.h"
 
+// The skyline packer, which stb_truetype uses when it is included first,
+// fills the atlas far more tightly than its fallback of plain rows.
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <fstream>
@@ -22,6 +27,8 @@ constexpr int kOversample = 2;
 // Room around each glyph so that the atlas' smaller mip levels, which small
 // labels sample, do not bleed one glyph into the next.
 constexpr int kPadding = 6;
+constexpr int kMaxAtlasSide = 4096;
+constexpr int kAtlasHeightStep = 64;
 
 constexpr const char* kUiFontFile = "LeagueSpartan-Bold.otf";
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/opentype/league-spartan";
@@ -146,26 +153,59 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
   ranges[1].num_chars = kLatinCount;
   ranges[1].chardata_for_range = packed.data() + kAsciiCount;
 
-  // The smallest square-ish atlas the glyphs fit in.
+  // The glyphs' boxes are measured once and packed, without drawing them,
+  // into ever larger atlases until they fit; only then are they drawn, once.
+  std::vector<stbrp_rect> boxes(kSlotCount);
+  int boxCount = 0;
+  {
+    stbtt_pack_context context;
+    if (!stbtt_PackBegin(&context, nullptr, kMaxAtlasSide, kMaxAtlasSide, 0, kPadding, nullptr))
+      return fail("out of memory baking the glyph atlas");
+    stbtt_PackSetOversampling(&context, kOversample, kOversample);
+    boxCount = stbtt_PackFontRangesGatherRects(&context, &info, ranges.data(),
+                                               static_cast<int>(ranges.size()), boxes.data());
+    stbtt_PackEnd(&context);
+  }
+  std::vector<stbrp_rect> placed;
+  // Places the boxes in `context` (begun at the atlas' size); true when all fit.
+  const auto place = [&](stbtt_pack_context& context) {
+    placed.assign(boxes.begin(), boxes.begin() + boxCount);
+    stbtt_PackFontRangesPackRects(&context, placed.data(), boxCount);
+    return std::all_of(placed.begin(), placed.end(), [](const stbrp_rect& r) { return r.was_packed != 0; });
+  };
+  // The narrowest power-of-two width that takes the glyphs in at most
+  // twice its height, and of that width the lowest height (in steps that
+  // keep the first mip levels whole): the less there is to upload and to
+  // mip, the sooner the first frame.
   bool fitted = false;
-  for (int side = 512; side <= 4096 && !fitted; side *= 2) {
-    for (int height : {side, side * 2}) {
-      font->atlasWidth_ = side;
-      font->atlasHeight_ = height;
-      font->atlas_.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(height), 0);
+  for (int width = 512; width <= kMaxAtlasSide && !fitted; width *= 2) {
+    for (int height = width / 4; height <= width * 2 && !fitted; height += kAtlasHeightStep) {
       stbtt_pack_context context;
-      if (!stbtt_PackBegin(&context, font->atlas_.data(), side, height, 0, kPadding, nullptr))
+      if (!stbtt_PackBegin(&context, nullptr, width, height, 0, kPadding, nullptr))
         return fail("out of memory baking the glyph atlas");
-      stbtt_PackSetOversampling(&context, kOversample, kOversample);
-      fitted = stbtt_PackFontRanges(&context, data.data(), offset, ranges.data(),
-                                    static_cast<int>(ranges.size())) != 0;
+      fitted = place(context);
       stbtt_PackEnd(&context);
-      if (fitted) break;
+      if (fitted) {
+        font->atlasWidth_ = width;
+        font->atlasHeight_ = height;
+      }
     }
   }
   if (!fitted)
-    return fail("its glyphs do not fit a 4096-pixel atlas at " +
+    return fail("its glyphs do not fit a " + std::to_string(kMaxAtlasSide) + "-pixel atlas at " +
                 std::to_string(static_cast<int>(basePixelSize)) + " px");
+  font->atlas_.assign(
+      static_cast<std::size_t>(font->atlasWidth_) * static_cast<std::size_t>(font->atlasHeight_), 0);
+  stbtt_pack_context context;
+  if (!stbtt_PackBegin(&context, font->atlas_.data(), font->atlasWidth_, font->atlasHeight_, 0, kPadding,
+                       nullptr))
+    return fail("out of memory baking the glyph atlas");
+  stbtt_PackSetOversampling(&context, kOversample, kOversample);
+  const bool drawn =
+      place(context) && stbtt_PackFontRangesRenderIntoRects(&context, &info, ranges.data(),
+                                                            static_cast<int>(ranges.size()), placed.data());
+  stbtt_PackEnd(&context);
+  if (!drawn) return fail("out of memory baking the glyph atlas");
 
   font->glyphs_.resize(kSlotCount);
   std::array<int, kSlotCount> glyphIndex{};

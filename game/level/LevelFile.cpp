@@ -139,7 +139,7 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
     // too long to flatten) is refused here, with the file's name.
     if (r.ok()) {
       std::string problem;
-      const auto path = engine::BezierPath::build(level.roadPoints, engine::PathSettings{}, &problem);
+      auto path = engine::BezierPath::build(level.roadPoints, engine::PathSettings{}, &problem);
       if (!path) {
         r.fail("\"road.points\" make no road: " + problem);
       } else if (path->length() > kMaxRoadLength) {
@@ -147,6 +147,8 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
         msg << "\"road.points\" make a road " << path->length() << " units long, more than the "
             << kMaxRoadLength << " a level may have";
         r.fail(msg.str());
+      } else {
+        level.roadPath = std::make_shared<const engine::BezierPath>(std::move(*path));
       }
     }
   }

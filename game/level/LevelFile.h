@@ -18,10 +18,13 @@
 //     "looks": [{ "ground": "ground-neon", "sky": "sky-dusk", "ambient": [r, g, b, a] }, ...] }
 #pragma once
 
+#include "engine/path/BezierPath.h"
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +34,10 @@ namespace game {
 struct LevelData {
   std::string name;
   std::vector<glm::vec3> roadPoints;
+  // The road the loader built from `roadPoints` to check them, kept so the
+  // scene does not build it again; empty for a level made in code. Whoever
+  // uses it checks that it was built from the `roadPoints` in hand.
+  std::shared_ptr<const engine::BezierPath> roadPath;
   float roadWidth = 6.0f;
   float minSpeed = 15.0f;
   float maxSpeed = 20.0f;

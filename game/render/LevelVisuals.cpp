@@ -59,6 +59,10 @@ float heightOverRoad(engine::GameObject& object, const engine::PathComponent* ro
 // camera never sees from above and would only cost vertex work.
 engine::MeshData withoutUnderside(const engine::MeshData& road) {
   engine::MeshData drawn;
+  drawn.positions.reserve(road.positions.size());
+  drawn.normals.reserve(road.positions.size());
+  drawn.uvs.reserve(road.positions.size());
+  drawn.indices.reserve(road.indices.size());
   std::vector<uint32_t> remap(road.positions.size(), UINT32_MAX);
   for (std::size_t i = 0; i + 2 < road.indices.size(); i += 3) {
     const glm::vec3 n =

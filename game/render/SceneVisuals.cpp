@@ -4,6 +4,7 @@
 #include "engine/path/scene/RoadComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/level/Level.h"
 #include "game/render/CarVisuals.h"
 #include "game/render/LevelVisuals.h"
 #include "game/render/WorldVisuals.h"
@@ -12,6 +13,7 @@
 #include <glm/common.hpp>
 
 #include <limits>
+#include <utility>
 
 namespace game {
 namespace {
@@ -33,13 +35,33 @@ WorldBounds roadBounds(const std::vector<LevelParts>& levels) {
   return bounds;
 }
 
+void dressLevel(engine::Scene& scene, const LevelParts& level) {
+  if (level.road) addRoadVisuals(*level.road);
+  for (engine::GameObject* cube : level.cubes) addDataCubeVisuals(scene, *cube, level.roadPath);
+  if (level.gate) addGateVisuals(scene, *level.gate);
+}
+
+// Dresses a level that is not on show when the scene opens at its first
+// showing (its first wake): the meshes of forty roads and the glows of
+// their cubes would otherwise all be made before the first frame.
+class DressWhenShown : public engine::Component {
+ public:
+  explicit DressWhenShown(LevelParts level) : level_(std::move(level)) {}
+  void awake() override { dressLevel(scene(), level_); }
+
+ private:
+  LevelParts level_;
+};
+
 }  // namespace
 
 void addSceneVisuals(engine::Scene& scene, const MainSceneParts& parts) {
   for (const LevelParts& level : parts.levels) {
-    if (level.road) addRoadVisuals(*level.road);
-    for (engine::GameObject* cube : level.cubes) addDataCubeVisuals(scene, *cube, level.roadPath);
-    if (level.gate) addGateVisuals(scene, *level.gate);
+    engine::GameObject* levelObject = level.level ? &level.level->gameObject() : nullptr;
+    if (levelObject && !levelObject->activeInHierarchy())
+      levelObject->addComponent<DressWhenShown>(level);
+    else
+      dressLevel(scene, level);
   }
   if (parts.car.car) addCarVisuals(scene, parts.car);
   if (parts.stargate) addStargateVisuals(scene, *parts.stargate);

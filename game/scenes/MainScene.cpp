@@ -59,17 +59,24 @@ glm::quat yawRotation(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
 }
 
-void addRoad(Scene& scene, GameObject& levelObject, const LevelData& data, LevelParts& parts) {
+// The loader's path when it was built from these very points (a level file
+// as loaded); otherwise the road is built here.
+std::shared_ptr<const engine::BezierPath> roadPathFor(const LevelData& data) {
+  if (data.roadPath && data.roadPath->anchors() == data.roadPoints) return data.roadPath;
   std::string error;
-  engine::PathSettings pathSettings;
-  auto path = engine::BezierPath::build(data.roadPoints, pathSettings, &error);
+  auto path = engine::BezierPath::build(data.roadPoints, engine::PathSettings{}, &error);
   if (!path) {
     // The loader checked the points; a path that still fails is reported and
     // the level is left without a road rather than crashing the game.
     engine::Log::error("Level '" + data.name + "': " + error);
-    return;
+    return nullptr;
   }
-  auto shared = std::make_shared<const engine::BezierPath>(std::move(*path));
+  return std::make_shared<const engine::BezierPath>(std::move(*path));
+}
+
+void addRoad(Scene& scene, GameObject& levelObject, const LevelData& data, LevelParts& parts) {
+  auto shared = roadPathFor(data);
+  if (!shared) return;
   engine::RoadMeshSettings meshSettings;
   meshSettings.roadWidth = data.roadWidth;
   meshSettings.textureTiling = 10.0f;

@@ -1,10 +1,12 @@
 #include "engine/render/gl/GlUiPass.h"
 
+#include "engine/render/MipChain.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine::gl {
 namespace {
@@ -61,8 +63,13 @@ GLuint GlUiPass::atlasTexture(const Font& font) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
                font.atlas().data());
   // Labels far smaller than the baked size read the smaller mip levels
-  // instead of skipping texels and shimmering.
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // instead of skipping texels and shimmering. Made here rather than by
+  // glGenerateMipmap, which a software driver takes tens of milliseconds
+  // over, all of them before the first frame.
+  const std::vector<MipLevel> mips = makeMipChain(font.atlas().data(), font.atlasWidth(), font.atlasHeight());
+  for (std::size_t i = 0; i < mips.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, mips[i].width, mips[i].height, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, mips[i].texels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -35,6 +35,8 @@ TEST(LevelFile, ReadsEveryField) {
   ASSERT_TRUE(level) << error;
   EXPECT_EQ(level->name, "Level 1");
   EXPECT_EQ(level->roadPoints.size(), 3u);
+  ASSERT_NE(level->roadPath, nullptr) << "the road checked while loading is kept for the scene";
+  EXPECT_EQ(level->roadPath->anchors(), level->roadPoints);
   EXPECT_EQ(level->roadWidth, 6.0f);
   EXPECT_EQ(level->maxSpeedHard, 24.0f);
   EXPECT_EQ(level->spawnPosition, glm::vec3(0, 0.3f, 4));

@@ -60,14 +60,16 @@ class GameLook : public ::testing::Test {
 TEST_F(GameLook, EveryPartTheGameBuildsIsDrawnOnTheObjectTheGameDrives) {
   const auto roads = named("Road");
   ASSERT_EQ(roads.size(), 2u);
-  for (GameObject* road : roads) {
-    ASSERT_NE(road->getComponent<MeshRenderer>(), nullptr);
-    EXPECT_EQ(road->getComponent<MeshRenderer>()->material.shader, "road");
-  }
+  ASSERT_NE(roads[0]->getComponent<MeshRenderer>(), nullptr);
+  EXPECT_EQ(roads[0]->getComponent<MeshRenderer>()->material.shader, "road");
+  EXPECT_EQ(roads[1]->getComponent<MeshRenderer>(), nullptr) << "the level not on show is dressed when shown";
   const auto cubes = named("Cube");
   ASSERT_EQ(cubes.size(), 3u);  // the second level has none
   for (GameObject* cube : cubes) EXPECT_NE(cube->getComponent<MeshRenderer>(), nullptr);
-  for (GameObject* gate : named("Gate")) EXPECT_NE(gate->getComponent<MeshRenderer>(), nullptr);
+  const auto gates = named("Gate");
+  ASSERT_EQ(gates.size(), 2u);
+  EXPECT_NE(gates[0]->getComponent<MeshRenderer>(), nullptr);
+  EXPECT_EQ(gates[1]->getComponent<MeshRenderer>(), nullptr);
   for (int i = 0; i < 4; ++i) {
     const auto wheel = named("Wheel " + std::to_string(i));
     ASSERT_EQ(wheel.size(), 1u);
@@ -83,8 +85,23 @@ TEST_F(GameLook, EveryPartTheGameBuildsIsDrawnOnTheObjectTheGameDrives) {
     return r->material.background;
   })) << "a sky";
   EXPECT_TRUE(isDrawn(*roads[0]));
-  EXPECT_FALSE(isDrawn(*roads[1])) << "the level not on show is not drawn";
   EXPECT_TRUE(named("Moonlight").empty()) << "the scene has its own sun";
+}
+
+TEST_F(GameLook, ALevelNotOnShowIsDressedOnceWhenItIsFirstShown) {
+  GameObject* road = named("Road").at(1);
+  EXPECT_EQ(named("Gate Surface").size(), 1u);
+  GameObject& second = world.level(1).gameObject();
+  world.level(0).gameObject().setActive(false);
+  second.setActive(true);
+  ASSERT_NE(road->getComponent<MeshRenderer>(), nullptr);
+  EXPECT_EQ(road->getComponent<MeshRenderer>()->material.shader, "road");
+  EXPECT_TRUE(isDrawn(*road));
+  EXPECT_TRUE(isDrawn(world.level(1).portal->child(0).gameObject())) << "its gate";
+  EXPECT_EQ(named("Gate Surface").size(), 2u);
+  second.setActive(false);
+  second.setActive(true);
+  EXPECT_EQ(named("Gate Surface").size(), 2u) << "shown again, not dressed again";
 }
 
 TEST_F(GameLook, ACollectedCubeAndAShatteredGateDisappear) {

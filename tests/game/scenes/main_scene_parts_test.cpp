@@ -1,6 +1,7 @@
 // What buildMainScene hands back is what the game itself drives: the same
 // levels, cubes, gates, car pieces and cameras the components were given.
 #include "engine/effects/VirtualCamera.h"
+#include "engine/path/BezierPath.h"
 #include "engine/path/scene/RoadComponents.h"
 #include "game/level/DataCube.h"
 #include "game/level/Level.h"
@@ -61,6 +62,25 @@ TEST(MainSceneParts, EveryPartIsTheOneTheGameDrives) {
   EXPECT_EQ(&parts.stargate->transform(), map.stargate);
   EXPECT_EQ(parts.sun, map.sun);
   EXPECT_EQ(parts.terrain, map.terrain);
+}
+
+TEST(MainSceneParts, TheRoadIsTheLoadersPathWhenItWasBuiltFromTheLevelsPoints) {
+  game::LevelData loaded = testing_support::straightLevel("Level 1");
+  loaded.roadPath = std::make_shared<const engine::BezierPath>(*engine::BezierPath::build(loaded.roadPoints));
+  // A level whose points changed after its path was built gets a road of
+  // its own points, not the stale path.
+  game::LevelData moved = loaded;
+  moved.name = "Level 2";
+  for (auto& point : moved.roadPoints) point.x += 30.0f;
+  GameWorld world({loaded, moved});
+  world.load();
+  const game::MainSceneParts& parts = world.session().parts();
+  ASSERT_EQ(parts.levels.size(), 2u);
+  ASSERT_NE(parts.levels[0].roadPath, nullptr);
+  ASSERT_NE(parts.levels[1].roadPath, nullptr);
+  EXPECT_EQ(&parts.levels[0].roadPath->path(), loaded.roadPath.get());
+  EXPECT_NE(&parts.levels[1].roadPath->path(), loaded.roadPath.get());
+  EXPECT_EQ(parts.levels[1].roadPath->path().anchors(), moved.roadPoints);
 }
 
 }  // namespace
