@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace app {
 namespace {
@@ -25,6 +26,38 @@ std::optional<double> parseNumber(const std::string& text) {
   return value;
 }
 
+// What an option that takes a value says when it has none.
+struct ValueOption {
+  const char* name;
+  const char* missing;
+};
+
+const ValueOption kValueOptions[] = {
+    {"--level", "--level needs a level number"},
+    {"--seconds", "--seconds needs a number of seconds"},
+    {"--data-dir", "--data-dir needs a folder"},
+    {"--trace", "--trace needs a file"},
+    {"--assets", "--assets needs a folder"},
+    {"--screenshot", "--screenshot needs a file"},
+    {"--input", "--input needs a file of scripted input"},
+    {"--size", "--size needs WIDTHxHEIGHT"},
+};
+
+const char* const kFlags[] = {"--headless",        "--hard", "--print-store", "--autopilot",
+                              "--validate-levels", "--help"};
+
+const ValueOption* findValueOption(const std::string& name) {
+  for (const auto& option : kValueOptions)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+bool isFlag(const std::string& name) {
+  for (const char* flag : kFlags)
+    if (name == flag) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -41,47 +74,60 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     result.error = std::move(message);
     return result;
   };
+  // A second --level (say) is a typo or a script gone wrong; taking the
+  // last one silently would play something nobody asked for.
+  std::set<std::string> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
-      out = args[++i];
-      return true;
-    };
+    std::string name = args[i] == "-h" ? "--help" : args[i];
+    if (name.rfind("--", 0) != 0) return fail("unexpected argument '" + name + "' (try --help)");
+    // --level=3 reads as --level 3.
+    std::optional<std::string> attached;
+    if (const auto equals = name.find('='); equals != std::string::npos) {
+      attached = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    const ValueOption* valueOption = findValueOption(name);
+    if (!valueOption && !isFlag(name)) return fail("unknown option '" + name + "' (try --help)");
+    if (!seen.insert(name).second) return fail(name + " is given twice");
+    if (!valueOption) {
+      if (attached) return fail(name + " takes no value, got '" + *attached + "'");
+      if (name == "--headless") o.headless = true;
+      if (name == "--hard") o.hard = true;
+      if (name == "--print-store") o.printStore = true;
+      if (name == "--autopilot") o.autopilot = true;
+      if (name == "--validate-levels") o.validateLevels = true;
+      if (name == "--help") o.help = true;
+      continue;
+    }
     std::string text;
-    if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--hard") {
-      o.hard = true;
-    } else if (arg == "--print-store") {
-      o.printStore = true;
-    } else if (arg == "--autopilot") {
-      o.autopilot = true;
-    } else if (arg == "--validate-levels") {
-      o.validateLevels = true;
-    } else if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--level") {
-      if (!value(text)) return fail("--level needs a level number");
+    if (attached) {
+      text = *attached;
+    } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+      text = args[++i];
+    }
+    if (text.empty()) return fail(valueOption->missing);
+
+    if (name == "--level") {
+      // Whether the level exists is known once the level list is read.
       const auto n = parseInt(text);
-      if (!n || *n < 1 || *n > 10000)
-        return fail("--level must be a whole number from 1, got '" + text + "'");
+      if (!n || *n < -1000000 || *n > 1000000)
+        return fail("--level must be a level number, got '" + text + "'");
       o.level = static_cast<int>(*n);
-    } else if (arg == "--seconds") {
-      if (!value(text)) return fail("--seconds needs a number of seconds");
+    } else if (name == "--seconds") {
       const auto s = parseNumber(text);
       if (!s || *s <= 0 || *s > 1.0e6) return fail("--seconds must be a positive number, got '" + text + "'");
       o.seconds = *s;
-    } else if (arg == "--data-dir") {
-      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
-    } else if (arg == "--trace") {
-      if (!value(o.tracePath) || o.tracePath.empty()) return fail("--trace needs a file");
-    } else if (arg == "--screenshot") {
-      if (!value(o.screenshotPath) || o.screenshotPath.empty()) return fail("--screenshot needs a file");
-    } else if (arg == "--input") {
-      if (!value(o.inputPath) || o.inputPath.empty()) return fail("--input needs a file of scripted input");
-    } else if (arg == "--size") {
-      if (!value(text)) return fail("--size needs WIDTHxHEIGHT");
+    } else if (name == "--data-dir") {
+      o.dataDir = text;
+    } else if (name == "--trace") {
+      o.tracePath = text;
+    } else if (name == "--screenshot") {
+      o.screenshotPath = text;
+    } else if (name == "--input") {
+      o.inputPath = text;
+    } else if (name == "--assets") {
+      o.assetsDir = text;
+    } else if (name == "--size") {
       const auto x = text.find('x');
       const auto w = x == std::string::npos ? std::nullopt : parseInt(text.substr(0, x));
       const auto h = x == std::string::npos ? std::nullopt : parseInt(text.substr(x + 1));
@@ -89,10 +135,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return fail("--size must be WIDTHxHEIGHT between 64 and 8192, got '" + text + "'");
       o.width = static_cast<int>(*w);
       o.height = static_cast<int>(*h);
-    } else if (arg == "--assets") {
-      if (!value(o.assetsDir) || o.assetsDir.empty()) return fail("--assets needs a folder");
-    } else {
-      return fail("unknown option '" + arg + "' (try --help)");
     }
   }
   if (!o.screenshotPath.empty() && (o.headless || !o.seconds))

@@ -1,5 +1,6 @@
-// The command line of neonroad. Unknown options and bad values are one-line
-// errors (the caller exits with status 2).
+// The command line of neonroad: `--name value` or `--name=value`, each
+// option at most once. Unknown options and bad values are one-line errors
+// (the caller exits with status 2).
 #pragma once
 
 #include <optional>
@@ -10,7 +11,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::optional<int> level;  // 1-based, direct play of that level
+  std::optional<int> level;  // 1-based, direct play of that level; not yet checked against the level list
   bool hard = false;
   std::optional<double> seconds;  // game time, then quit
   std::string dataDir;            // empty: the platform's per-user data folder

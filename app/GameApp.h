@@ -33,7 +33,12 @@ class GameApp {
     platform_ = &platform;
     input_ = &input;
   }
-  // Returns 0, or the exit status after writing one error line.
+  // Checks what the command line names and opens what the run needs (the
+  // trace, the data folder and its store, the level list), before any
+  // window opens. Returns 0, or the exit status after one error line: 2
+  // for a bad value on the command line, 1 for anything else that fails.
+  int open();
+  // open() unless done already, then the game session; returns as open().
   int start();
   void frame(float deltaSeconds = kHeadlessFrame);
   // Frames of 1/60 s until `seconds` of game time have passed.
@@ -56,11 +61,18 @@ class GameApp {
   std::unique_ptr<game::GameSession> session_;
   std::filesystem::path dataDir_;
   int traceSink_ = 0;
+  bool opened_ = false;
+  game::SessionConfig config_;
 };
 
 // The assets folder: --assets, else $NEON_ASSETS, else "assets" next to the
 // executable.
 std::filesystem::path findAssetsFolder(const Options& options);
+// Whether the player named the assets folder (--assets or $NEON_ASSETS): a
+// wrong one is then a bad value (exit 2), a missing default a broken install.
+bool assetsFolderGiven(const Options& options);
+// Empty, or one line saying why `assets` is not the game's assets folder.
+std::string assetsFolderProblem(const std::filesystem::path& assets);
 
 // What `neonroad` does with its command line; returns the exit status.
 int runMain(const std::vector<std::string>& args, const std::filesystem::path& executable);

@@ -10,16 +10,18 @@
 namespace app {
 namespace {
 
-void writeScreenshot(const engine::GlRenderer& renderer, const std::string& path) {
-  if (const std::string failed = renderer.screenshot(path); !failed.empty())
+bool writeScreenshot(const engine::GlRenderer& renderer, const std::string& path) {
+  if (const std::string failed = renderer.screenshot(path); !failed.empty()) {
     engine::Log::error(failed);
-  else
-    engine::Log::info("Screenshot written to " + path);
+    return false;
+  }
+  engine::Log::info("Screenshot written to " + path);
+  return true;
 }
 
 }  // namespace
 
-void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) {
+int runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) {
   engine::Services& services = game.services();
   engine::Engine& engine = game.engine();
   services.screen = parts.platform.screen();
@@ -28,11 +30,14 @@ void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) 
   const auto reachedEnd = [&] { return end.seconds && services.time.time + 1e-6 >= *end.seconds; };
 
   bool shown = false;
+  int status = 0;
   engine.afterFrame = [&](engine::Scene& scene) {
     if (parts.audio) parts.audio->update(scene);
     if (parts.renderer) {
       parts.renderer->render(scene, services.screen.width, services.screen.height);
-      if (reachedEnd() && !end.screenshotPath.empty()) writeScreenshot(*parts.renderer, end.screenshotPath);
+      if (reachedEnd() && !end.screenshotPath.empty() &&
+          !writeScreenshot(*parts.renderer, end.screenshotPath))
+        status = 1;
     }
     parts.platform.present();
     if (!shown) {
@@ -50,6 +55,7 @@ void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) 
     delta = parts.pacer ? parts.pacer->endFrame() : game::kSessionFrame;
   }
   engine.afterFrame = nullptr;
+  return status;
 }
 
 }  // namespace app

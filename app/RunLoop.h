@@ -43,6 +43,8 @@ struct RunEnd {
 
 // Runs frames of a started game until `end` or the platform's quit. The
 // engine's after-frame hook is the loop's while it runs and cleared after.
-void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end = {});
+// Returns the run's exit status: 0, or 1 after one error line when the
+// screenshot could not be written.
+int runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end = {});
 
 }  // namespace app
