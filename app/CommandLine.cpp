@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -26,45 +27,80 @@ std::optional<double> parseNumber(const std::string& text) {
   return value;
 }
 
-// What an option that takes a value says when it has none.
-struct ValueOption {
+// Every option, in the order --help lists them. `value` names what an
+// option takes (null for a flag) and `needs` says it when it is missing.
+struct OptionInfo {
   const char* name;
-  const char* missing;
+  const char* value;
+  const char* needs;
+  const char* help;
 };
 
-const ValueOption kValueOptions[] = {
-    {"--level", "--level needs a level number"},
-    {"--seconds", "--seconds needs a number of seconds"},
-    {"--data-dir", "--data-dir needs a folder"},
-    {"--trace", "--trace needs a file"},
-    {"--assets", "--assets needs a folder"},
-    {"--screenshot", "--screenshot needs a file"},
-    {"--input", "--input needs a file of scripted input"},
-    {"--size", "--size needs WIDTHxHEIGHT"},
+const OptionInfo kOptions[] = {
+    {"--headless", nullptr, nullptr, "no window and no sound; fixed 1/60 s frames as fast as the CPU allows"},
+    {"--level", "N", "a level number", "play level N (from 1) at once instead of opening in the menu"},
+    {"--hard", nullptr, nullptr, "hard mode (levels may have a higher top speed)"},
+    {"--seconds", "S", "a number of seconds", "quit after S seconds of game time"},
+    {"--autopilot", nullptr, nullptr, "the car drives itself"},
+    {"--data-dir", "DIR", "a folder", "where saves and the game's other files go (see Saves below)"},
+    {"--assets", "DIR", "a folder",
+     "the game's assets (default: $NEON_ASSETS, else assets next to the program)"},
+    {"--size", "WxH", "WIDTHxHEIGHT", "window size (default 1280x720; made smaller to fit the display)"},
+    {"--screenshot", "FILE", "a file", "in a window with --seconds: write the last frame as a PNG"},
+    {"--trace", "FILE", "a file",
+     "write what happens as JSON lines (log, store writes, progression, screens)"},
+    {"--input", "FILE", "a file of scripted input",
+     "play the timed input in FILE (JSON lines, see the README)"},
+    {"--print-store", nullptr, nullptr, "print every saved key and value, then quit"},
+    {"--validate-levels", nullptr, nullptr, "drive every level headless with the autopilot and report each"},
+    {"--help", nullptr, nullptr, "this text (also -h)"},
+    {"--version", nullptr, nullptr, "the game's version"},
 };
 
-const char* const kFlags[] = {"--headless",        "--hard", "--print-store", "--autopilot",
-                              "--validate-levels", "--help"};
-
-const ValueOption* findValueOption(const std::string& name) {
-  for (const auto& option : kValueOptions)
+const OptionInfo* findOption(const std::string& name) {
+  for (const auto& option : kOptions)
     if (name == option.name) return &option;
   return nullptr;
 }
 
-bool isFlag(const std::string& name) {
-  for (const char* flag : kFlags)
-    if (name == flag) return true;
-  return false;
-}
-
 }  // namespace
 
-std::string usage() {
-  return "usage: neonroad [--headless] [--level N] [--hard] [--seconds S] [--data-dir DIR]\n"
-         "                [--trace FILE] [--assets DIR] [--autopilot] [--print-store]\n"
-         "                [--size WxH] [--screenshot FILE] [--input FILE]\n"
-         "       neonroad --validate-levels [--hard] [--assets DIR]";
+const char* gameVersion() {
+  return NEON_VERSION;
+}
+
+std::string helpText(const std::string& defaultDataFolder) {
+  std::string text =
+      "Neon Road, an arcade racer.\n"
+      "usage: neonroad [options]\n"
+      "\n"
+      "Options (--name value or --name=value, each at most once):\n";
+  for (const auto& option : kOptions) {
+    std::string head =
+        std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    head.resize(std::max<std::size_t>(head.size() + 1, 24), ' ');
+    text += head + option.help + "\n";
+  }
+  text +=
+      "\n"
+      "Controls:\n"
+      "  steer        A and D or the Left and Right arrows; a gamepad's left stick or d-pad;\n"
+      "               hold the mouse button or a finger on the left or right half of the screen\n"
+      "  menus        arrows or d-pad to move, Enter, Space or pad A to choose; or click or tap\n"
+      "  back, pause  Escape, pad B or Start\n"
+      "  skip level   Tab or pad Y while driving offers to skip the level\n"
+      "  fullscreen   F11\n"
+      "\n"
+      "Saves: store.db (progress and settings) and progression.jsonl in the data folder,\n"
+      "  " +
+      defaultDataFolder +
+      " unless --data-dir says otherwise\n"
+      "  ($XDG_DATA_HOME/neonroad, else ~/.local/share/neonroad).\n"
+      "\n"
+      "Exit status: 0 success; 1 a failure while running (no display, a game file that cannot be\n"
+      "  read, a screenshot that cannot be written, a level that fails --validate-levels);\n"
+      "  2 a bad value on the command line. Either failure prints one line saying what went wrong.\n";
+  return text;
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -86,10 +122,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       attached = name.substr(equals + 1);
       name.resize(equals);
     }
-    const ValueOption* valueOption = findValueOption(name);
-    if (!valueOption && !isFlag(name)) return fail("unknown option '" + name + "' (try --help)");
+    const OptionInfo* option = findOption(name);
+    if (!option) return fail("unknown option '" + name + "' (try --help)");
     if (!seen.insert(name).second) return fail(name + " is given twice");
-    if (!valueOption) {
+    if (!option->value) {
       if (attached) return fail(name + " takes no value, got '" + *attached + "'");
       if (name == "--headless") o.headless = true;
       if (name == "--hard") o.hard = true;
@@ -97,6 +133,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (name == "--autopilot") o.autopilot = true;
       if (name == "--validate-levels") o.validateLevels = true;
       if (name == "--help") o.help = true;
+      if (name == "--version") o.version = true;
       continue;
     }
     std::string text;
@@ -105,7 +142,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
       text = args[++i];
     }
-    if (text.empty()) return fail(valueOption->missing);
+    if (text.empty()) return fail(name + " needs " + option->needs);
 
     if (name == "--level") {
       // Whether the level exists is known once the level list is read.

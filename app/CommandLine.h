@@ -25,6 +25,7 @@ struct Options {
   int height = 720;
   bool validateLevels = false;
   bool help = false;
+  bool version = false;
 };
 
 struct ParseResult {
@@ -33,6 +34,10 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
-std::string usage();
+// What --help prints: every option, the controls, where saves live (by
+// default `defaultDataFolder`) and the exit statuses.
+std::string helpText(const std::string& defaultDataFolder);
+// The game's version, "0.1.0" (the project's version in CMakeLists.txt).
+const char* gameVersion();
 
 }  // namespace app

@@ -185,7 +185,11 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
   }
   const Options& options = parsed.options;
   if (options.help) {
-    std::cout << usage() << '\n';
+    std::cout << helpText(engine::defaultDataFolder("neonroad").string());
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "neonroad " << gameVersion() << '\n';
     return 0;
   }
 
