@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const auto levels = fuzz::scratchFolder() / "levels";
   std::filesystem::create_directories(levels);
   for (const char* name : {"level01.json", "level02.json", "level03.json"})
-    std::filesystem::copy_file(std::filesystem::path(NEON_SOURCE_DIR) / "tests/data/handmade" / name, levels / name,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(NEON_SOURCE_DIR) / "tests/data/handmade" / name,
+                               levels / name, std::filesystem::copy_options::overwrite_existing);
   return 0;
 }
 

@@ -24,7 +24,8 @@ engine::FontCache& fonts() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   engine::UiLayoutContext context;
-  context.defaultFont = fonts().get(engine::defaultUiFontPath(std::filesystem::path(NEON_SOURCE_DIR) / "assets"));
+  context.defaultFont =
+      fonts().get(engine::defaultUiFontPath(std::filesystem::path(NEON_SOURCE_DIR) / "assets"));
   context.fonts["title"] = context.defaultFont;
   engine::Services services;
   services.screen = {1280, 720};
