@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace app {
 namespace {
@@ -25,13 +27,80 @@ std::optional<double> parseNumber(const std::string& text) {
   return value;
 }
 
+// Every option, in the order --help lists them. `value` names what an
+// option takes (null for a flag) and `needs` says it when it is missing.
+struct OptionInfo {
+  const char* name;
+  const char* value;
+  const char* needs;
+  const char* help;
+};
+
+const OptionInfo kOptions[] = {
+    {"--headless", nullptr, nullptr, "no window and no sound; fixed 1/60 s frames as fast as the CPU allows"},
+    {"--level", "N", "a level number", "play level N (from 1) at once instead of opening in the menu"},
+    {"--hard", nullptr, nullptr, "hard mode (levels may have a higher top speed)"},
+    {"--seconds", "S", "a number of seconds", "quit after S seconds of game time"},
+    {"--autopilot", nullptr, nullptr, "the car drives itself"},
+    {"--data-dir", "DIR", "a folder", "where saves and the game's other files go (see Saves below)"},
+    {"--assets", "DIR", "a folder",
+     "the game's assets (default: $NEON_ASSETS, else assets next to the program)"},
+    {"--size", "WxH", "WIDTHxHEIGHT", "window size (default 1280x720; made smaller to fit the display)"},
+    {"--screenshot", "FILE", "a file", "in a window with --seconds: write the last frame as a PNG"},
+    {"--trace", "FILE", "a file",
+     "write what happens as JSON lines (log, store writes, progression, screens)"},
+    {"--input", "FILE", "a file of scripted input",
+     "play the timed input in FILE (JSON lines, see the README)"},
+    {"--print-store", nullptr, nullptr, "print every saved key and value, then quit"},
+    {"--validate-levels", nullptr, nullptr, "drive every level headless with the autopilot and report each"},
+    {"--help", nullptr, nullptr, "this text (also -h)"},
+    {"--version", nullptr, nullptr, "the game's version"},
+};
+
+const OptionInfo* findOption(const std::string& name) {
+  for (const auto& option : kOptions)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
 }  // namespace
 
-std::string usage() {
-  return "usage: neonroad [--headless] [--level N] [--hard] [--seconds S] [--data-dir DIR]\n"
-         "                [--trace FILE] [--assets DIR] [--autopilot] [--print-store]\n"
-         "                [--size WxH] [--screenshot FILE] [--input FILE]\n"
-         "       neonroad --validate-levels [--hard] [--assets DIR]";
+const char* gameVersion() {
+  return NEON_VERSION;
+}
+
+std::string helpText(const std::string& defaultDataFolder) {
+  std::string text =
+      "Neon Road, an arcade racer.\n"
+      "usage: neonroad [options]\n"
+      "\n"
+      "Options (--name value or --name=value, each at most once):\n";
+  for (const auto& option : kOptions) {
+    std::string head =
+        std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    head.resize(std::max<std::size_t>(head.size() + 1, 24), ' ');
+    text += head + option.help + "\n";
+  }
+  text +=
+      "\n"
+      "Controls:\n"
+      "  steer        A and D or the Left and Right arrows; a gamepad's left stick or d-pad;\n"
+      "               hold the mouse button or a finger on the left or right half of the screen\n"
+      "  menus        arrows or d-pad to move, Enter, Space or pad A to choose; or click or tap\n"
+      "  back, pause  Escape, pad B or Start\n"
+      "  skip level   Tab or pad Y while driving offers to skip the level\n"
+      "  fullscreen   F11\n"
+      "\n"
+      "Saves: store.db (progress and settings) and progression.jsonl in the data folder,\n"
+      "  " +
+      defaultDataFolder +
+      " unless --data-dir says otherwise\n"
+      "  ($XDG_DATA_HOME/neonroad, else ~/.local/share/neonroad).\n"
+      "\n"
+      "Exit status: 0 success; 1 a failure while running (no display, a game file that cannot be\n"
+      "  read, a screenshot that cannot be written, a level that fails --validate-levels);\n"
+      "  2 a bad value on the command line. Either failure prints one line saying what went wrong.\n";
+  return text;
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -41,47 +110,61 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     result.error = std::move(message);
     return result;
   };
+  // A second --level (say) is a typo or a script gone wrong; taking the
+  // last one silently would play something nobody asked for.
+  std::set<std::string> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
-      out = args[++i];
-      return true;
-    };
+    std::string name = args[i] == "-h" ? "--help" : args[i];
+    if (name.rfind("--", 0) != 0) return fail("unexpected argument '" + name + "' (try --help)");
+    // --level=3 reads as --level 3.
+    std::optional<std::string> attached;
+    if (const auto equals = name.find('='); equals != std::string::npos) {
+      attached = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    const OptionInfo* option = findOption(name);
+    if (!option) return fail("unknown option '" + name + "' (try --help)");
+    if (!seen.insert(name).second) return fail(name + " is given twice");
+    if (!option->value) {
+      if (attached) return fail(name + " takes no value, got '" + *attached + "'");
+      if (name == "--headless") o.headless = true;
+      if (name == "--hard") o.hard = true;
+      if (name == "--print-store") o.printStore = true;
+      if (name == "--autopilot") o.autopilot = true;
+      if (name == "--validate-levels") o.validateLevels = true;
+      if (name == "--help") o.help = true;
+      if (name == "--version") o.version = true;
+      continue;
+    }
     std::string text;
-    if (arg == "--headless") {
-      o.headless = true;
-    } else if (arg == "--hard") {
-      o.hard = true;
-    } else if (arg == "--print-store") {
-      o.printStore = true;
-    } else if (arg == "--autopilot") {
-      o.autopilot = true;
-    } else if (arg == "--validate-levels") {
-      o.validateLevels = true;
-    } else if (arg == "--help" || arg == "-h") {
-      o.help = true;
-    } else if (arg == "--level") {
-      if (!value(text)) return fail("--level needs a level number");
+    if (attached) {
+      text = *attached;
+    } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+      text = args[++i];
+    }
+    if (text.empty()) return fail(name + " needs " + option->needs);
+
+    if (name == "--level") {
+      // Whether the level exists is known once the level list is read.
       const auto n = parseInt(text);
-      if (!n || *n < 1 || *n > 10000)
-        return fail("--level must be a whole number from 1, got '" + text + "'");
+      if (!n || *n < -1000000 || *n > 1000000)
+        return fail("--level must be a level number, got '" + text + "'");
       o.level = static_cast<int>(*n);
-    } else if (arg == "--seconds") {
-      if (!value(text)) return fail("--seconds needs a number of seconds");
+    } else if (name == "--seconds") {
       const auto s = parseNumber(text);
       if (!s || *s <= 0 || *s > 1.0e6) return fail("--seconds must be a positive number, got '" + text + "'");
       o.seconds = *s;
-    } else if (arg == "--data-dir") {
-      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
-    } else if (arg == "--trace") {
-      if (!value(o.tracePath) || o.tracePath.empty()) return fail("--trace needs a file");
-    } else if (arg == "--screenshot") {
-      if (!value(o.screenshotPath) || o.screenshotPath.empty()) return fail("--screenshot needs a file");
-    } else if (arg == "--input") {
-      if (!value(o.inputPath) || o.inputPath.empty()) return fail("--input needs a file of scripted input");
-    } else if (arg == "--size") {
-      if (!value(text)) return fail("--size needs WIDTHxHEIGHT");
+    } else if (name == "--data-dir") {
+      o.dataDir = text;
+    } else if (name == "--trace") {
+      o.tracePath = text;
+    } else if (name == "--screenshot") {
+      o.screenshotPath = text;
+    } else if (name == "--input") {
+      o.inputPath = text;
+    } else if (name == "--assets") {
+      o.assetsDir = text;
+    } else if (name == "--size") {
       const auto x = text.find('x');
       const auto w = x == std::string::npos ? std::nullopt : parseInt(text.substr(0, x));
       const auto h = x == std::string::npos ? std::nullopt : parseInt(text.substr(x + 1));
@@ -89,10 +172,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return fail("--size must be WIDTHxHEIGHT between 64 and 8192, got '" + text + "'");
       o.width = static_cast<int>(*w);
       o.height = static_cast<int>(*h);
-    } else if (arg == "--assets") {
-      if (!value(o.assetsDir) || o.assetsDir.empty()) return fail("--assets needs a folder");
-    } else {
-      return fail("unknown option '" + arg + "' (try --help)");
     }
   }
   if (!o.screenshotPath.empty() && (o.headless || !o.seconds))

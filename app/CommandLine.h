@@ -1,5 +1,6 @@
-// The command line of neonroad. Unknown options and bad values are one-line
-// errors (the caller exits with status 2).
+// The command line of neonroad: `--name value` or `--name=value`, each
+// option at most once. Unknown options and bad values are one-line errors
+// (the caller exits with status 2).
 #pragma once
 
 #include <optional>
@@ -10,7 +11,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::optional<int> level;  // 1-based, direct play of that level
+  std::optional<int> level;  // 1-based, direct play of that level; not yet checked against the level list
   bool hard = false;
   std::optional<double> seconds;  // game time, then quit
   std::string dataDir;            // empty: the platform's per-user data folder
@@ -24,6 +25,7 @@ struct Options {
   int height = 720;
   bool validateLevels = false;
   bool help = false;
+  bool version = false;
 };
 
 struct ParseResult {
@@ -32,6 +34,10 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
-std::string usage();
+// What --help prints: every option, the controls, where saves live (by
+// default `defaultDataFolder`) and the exit statuses.
+std::string helpText(const std::string& defaultDataFolder);
+// The game's version, "0.1.0" (the project's version in CMakeLists.txt).
+const char* gameVersion();
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/LevelValidation.h"
+#include "app/OutputFile.h"
 #include "app/WindowedRun.h"
 
 #include "engine/core/Log.h"
@@ -61,57 +62,88 @@ int GameApp::fail(int status, const std::string& line) {
   return status;
 }
 
+namespace {
+
+const char* assetsFromEnvironment() {
+  const char* fromEnv = std::getenv("NEON_ASSETS");
+  return fromEnv && *fromEnv ? fromEnv : nullptr;
+}
+
+}  // namespace
+
 std::filesystem::path findAssetsFolder(const Options& options) {
   if (!options.assetsDir.empty()) return options.assetsDir;
-  if (const char* fromEnv = std::getenv("NEON_ASSETS"); fromEnv && *fromEnv) return fromEnv;
+  if (const char* fromEnv = assetsFromEnvironment()) return fromEnv;
   if (!executablePath.empty()) return executablePath.parent_path() / "assets";
   return "assets";
 }
 
-int GameApp::start() {
-  const std::filesystem::path assets = findAssetsFolder(options_);
+bool assetsFolderGiven(const Options& options) {
+  return !options.assetsDir.empty() || assetsFromEnvironment();
+}
+
+std::string assetsFolderProblem(const std::filesystem::path& assets) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(assets / "levels", ec))
-    return fail(1, "The assets folder " + assets.string() + " has no levels folder; pass --assets DIR");
+  if (std::filesystem::is_directory(assets / "levels", ec)) return "";
+  return "The assets folder " + assets.string() + " has no levels folder; pass --assets DIR";
+}
 
-  dataDir_ = options_.dataDir.empty() ? engine::defaultDataFolder("neonroad")
-                                      : std::filesystem::path(options_.dataDir);
-  std::filesystem::create_directories(dataDir_, ec);
-  if (ec) return fail(1, "Cannot create the data folder " + dataDir_.string() + ": " + ec.message());
+int GameApp::open() {
+  if (opened_) return 0;
+  const std::filesystem::path assets = findAssetsFolder(options_);
+  if (std::string problem = assetsFolderProblem(assets); !problem.empty())
+    return fail(assetsFolderGiven(options_) ? 2 : 1, problem);
+  if (!options_.screenshotPath.empty()) {
+    if (std::string problem = outputFileProblem("--screenshot", options_.screenshotPath); !problem.empty())
+      return fail(2, problem);
+  }
 
-  store_ = engine::KeyValueStore::open(dataDir_ / "store.db",
-                                       [](const std::string& line) { engine::Log::error(line); });
-  if (options_.printStore) return 0;
-
+  // The trace opens first, so a mistyped --trace leaves nothing behind and
+  // the store's own lines reach the trace.
   if (!options_.tracePath.empty()) {
+    if (std::string problem = outputFileProblem("--trace", options_.tracePath); !problem.empty())
+      return fail(2, problem);
     std::string error;
     trace_ = engine::Trace::open(options_.tracePath, &error);
-    if (!trace_) return fail(2, error);
+    if (!trace_) return fail(2, "--trace " + error);
     traceSink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string& message) {
       trace_->write("log", {{"level", engine::logLevelName(level)}, {"message", message}});
     });
   }
-  if (trace_ || afterStoreWrite_) {
-    store_->setWriteObserver(
-        [this](const char* operation, const std::string& key, const engine::StoreEntry* value) {
-          if (trace_)
-            trace_->write("store", {{"operation", operation}, {"key", key}, {"value", entryValue(value)}});
-          if (afterStoreWrite_) afterStoreWrite_();
-        });
-  }
+
+  const bool dataDirGiven = !options_.dataDir.empty();
+  dataDir_ = dataDirGiven ? std::filesystem::path(options_.dataDir) : engine::defaultDataFolder("neonroad");
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir_, ec);
+  if (!ec && !std::filesystem::is_directory(dataDir_, ec))
+    ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec)
+    return fail(dataDirGiven ? 2 : 1, std::string(dataDirGiven ? "--data-dir " : "The data folder ") +
+                                          dataDir_.string() + " cannot be used: " + ec.message());
+
+  store_ = engine::KeyValueStore::open(dataDir_ / "store.db",
+                                       [](const std::string& line) { engine::Log::error(line); });
+  // The hook may be set after open() (the browser's flush), so the
+  // observer looks for it at each write.
+  store_->setWriteObserver(
+      [this](const char* operation, const std::string& key, const engine::StoreEntry* value) {
+        if (trace_)
+          trace_->write("store", {{"operation", operation}, {"key", key}, {"value", entryValue(value)}});
+        if (afterStoreWrite_) afterStoreWrite_();
+      });
   std::string error;
   auto levels = game::loadLevelList(assets / "levels", &error);
   if (!levels) return fail(1, error);
   auto looks = game::loadLevelLooks(assets / "levels", levels->size(), &error);
   if (!looks) return fail(1, error);
-  game::SessionConfig config;
-  game::MainSceneSettings& settings = config.scene;
+  game::MainSceneSettings& settings = config_.scene;
   settings.levels = std::move(*levels);
   settings.looks = std::move(*looks);
   if (options_.level) {
-    if (*options_.level > static_cast<int>(settings.levels.size()))
-      return fail(2, "--level " + std::to_string(*options_.level) + " does not exist: the game has " +
-                         std::to_string(settings.levels.size()) + " levels");
+    const int count = static_cast<int>(settings.levels.size());
+    if (*options_.level < 1 || *options_.level > count)
+      return fail(2, "--level " + std::to_string(*options_.level) + " does not exist: the levels are 1 to " +
+                         std::to_string(count));
     settings.levelIndex = *options_.level - 1;
   }
   // The game opens in the menu; --level N plays that level at once.
@@ -119,11 +151,17 @@ int GameApp::start() {
   settings.assetsDir = assets;
   settings.autopilot = options_.autopilot;
   settings.visuals = !options_.headless;
-  config.hardmode = options_.hard;
-  config.store = store_.get();
-  config.trace = trace_.get();
-  config.dataDir = dataDir_;
-  session_ = std::make_unique<game::GameSession>(std::move(config));
+  config_.hardmode = options_.hard;
+  config_.store = store_.get();
+  config_.trace = trace_.get();
+  config_.dataDir = dataDir_;
+  opened_ = true;
+  return 0;
+}
+
+int GameApp::start() {
+  if (const int status = open(); status != 0) return status;
+  session_ = std::make_unique<game::GameSession>(std::move(config_));
   if (platform_ && input_) session_->usePlatform(*platform_, *input_);
   session_->start();
   return 0;
@@ -154,12 +192,16 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
 
   const ParseResult parsed = parseCommandLine(args);
   if (!parsed.error.empty()) {
-    std::cerr << "neonroad: " << parsed.error << '\n';
+    engine::Log::error(parsed.error);
     return 2;
   }
   const Options& options = parsed.options;
   if (options.help) {
-    std::cout << usage() << '\n';
+    std::cout << helpText(engine::defaultDataFolder("neonroad").string());
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "neonroad " << gameVersion() << '\n';
     return 0;
   }
 
@@ -171,7 +213,7 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
     std::string error;
     auto loaded = loadInputScript(options.inputPath, &error);
     if (!loaded) {
-      std::cerr << "neonroad: " << error << '\n';
+      engine::Log::error(error);
       return 2;
     }
     script = std::move(*loaded);

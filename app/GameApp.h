@@ -35,9 +35,15 @@ class GameApp {
     input_ = &input;
   }
   // Called after every write to the store, once the store has taken it (the
-  // browser copies the saves to its persistent storage then); set before start().
+  // browser copies the saves to its persistent storage then); set before the
+  // first write.
   void afterStoreWrite(std::function<void()> hook) { afterStoreWrite_ = std::move(hook); }
-  // Returns 0, or the exit status after writing one error line.
+  // Checks what the command line names and opens what the run needs (the
+  // trace, the data folder and its store, the level list), before any
+  // window opens. Returns 0, or the exit status after one error line: 2
+  // for a bad value on the command line, 1 for anything else that fails.
+  int open();
+  // open() unless done already, then the game session; returns as open().
   int start();
   void frame(float deltaSeconds = kHeadlessFrame);
   // Frames of 1/60 s until `seconds` of game time have passed.
@@ -61,11 +67,18 @@ class GameApp {
   std::filesystem::path dataDir_;
   int traceSink_ = 0;
   std::function<void()> afterStoreWrite_;
+  bool opened_ = false;
+  game::SessionConfig config_;
 };
 
 // The assets folder: --assets, else $NEON_ASSETS, else "assets" next to the
 // executable.
 std::filesystem::path findAssetsFolder(const Options& options);
+// Whether the player named the assets folder (--assets or $NEON_ASSETS): a
+// wrong one is then a bad value (exit 2), a missing default a broken install.
+bool assetsFolderGiven(const Options& options);
+// Empty, or one line saying why `assets` is not the game's assets folder.
+std::string assetsFolderProblem(const std::filesystem::path& assets);
 
 // What `neonroad` does with its command line; returns the exit status.
 int runMain(const std::vector<std::string>& args, const std::filesystem::path& executable);

@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include "engine/core/JsonParseFault.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -357,12 +359,10 @@ std::optional<InputScript> parseInputScript(const std::string& text, const std::
     const auto first = raw.find_first_not_of(" \t\r");
     if (first == std::string::npos || raw[first] == '#') continue;
     try {
-      json line;
-      try {
-        line = json::parse(raw);
-      } catch (const json::parse_error& e) {
-        throw LineFault{"not valid JSON (at character " + std::to_string(e.byte) + ")"};
-      }
+      // Without exceptions: a number too large for a double is an
+      // out_of_range, not a parse_error, and would end the game.
+      const json line = json::parse(raw, nullptr, false);
+      if (line.is_discarded()) throw LineFault{"not valid JSON (" + engine::jsonParseFault(raw) + ")"};
       previousTime = LineReader(line, number, script.events).read(previousTime);
     } catch (const LineFault& fault) {
       if (error) *error = name + ":" + std::to_string(number) + ": " + fault.what;

@@ -105,7 +105,12 @@ LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, i
 
 int validateLevels(const Options& options) {
   std::string error;
-  const auto levelsDir = findAssetsFolder(options) / "levels";
+  const auto assets = findAssetsFolder(options);
+  if (std::string problem = assetsFolderProblem(assets); !problem.empty()) {
+    engine::Log::error(problem);
+    return assetsFolderGiven(options) ? 2 : 1;
+  }
+  const auto levelsDir = assets / "levels";
   const auto levels = game::loadLevelList(levelsDir, &error);
   if (!levels) {
     engine::Log::error(error);

@@ -10,11 +10,13 @@
 namespace app {
 namespace {
 
-void writeScreenshot(const engine::GlRenderer& renderer, const std::string& path) {
-  if (const std::string failed = renderer.screenshot(path); !failed.empty())
+bool writeScreenshot(const engine::GlRenderer& renderer, const std::string& path) {
+  if (const std::string failed = renderer.screenshot(path); !failed.empty()) {
     engine::Log::error(failed);
-  else
-    engine::Log::info("Screenshot written to " + path);
+    return false;
+  }
+  engine::Log::info("Screenshot written to " + path);
+  return true;
 }
 
 }  // namespace
@@ -27,8 +29,9 @@ RunLoop::RunLoop(game::GameSession& game, const RunParts& parts, const RunEnd& e
     if (parts_.audio) parts_.audio->afterFrame(scene);
     if (parts_.renderer) {
       parts_.renderer->render(scene, services.screen.width, services.screen.height);
-      if (reachedEnd() && !end_.screenshotPath.empty())
-        writeScreenshot(*parts_.renderer, end_.screenshotPath);
+      if (reachedEnd() && !end_.screenshotPath.empty() &&
+          !writeScreenshot(*parts_.renderer, end_.screenshotPath))
+        status_ = 1;
     }
     parts_.platform.present();
     if (!shown_) {
@@ -65,10 +68,11 @@ bool RunLoop::frame() {
   return true;
 }
 
-void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) {
+int runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) {
   RunLoop loop(game, parts, end);
   while (loop.frame()) {
   }
+  return loop.status();
 }
 
 }  // namespace app

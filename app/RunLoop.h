@@ -59,6 +59,8 @@ class RunLoop {
   // Runs the next frame (when it is due); false once the run is over: `end`
   // reached or the platform asked to quit.
   bool frame();
+  // 0, or 1 once something the run was asked for failed (the screenshot).
+  int status() const { return status_; }
 
  private:
   bool reachedEnd() const;
@@ -68,9 +70,12 @@ class RunLoop {
   RunEnd end_;
   float delta_;
   bool shown_ = false;
+  int status_ = 0;
 };
 
 // Runs frames of a started game until `end` or the platform's quit.
-void runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end = {});
+// Returns the run's exit status: 0, or 1 after one error line when the
+// screenshot could not be written.
+int runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end = {});
 
 }  // namespace app

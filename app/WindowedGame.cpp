@@ -27,6 +27,9 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
     return std::unique_ptr<WindowedGame>();
   };
   auto run = std::make_unique<WindowedGame>();
+  // Every value the command line gave is checked before a window opens.
+  run->game = std::make_unique<GameApp>(options);
+  if (const int opened = run->game->open(); opened != 0) return fail(opened);
   std::string error;
   engine::WindowSettings windowSettings;
   windowSettings.width = options.width;
@@ -44,7 +47,6 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
   }
 
   run->input = std::make_unique<engine::InputSystem>(game::loadInputBindings(assets));
-  run->game = std::make_unique<GameApp>(options);
   GameApp* game = run->game.get();
   run->scripted = std::make_unique<ScriptedPlatform>(*run->platform, script,
                                                      [game] { return game->services().time.time; });

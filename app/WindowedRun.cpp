@@ -9,9 +9,8 @@ int runWindowed(const Options& options, const InputScript& script, std::function
   int status = 0;
   auto run = openWindowedGame(options, script, &status);
   if (!run) return status;
-  runLoop(run->game->session(), run->runParts(),
-          {options.seconds, options.screenshotPath, std::move(firstFrameShown)});
-  return 0;
+  return runLoop(run->game->session(), run->runParts(),
+                 {options.seconds, options.screenshotPath, std::move(firstFrameShown)});
 }
 
 }  // namespace app

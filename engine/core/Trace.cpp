@@ -9,12 +9,12 @@
 namespace engine {
 
 std::unique_ptr<Trace> Trace::open(const std::filesystem::path& file, std::string* error) {
+  // No folders are made for it: a trace lands where it was asked to or not
+  // at all.
   std::unique_ptr<Trace> trace(new Trace());
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   trace->file_.open(file, std::ios::out | std::ios::trunc);
   if (!trace->file_) {
-    if (error) *error = "cannot write the trace file " + file.string();
+    if (error) *error = file.string() + ": cannot be written";
     return nullptr;
   }
   return trace;

@@ -29,6 +29,8 @@ std::string writePng(const std::filesystem::path& path, int width, int height,
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return "Cannot open " + path.string() + " for writing";
   file.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
+  // A full disk often shows only when the last buffer goes out.
+  file.close();
   if (!file) return "Cannot write " + path.string();
   return "";
 }

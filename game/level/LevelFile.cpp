@@ -3,6 +3,7 @@
 #include "engine/path/BezierPath.h"
 #include "game/render/LookPresets.h"
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -118,6 +119,10 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
     r.fail("a level must be a JSON object");
 
   LevelData level;
+  auto checkInWorld = [&](const glm::vec3& p, const std::string& what) {
+    if (std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate || std::fabs(p.z) > kMaxCoordinate)
+      r.fail(what + " lies outside the world (more than 100000 units out)");
+  };
   if (r.ok()) {
     if (const json* name = r.field(doc, "name", ""); name && !name->is_string())
       r.fail("\"name\" must be text");
@@ -134,6 +139,22 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
     for (std::size_t i = 1; i < level.roadPoints.size() && r.ok(); ++i)
       if (level.roadPoints[i] == level.roadPoints[i - 1])
         r.fail("\"road.points\" entry " + std::to_string(i) + " repeats the point before it");
+    // Building the road takes time in proportion to its length, so the
+    // limits that need no road come first: a curve through the points is
+    // at least as long as the lines between them.
+    for (std::size_t i = 0; i < level.roadPoints.size() && r.ok(); ++i)
+      checkInWorld(level.roadPoints[i], "a road point");
+    if (r.ok()) {
+      float lines = 0.0f;
+      for (std::size_t i = 1; i < level.roadPoints.size(); ++i)
+        lines += glm::distance(level.roadPoints[i - 1], level.roadPoints[i]);
+      if (lines > kMaxRoadLength) {
+        std::ostringstream msg;
+        msg << "\"road.points\" make a road at least " << lines << " units long, more than the "
+            << kMaxRoadLength << " a level may have";
+        r.fail(msg.str());
+      }
+    }
     // The road is built from these points exactly as the game builds it, so
     // whatever the path refuses (points closer than its own spacing, a road
     // too long to flatten) is refused here, with the file's name.
@@ -170,15 +191,9 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
   if (const json* portal = r.field(doc, "portal", ""); portal) level.portal = r.point(*portal, "\"portal\"");
 
   if (r.ok()) {
-    auto check = [&](const glm::vec3& p, const std::string& what) {
-      if (std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate ||
-          std::fabs(p.z) > kMaxCoordinate)
-        r.fail(what + " lies outside the world (more than 100000 units out)");
-    };
-    for (const auto& p : level.roadPoints) check(p, "a road point");
-    for (const auto& p : level.dataCubes) check(p, "a data cube");
-    check(level.spawnPosition, "the spawn point");
-    check(level.portal, "the portal");
+    for (const auto& p : level.dataCubes) checkInWorld(p, "a data cube");
+    checkInWorld(level.spawnPosition, "the spawn point");
+    checkInWorld(level.portal, "the portal");
   }
   if (!r.ok()) {
     if (error) *error = r.fault();

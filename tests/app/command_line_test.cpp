@@ -1,6 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "app/GameApp.h"
+
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -22,23 +27,71 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(r.options.inputPath, "s.jsonl");
 }
 
+TEST(CommandLine, AValueMayFollowAnEqualsSign) {
+  const auto r = parseCommandLine({"--level=3", "--seconds=2.5", "--data-dir=/tmp/a=b", "--size=640x480"});
+  ASSERT_EQ(r.error, "") << "a value after = may hold = itself";
+  EXPECT_EQ(r.options.level, 3);
+  EXPECT_EQ(r.options.seconds, 2.5);
+  EXPECT_EQ(r.options.dataDir, "/tmp/a=b");
+  EXPECT_EQ(r.options.width, 640);
+  EXPECT_EQ(r.options.height, 480);
+}
+
 TEST(CommandLine, BadInputIsOneLineNamingTheProblem) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--fly"}, "unknown option '--fly'"},
       {{"--level"}, "--level needs"},
-      {{"--level", "0"}, "--level must be a whole number from 1"},
       {{"--level", "2x"}, "got '2x'"},
       {{"--seconds", "-1"}, "--seconds must be a positive number"},
       {{"--seconds", "nan"}, "--seconds must be a positive number"},
       {{"--data-dir", "--hard"}, "--data-dir needs a folder"},
       {{"--trace"}, "--trace needs a file"},
       {{"--input"}, "--input needs a file"},
+      {{"--input="}, "--input needs a file"},
+      {{"--level", "1", "--level", "1"}, "--level is given twice"},
+      {{"-h", "--help"}, "--help is given twice"},
+      {{"--autopilot=1"}, "--autopilot takes no value, got '1'"},
+      {{"level"}, "unexpected argument 'level'"},
   };
   for (const auto& [args, fault] : cases) {
     const auto r = parseCommandLine(args);
     EXPECT_NE(r.error.find(fault), std::string::npos) << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
   }
+}
+
+// --help shows each option on one line of its own, and every option it
+// shows is one the command line takes.
+TEST(CommandLine, HelpListsEveryOptionTheControlsTheSavesAndTheExitStatuses) {
+  const std::string help = app::helpText("/home/player/.local/share/neonroad");
+  std::istringstream lines(help);
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, std::regex(R"(  (--[a-z-]+)( [A-Zx]+)? +\S.*)"))) continue;
+    listed.push_back(m[1]);
+    std::vector<std::string> args{m[1]};
+    if (m[2].matched) args.push_back(m[2] == " WxH" ? "640x480" : m[2] == " N" || m[2] == " S" ? "2" : "x");
+    if (args[0] == "--screenshot") args.insert(args.end(), {"--seconds", "1"});
+    EXPECT_EQ(parseCommandLine(args).error, "") << line;
+  }
+  for (const char* option :
+       {"--headless", "--level", "--hard", "--seconds", "--autopilot", "--data-dir", "--assets", "--size",
+        "--screenshot", "--trace", "--input", "--print-store", "--validate-levels", "--help", "--version"})
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), option), 1) << option;
+  for (const char* words :
+       {"A and D", "Left and Right arrows", "gamepad", "mouse", "finger", "Escape", "Enter", "pad A",
+        "Tab or pad Y", "F11", "Saves: store.db", "/home/player/.local/share/neonroad", "Exit status: 0",
+        "1 a failure", "2 a bad value"})
+    EXPECT_NE(help.find(words), std::string::npos) << words;
+}
+
+TEST(CommandLine, VersionIsTheProjectsVersion) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(app::runMain({"--version"}, {}), 0);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(std::regex_match(printed, std::regex("neonroad [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << printed;
+  EXPECT_EQ(printed, std::string("neonroad ") + app::gameVersion() + "\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,15 +103,85 @@ TEST_F(HeadlessRun, ACorruptStoreIsSetAsideAndTheGameStartsOnDefaults) {
   EXPECT_EQ(setAside, 1);
 }
 
-TEST_F(HeadlessRun, BadStartsAreOneErrorLineAndANonZeroStatus) {
-  engine::LogCapture capture;
-  EXPECT_EQ(run({"--headless", "--level", "99", "--seconds", "1"}), 2);
-  EXPECT_EQ(
-      app::runMain({"--headless", "--assets", (dir / "nowhere").string(), "--data-dir", dir.string()}, {}),
-      1);
-  ASSERT_EQ(capture.errors().size(), 2u);
-  EXPECT_NE(capture.errors()[0].find("--level 99 does not exist"), std::string::npos);
-  EXPECT_NE(capture.errors()[1].find("has no levels folder"), std::string::npos);
+// One rule for every way a run can end: a bad value on the command line is
+// one line and status 2, a failure while running one line and status 1,
+// success status 0. The cases without --headless would open a window; each
+// of them must stop before it.
+TEST_F(HeadlessRun, EveryBadStartIsOneLineAndTheStatusOfItsKind) {
+  fs::create_directories(dir / "empty-assets" / "levels");
+  std::ofstream(dir / "a-file") << "not a folder";
+  struct Case {
+    std::vector<std::string> args;  // $A: the assets folder, $D: this test's folder
+    int status;
+    std::string firstLine;  // how stderr's only line starts; empty: no line at all
+  };
+  const Case cases[] = {
+      {{"--headless", "--seconds", "0.5", "--level=2"}, 0, ""},
+      {{"--fly"}, 2, "neonroad: error: unknown option '--fly' (try --help)"},
+      {{"fly"}, 2, "neonroad: error: unexpected argument 'fly'"},
+      {{"--headless=yes"}, 2, "neonroad: error: --headless takes no value"},
+      {{"--headless", "--level", "41"},
+       2,
+       "neonroad: error: --level 41 does not exist: the levels are 1 to 40"},
+      {{"--headless", "--level", "0"},
+       2,
+       "neonroad: error: --level 0 does not exist: the levels are 1 to 40"},
+      {{"--headless", "--level=41"}, 2, "neonroad: error: --level 41 does not exist"},
+      {{"--headless", "--level", "x"}, 2, "neonroad: error: --level must be a level number, got 'x'"},
+      {{"--headless", "--level", "3", "--level", "4"}, 2, "neonroad: error: --level is given twice"},
+      {{"--headless", "--hard", "--hard"}, 2, "neonroad: error: --hard is given twice"},
+      {{"--headless", "--data-dir", "$D/a-file"}, 2, "neonroad: error: --data-dir $D/a-file cannot be used"},
+      {{"--headless", "--trace", "$D/missing/t.jsonl"},
+       2,
+       "neonroad: error: --trace $D/missing/t.jsonl: the folder $D/missing does not exist"},
+      {{"--headless", "--trace", "$D"}, 2, "neonroad: error: --trace $D: that is a folder"},
+      {{"--headless", "--input", "$D/no-script.jsonl"},
+       2,
+       "neonroad: error: Cannot read the input script $D/no-script.jsonl"},
+      {{"--headless", "--screenshot", "$D/s.png", "--seconds", "1"},
+       2,
+       "neonroad: error: --screenshot needs a window"},
+      {{"--seconds", "1", "--screenshot", "$D/missing/s.png"},
+       2,
+       "neonroad: error: --screenshot $D/missing/s.png: the folder $D/missing does not exist"},
+      {{"--seconds", "1", "--assets", "$D/nowhere"},
+       2,
+       "neonroad: error: The assets folder $D/nowhere has no levels"},
+      {{"--validate-levels", "--assets", "$D/nowhere"}, 2, "neonroad: error: The assets folder $D/nowhere"},
+      {{"--headless", "--assets", "$D/empty-assets"},
+       1,
+       "neonroad: error: $D/empty-assets/levels/levels.json"},
+  };
+  const auto expand = [&](std::string text) {
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"$A", NEON_SOURCE_DIR "/assets"},
+                                      std::pair<std::string, std::string>{"$D", dir.string()}})
+      for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+    return text;
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args;
+    bool assetsGiven = false, dataDirGiven = false;
+    for (const auto& arg : c.args) {
+      args.push_back(expand(arg));
+      assetsGiven = assetsGiven || arg == "--assets";
+      dataDirGiven = dataDirGiven || arg == "--data-dir";
+    }
+    if (!assetsGiven) args.insert(args.end(), {"--assets", expand("$A")});
+    if (!dataDirGiven) args.insert(args.end(), {"--data-dir", (dir / "data").string()});
+    std::string shown;
+    for (const auto& arg : c.args) shown += " " + arg;
+    ::testing::internal::CaptureStderr();
+    const int status = app::runMain(args, {});
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << shown << "\n" << printed;
+    if (c.firstLine.empty()) {
+      EXPECT_EQ(printed, "") << shown;
+    } else {
+      EXPECT_EQ(printed.rfind(expand(c.firstLine), 0), 0u) << shown << "\n" << printed;
+      EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << shown << "\n" << printed;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "missing")) << "no folder is made for a trace or a screenshot";
 }
 
 TEST_F(HeadlessRun, AMalformedInputScriptStopsTheRunWithOneLineAndStatusTwo) {
@@ -121,7 +192,7 @@ TEST_F(HeadlessRun, AMalformedInputScriptStopsTheRunWithOneLineAndStatusTwo) {
   EXPECT_EQ(run({"--headless", "--seconds", "1", "--input", script.string(), "--trace", traceFile.string()}),
             2);
   const std::string printed = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(printed, "neonroad: " + script.string() + ":2: \"tap\" must be a position [x, y]\n");
+  EXPECT_EQ(printed, "neonroad: error: " + script.string() + ":2: \"tap\" must be a position [x, y]\n");
   EXPECT_FALSE(fs::exists(traceFile)) << "nothing ran";
 }
 

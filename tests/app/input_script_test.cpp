@@ -104,6 +104,8 @@ TEST(InputScript, AReleaseLaterThanTheNextLineComesAfterIt) {
 TEST(InputScript, ABadLineIsOneErrorNamingTheFileTheLineAndTheFault) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"t": 1, "key": "Return")", "not valid JSON"},
+      // From the fuzzer: a number past a double's range threw out of the parser and ended the game.
+      {R"({"t": 5.5e222222222222222222222222222222222222222222222, "key": "Return"})", "not valid JSON"},
       {R"([1, 2])", "one JSON object"},
       {R"({"key": "Return"})", "\"t\" (the game time in seconds) is missing"},
       {R"({"t": "soon", "key": "Return"})", "\"t\" must be a number"},

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 TEST(LevelFlow, TheAutopilotCompletesTheFirstThreeLevelsInOrder) {
   const fs::path dir = fs::temp_directory_path() / "neon-level-flow";
   fs::remove_all(dir);
+  fs::create_directories(dir);
   app::Options options;
   options.headless = true;
   options.level = 1;

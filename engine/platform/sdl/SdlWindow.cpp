@@ -3,8 +3,10 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlLibraryLogs.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -48,7 +50,29 @@ const char* const kContextName =
 
 const char* const kNoDisplay = "No display: cannot open a window (run with --headless, or under Xvfb)";
 
+// The size a window of `settings` opens with on the first display.
+DrawableSize windowSize(const WindowSettings& settings) {
+  const DrawableSize wanted{settings.width, settings.height};
+  SDL_Rect usable;
+  if (settings.fullscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+  const DrawableSize fitted = fitToDisplay(wanted, {usable.w, usable.h});
+  if (fitted.width != wanted.width || fitted.height != wanted.height)
+    Log::info("The window is " + std::to_string(fitted.width) + "x" + std::to_string(fitted.height) +
+              " to fit the display (asked for " + std::to_string(wanted.width) + "x" +
+              std::to_string(wanted.height) + ")");
+  return fitted;
+}
+
 }  // namespace
+
+DrawableSize fitToDisplay(DrawableSize wanted, DrawableSize usable) {
+  if (usable.width <= 0 || usable.height <= 0 || wanted.width <= 0 || wanted.height <= 0) return wanted;
+  if (wanted.width <= usable.width && wanted.height <= usable.height) return wanted;
+  const double scale = std::min(static_cast<double>(usable.width) / wanted.width,
+                                static_cast<double>(usable.height) / wanted.height);
+  return {std::max(1, static_cast<int>(wanted.width * scale)),
+          std::max(1, static_cast<int>(wanted.height * scale))};
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std::string* error) {
   auto fail = [error](const std::string& line) {
@@ -70,8 +94,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  handles->window = SDL_CreateWindow("Neon Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     settings.width, settings.height, flags);
+  const DrawableSize size = windowSize(settings);
+  handles->window = SDL_CreateWindow("Neon Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                     size.height, flags);
   if (!handles->window)
     return fail(std::string("Cannot open a window with ") + kContextName + ": " + SDL_GetError());
   handles->context = SDL_GL_CreateContext(handles->window);

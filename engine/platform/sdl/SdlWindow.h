@@ -2,7 +2,8 @@
 // high-DPI aware (sizes in drawable pixels), GL 3.3 core on desktop
 // (OpenGL ES 3.0 when built with NEON_GLES), vsync where the driver allows.
 // Without a display, or without a GL 3.3 driver, creation fails with one
-// line saying so, and the game can run headless instead. Its events are
+// line saying so, and the game can run headless instead. A window larger
+// than the display is made to fit it, with one line. Its events are
 // read by SdlPlatform, which owns the window in a run of the game.
 // Depends on SDL2 (inside the .cpp).
 #pragma once
@@ -28,6 +29,11 @@ struct DrawableSize {
   int width = 0;
   int height = 0;
 };
+
+// The largest size of `wanted`'s shape that fits `usable` (the display less
+// its panels), or `wanted` when it fits already: a window larger than the
+// screen would open partly off it.
+DrawableSize fitToDisplay(DrawableSize wanted, DrawableSize usable);
 
 class SdlWindow {
  public:

@@ -22,6 +22,7 @@ TEST(WindowedRun, WritesTheLastFrameAsAPngOfTheWindowSize) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
   const fs::path dir = fs::temp_directory_path() / "neon-windowed-run";
   fs::remove_all(dir);
+  fs::create_directories(dir);
   const fs::path shot = dir / "shot.png";
   const int status = app::runMain(
       {"--level", "1", "--seconds", "1", "--size", "320x200", "--screenshot", shot.string(), "--data-dir",
@@ -40,13 +41,32 @@ TEST(WindowedRun, WritesTheLastFrameAsAPngOfTheWindowSize) {
   fs::remove_all(dir);
 }
 
+// Checked before the run, a screenshot path can still fail at the end (a
+// full disk): the run then reports it and fails.
+TEST(WindowedRun, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full, a file whose writes fail";
+  const fs::path dir = fs::temp_directory_path() / "neon-windowed-full";
+  fs::remove_all(dir);
+  engine::LogCapture capture;
+  const int status = app::runMain(
+      {"--level", "1", "--seconds", "0.2", "--size", "320x200", "--screenshot", "/dev/full", "--data-dir",
+       (dir / "data").string(), "--assets", std::string(NEON_SOURCE_DIR) + "/assets"},
+      {});
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_EQ(capture.errors()[0], "Cannot write /dev/full");
+  fs::remove_all(dir);
+}
+
 TEST(WindowedRun, WithoutADisplayItFailsWithOneLine) {
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
   unsetenv("DISPLAY");
   engine::LogCapture capture;
   const int status = app::runMain({"--level", "1", "--seconds", "1", "--data-dir",
-                                   (fs::temp_directory_path() / "neon-no-display").string()},
+                                   (fs::temp_directory_path() / "neon-no-display").string(), "--assets",
+                                   std::string(NEON_SOURCE_DIR) + "/assets"},
                                   {});
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
   EXPECT_EQ(status, 1);

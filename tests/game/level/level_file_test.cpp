@@ -67,7 +67,9 @@ TEST(LevelFile, AMalformedLevelIsRejectedNamingTheFileAndTheFault) {
       {R"([[0, 0, 0], [0, 0, 60], [20, 0, 120]])", pointList(10001),
        "\"points\" in \"road\" has 10001 points, more than the 10000"},
       {R"([[0, 0, 0], [0, 0, 60], [20, 0, 120]])", R"([[0, 0, 0], [0, 0, 60000]])",
-       "make a road 60000 units long"},
+       "make a road at least 60000 units long"},
+      // From the fuzzer: one far road point made a road so long that building it took seconds.
+      {R"([20, 0, 120]])", R"([20, 0, 120], [357758, 0, 532]])", "a road point lies outside the world"},
       {R"("dataCubes": [[0, 1, 60]])", "\"dataCubes\": " + pointList(1001),
        "\"dataCubes\" has 1001 cubes, more than the 1000"},
   };

@@ -63,5 +63,36 @@ TEST(SdlWindow, ReportsItsDrawableSizeAndTogglesFullscreen) {
   EXPECT_FALSE(window->fullscreen());
 }
 
+TEST(SdlWindow, AWindowLargerThanTheDisplayShrinksToItKeepingItsShape) {
+  const std::pair<DrawableSize, DrawableSize> cases[] = {
+      {{5000, 5000}, {720, 720}},   // on a 1280x720 display
+      {{2560, 1440}, {1280, 720}},  // twice the display
+      {{3000, 600}, {1280, 256}},   // too wide only
+      {{800, 600}, {800, 600}},     // fits: unchanged
+      {{1280, 720}, {1280, 720}},   // exactly the display
+  };
+  for (const auto& [wanted, fitted] : cases) {
+    const DrawableSize size = fitToDisplay(wanted, {1280, 720});
+    EXPECT_EQ(size.width, fitted.width) << wanted.width << "x" << wanted.height;
+    EXPECT_EQ(size.height, fitted.height) << wanted.width << "x" << wanted.height;
+  }
+}
+
+TEST(SdlWindow, OpensNoLargerThanTheDisplay) {
+  if (!hasDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
+  WindowSettings settings;
+  settings.width = 5000;
+  settings.height = 5000;
+  settings.hidden = true;
+  std::string error;
+  auto window = SdlWindow::create(settings, &error);
+  ASSERT_NE(window, nullptr) << error;
+  const DrawableSize size = window->pointSize();
+  // Xvfb's screen in the suite is 1280x720.
+  EXPECT_LE(size.width, 1280);
+  EXPECT_LE(size.height, 720);
+  EXPECT_EQ(size.width, size.height) << "square, as asked";
+}
+
 }  // namespace
 }  // namespace engine
