@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the C++ files against .clang-format,
 # builds with warnings as errors under Address- and UndefinedBehaviorSanitizer,
-# runs every test (render tests under Xvfb; the kill trials among them), then
-# builds the browser version and runs its test in headless Chromium.
+# runs every test (render tests under Xvfb; the kill trials, the soak and the
+# level validation three times in each mode among them), runs each fuzzer
+# for 30 s, then builds the browser version and runs its test in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-packages.sh
@@ -10,4 +12,5 @@ tools/check-format.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNEON_WERROR=ON -DNEON_SANITIZE=ON >/dev/null
 cmake --build build/test
 (cd build/test && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$(nproc)")
+tools/fuzz.sh 30
 tools/web/test.sh
