@@ -234,7 +234,10 @@ int readLayout(sqlite3* db, Inspection& found) {
 Inspection inspect(sqlite3* db) {
   Inspection found;
   std::string check;
-  found.rc = queryText(db, "PRAGMA quick_check", check);
+  // The full check, not quick_check: a save holds a few dozen rows, and
+  // only the full check sees rows out of their key's order, which would
+  // make a written value read back as the old one.
+  found.rc = queryText(db, "PRAGMA integrity_check", check);
   if (found.rc != SQLITE_OK) {
     found.damaged = isDamage(found.rc);
     found.problem = reasonFor(db, found.rc);

@@ -66,6 +66,12 @@ const Damage kDamages[] = {
      }},
     {"foreignTable",
      [](const fs::path& file) { RawDatabase(file).exec("CREATE TABLE scores(name, points)"); }},
+    {"keysOutOfOrder",
+     // Found by the store's fuzzer: the table's rows out of key order pass
+     // SQLite's quick check, and a value written then read back the old one.
+     [](const fs::path& file) {
+       fs::copy_file(fs::path(NEON_SOURCE_DIR) / "tests/data/store/keys-out-of-order.db", file);
+     }},
     {"entriesWithOtherColumns",
      [](const fs::path& file) {
        RawDatabase raw(file);
