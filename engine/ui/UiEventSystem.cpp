@@ -148,8 +148,14 @@ void UiEventSystem::setSelected(GameObject* object) {
   if (next) next->onSelect();
 }
 
+// Interactable itself, and somewhere the player can go now: a control whose
+// screen no longer takes input (a menu button behind the opened level list)
+// counts as lost, so the next move starts from that screen's first control.
 bool UiEventSystem::usable(const Selectable* control) const {
-  return control && control->isInteractable();
+  if (!control || !control->isInteractable()) return false;
+  if (control->navigation.mode == Navigation::Mode::None) return true;
+  const std::vector<Selectable*> reachable = navigableControls();
+  return std::find(reachable.begin(), reachable.end(), control) != reachable.end();
 }
 
 std::vector<Selectable*> UiEventSystem::navigableControls() const {

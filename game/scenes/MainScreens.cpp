@@ -65,6 +65,9 @@ void observeControls(engine::Scene& scene, engine::UiEventSystem& events, engine
         {"control", event.control ? engine::TraceValue(event.control->name()) : engine::TraceValue()},
         {"event", eventName(event.kind)}};
     if (event.kind == engine::UiControlEvent::Kind::ValueChanged) fields.emplace_back("value", event.value);
+    // The level list's entries share one name; the level tells them apart.
+    if (const auto* entry = event.control ? event.control->getComponent<LevelButton>() : nullptr)
+      fields.emplace_back("level", static_cast<int>(entry->siblingIndex()) + 1);
     trace->write("ui", fields);
   };
 }

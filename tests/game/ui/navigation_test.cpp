@@ -127,6 +127,13 @@ TEST(Keys, MoveThroughTheMenuOpenTheLevelListAndStartALevel) {
   w.key(Key::Enter);  // the selection is still on the list's button
   w.world.seconds(0.3);
   ASSERT_TRUE(w.activeScreens().count("levelPanel"));
+  // The menu's buttons behind the list take no input now: the first move
+  // starts from the list's own first control, not from the nearest row
+  // below the hidden button.
+  w.key(Key::Down);
+  engine::GameObject* first = w.events().selected();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->name() == "levelPanelClose" || first == &first->parent()->child(0)) << first->name();
   // Into the list, to the second entry, and in.
   for (int i = 0; i < 6 && w.selected() != "levelEntry"; ++i) w.key(Key::Down);
   ASSERT_EQ(w.selected(), "levelEntry");
@@ -226,6 +233,24 @@ TEST(Trace, NamesEveryScreenShownAndHiddenAndEveryControlThePlayerUses) {
   ASSERT_FALSE(controls.empty());
   EXPECT_EQ(controls[0]["control"], "menuSettings");
   EXPECT_EQ(controls[0]["event"], "pressed");
+}
+
+TEST(Trace, ALevelEntryPressedSaysWhichLevel) {
+  ScreensWorld w;
+  w.world.store().setInt("maxLevel", 2);
+  w.load();
+  w.ui().openLevelSelect();
+  w.world.seconds(0.3);
+  engine::GameObject* list = w.findDeep("levelList");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->childCount(), 3u);
+  const engine::UiRect r = engine::uiScreenRect(list->child(2), w.world.services.screen);
+  w.send(engine::MouseButtonDown{engine::MouseButton::Left, {r.centerX(), r.centerY()}});
+  w.send(engine::MouseButtonUp{engine::MouseButton::Left, {r.centerX(), r.centerY()}});
+  const auto controls = w.world.traced("ui");
+  ASSERT_FALSE(controls.empty());
+  EXPECT_EQ(controls.back()["control"], "levelEntry");
+  EXPECT_EQ(controls.back()["level"], 3);
 }
 
 }  // namespace
