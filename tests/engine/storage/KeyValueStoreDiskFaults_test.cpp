@@ -29,12 +29,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-struct ErrorLog {
-  std::vector<std::string> lines;
-  KeyValueStore::ErrorSink sink() {
-    return [this](const std::string& line) { lines.push_back(line); };
-  }
-};
+using storetest::ErrorLog;
 
 void writeGoodSave(const fs::path& file) {
   auto store = KeyValueStore::open(file);

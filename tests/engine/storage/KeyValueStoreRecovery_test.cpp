@@ -22,12 +22,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-struct ErrorLog {
-  std::vector<std::string> lines;
-  KeyValueStore::ErrorSink sink() {
-    return [this](const std::string& line) { lines.push_back(line); };
-  }
-};
+using storetest::ErrorLog;
 
 std::string garbage(uint32_t seed, std::size_t size) {
   std::string bytes(size, '\0');

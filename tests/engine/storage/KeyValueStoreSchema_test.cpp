@@ -20,12 +20,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-struct ErrorLog {
-  std::vector<std::string> lines;
-  KeyValueStore::ErrorSink sink() {
-    return [this](const std::string& line) { lines.push_back(line); };
-  }
-};
+using storetest::ErrorLog;
 
 const char* const kOurTable =
     "CREATE TABLE entries(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";

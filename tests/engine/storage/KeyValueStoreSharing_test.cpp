@@ -22,12 +22,7 @@ using storetest::RawDatabase;
 using storetest::TempFolder;
 using testing::IsEmpty;
 
-struct ErrorLog {
-  std::vector<std::string> lines;
-  KeyValueStore::ErrorSink sink() {
-    return [this](const std::string& line) { lines.push_back(line); };
-  }
-};
+using storetest::ErrorLog;
 
 // Starts `copies` processes that wait at one gate, then all open `file` at once and raise
 // "maxLevel" to their own number. Each writes the lines it was given to "<file>.lines<n>".

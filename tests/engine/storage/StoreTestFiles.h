@@ -13,7 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/storage/KeyValueStore.h"
+
 namespace storetest {
+
+// The store's error lines, kept for the test to read.
+struct ErrorLog {
+  std::vector<std::string> lines;
+  engine::KeyValueStore::ErrorSink sink() {
+    return [this](const std::string& line) { lines.push_back(line); };
+  }
+};
 
 namespace fs = std::filesystem;
 
