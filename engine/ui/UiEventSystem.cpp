@@ -250,7 +250,16 @@ bool UiEventSystem::move(MoveDirection direction) {
 
 bool UiEventSystem::submit() {
   Selectable* current = selectedControl();
-  if (!usable(current)) return false;
+  if (!usable(current)) {
+    // Nothing usable selected (a screen that sets no selection, such as a
+    // dialog with one button): Enter presses the screen's first control, as
+    // a player expects, instead of doing nothing.
+    if (!selectFirstWhenLost) return false;
+    const std::vector<Selectable*> controls = navigableControls();
+    if (controls.empty()) return false;
+    setSelected(&controls.front()->gameObject());
+    current = selectedControl();
+  }
   notify(UiControlEvent::Kind::Submitted, selected_);
   reportingValue(current, [&] { current->onSubmit(); });
   return true;

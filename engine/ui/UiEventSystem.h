@@ -18,8 +18,9 @@
 //   Enter, Space, pad south    submit the selected control
 //   Escape, pad east, Start    onCancel (the game decides what back means)
 // Moves and submits are taken only when a selected control is active and
-// interactable, or when `selectFirstWhenLost` can pick one; otherwise they
-// pass through (arrows keep steering during play).
+// interactable, or when `selectFirstWhenLost` can pick one (a submit then
+// presses it at once); otherwise they pass through (arrows keep steering
+// during play).
 // Depends on the scene core, the widgets and engine/input's InputEvent.
 #pragma once
 

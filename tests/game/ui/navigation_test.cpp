@@ -146,6 +146,26 @@ TEST(Keys, MoveThroughTheMenuOpenTheLevelListAndStartALevel) {
   EXPECT_EQ(game::MapManager::getCurrentLevelIndex(), 1);
 }
 
+// The tutorial sets no selection; Enter or the pad's A still takes the
+// player on, as its one button says.
+TEST(Keys, EnterOrPadAClosesTheTutorialThatSetsNoSelection) {
+  for (const bool pad : {false, true}) {
+    ScreensWorld w({.menu = false, .levelIndex = 0});
+    w.load();
+    w.world.seconds(0.5);
+    UIManager::openTuto();
+    w.world.seconds(0.5);
+    ASSERT_TRUE(w.world.car().paused);
+    if (pad)
+      w.pad(engine::GamepadButton::South);
+    else
+      w.key(Key::Enter);
+    w.world.seconds(0.5);
+    EXPECT_FALSE(w.ui().tutoUI->gameObject().activeSelf()) << (pad ? "pad A" : "Enter");
+    EXPECT_FALSE(w.world.car().paused);
+  }
+}
+
 TEST(Gamepad, PausesChangesASettingAndResumes) {
   ScreensWorld w({.menu = false, .levelIndex = 1});
   w.load();
