@@ -34,6 +34,9 @@ missing_packages() {
   for pkg in "${web_packages[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || echo "$pkg"
   done
+  # The browser test installs playwright-core with npm; Debian's nodejs
+  # comes without it, and a machine may have its own npm already.
+  command -v npm >/dev/null 2>&1 || echo npm
 }
 
 # deb-src entries mirroring the machine's deb entries (deb822 files and the
