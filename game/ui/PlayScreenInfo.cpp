@@ -21,9 +21,11 @@ void PlayScreenInfo::refresh() {
   const int index = MapManager::getCurrentLevelIndex();
   if (index < 0 || index >= static_cast<int>(levels.size())) return;
   Level& level = *levels[static_cast<std::size_t>(index)];
-  if (levelName) levelName->text = shownName(level.gameObject().name(), MapManager::hardmode);
-  if (cubes)
-    cubes->text = std::to_string(DataCube::numberCollected) + "/" + std::to_string(level.getCubesNumber());
+  const Shown now{index, MapManager::hardmode, DataCube::numberCollected, level.getCubesNumber()};
+  if (now == shown_) return;
+  shown_ = now;
+  if (levelName) levelName->text = shownName(level.gameObject().name(), now.hard);
+  if (cubes) cubes->text = std::to_string(now.collected) + "/" + std::to_string(now.total);
 }
 
 }  // namespace game

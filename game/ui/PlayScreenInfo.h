@@ -27,6 +27,17 @@ class PlayScreenInfo : public engine::Component {
 
  private:
   void refresh();
+
+  // What the labels show now; they are rewritten only when it changes, not
+  // every frame.
+  struct Shown {
+    int level = -1;
+    bool hard = false;
+    int collected = -1;
+    int total = -1;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown_;
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -144,7 +145,8 @@ class UIManager : public engine::Component {
   void traceScreen(const engine::CanvasGroup* screen, const char* event) const;
   std::string screenName(const engine::CanvasGroup* screen) const;
   // Back to front, as they are drawn.
-  std::vector<engine::CanvasGroup*> screensInOrder() const;
+  // Back to front; every frame asks, so no list is made for it.
+  std::array<engine::CanvasGroup*, 10> screensInOrder() const;
   void updateFocus();
 
   // The alpha each screen's latest fade goes to.

@@ -7,6 +7,8 @@
 #include "engine/ui/UiImage.h"
 #include "game/ui/UIManager.h"
 
+#include <array>
+
 #include <cmath>
 
 namespace game {
@@ -88,7 +90,7 @@ bool UIManager::shortcut(const engine::InputEvent& event) {
 
 // --- Which screens take input ----------------------------------------------------
 
-std::vector<engine::CanvasGroup*> UIManager::screensInOrder() const {
+std::array<engine::CanvasGroup*, 10> UIManager::screensInOrder() const {
   return {gameUI, menuUI, introUI, creditUI, configUI, pauseUI, skipUI, loadUI, endUI, tutoUI};
 }
 
@@ -97,7 +99,7 @@ std::vector<engine::CanvasGroup*> UIManager::screensInOrder() const {
 // behind it; inside the menu the level list takes it from the menu's own
 // buttons.
 void UIManager::updateFocus() {
-  const std::vector<engine::CanvasGroup*> screens = screensInOrder();
+  const auto screens = screensInOrder();
   const engine::CanvasGroup* front = nullptr;
   for (const engine::CanvasGroup* group : screens)
     if (isUp(group)) front = group;
