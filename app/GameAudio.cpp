@@ -14,7 +14,11 @@ constexpr std::size_t kMusicWork = 1 << 15;
 
 }  // namespace
 
-GameAudio::GameAudio(std::unique_ptr<engine::AudioDevice> device) : device_(std::move(device)) {
+GameAudio::GameAudio(DeviceOpener openDevice) : openDevice_(std::move(openDevice)) {}
+
+void GameAudio::openDevice() {
+  device_ = openDevice_ ? openDevice_() : nullptr;
+  openDevice_ = nullptr;
   if (!device_) return;
   mixer_ = std::make_unique<engine::AudioMixer>(*device_, clips_);
   // The sources wait quietly for clips that are still being made.
@@ -30,6 +34,7 @@ bool GameAudio::clipsReady() const {
 }
 
 void GameAudio::afterFrame(engine::Scene& scene, std::chrono::microseconds slice) {
+  if (firstFrameShown_ && openDevice_) openDevice();
   if (!mixer_) return;
   mixer_->update(scene);
   if (firstFrameShown_) makeSome(slice);

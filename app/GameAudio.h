@@ -1,9 +1,10 @@
 // The sound of a windowed run: the output device, the mixer, the game's
-// clips and the music. Nothing is made before the first frame is on
-// screen, so start-up never waits for sound: after each frame from then on
-// one slice of work runs within a time budget (the next clip, or a slice of
-// composing the music), and each source starts once its clip is there. No
-// device: one line, and the game runs silent (nothing is made then).
+// clips and the music. Nothing is opened or made before the first frame is
+// on screen, so start-up never waits for sound: the device opens after the
+// first frame, and after each frame from then on one slice of work runs
+// within a time budget (the next clip, or a slice of composing the music);
+// each source starts once its clip is there. No device: the opener's one
+// line, and the game runs silent (nothing is made then).
 #pragma once
 
 #include "engine/audio/ClipLibrary.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -27,8 +29,10 @@ inline constexpr std::chrono::microseconds kSoundSlice{3000};
 
 class GameAudio {
  public:
-  // `device` may be null (no sound device).
-  explicit GameAudio(std::unique_ptr<engine::AudioDevice> device);
+  // Opens the output device; null when there is none.
+  using DeviceOpener = std::function<std::unique_ptr<engine::AudioDevice>()>;
+
+  explicit GameAudio(DeviceOpener openDevice);
   ~GameAudio();
   GameAudio(const GameAudio&) = delete;
   GameAudio& operator=(const GameAudio&) = delete;
@@ -45,9 +49,11 @@ class GameAudio {
   const engine::ClipLibrary& clips() const { return clips_; }
 
  private:
+  void openDevice();
   void makeSome(std::chrono::microseconds slice);
 
   engine::ClipLibrary clips_;
+  DeviceOpener openDevice_;
   std::unique_ptr<engine::AudioDevice> device_;
   std::unique_ptr<engine::AudioMixer> mixer_;
   std::unique_ptr<game::MusicComposer> composer_;

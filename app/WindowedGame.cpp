@@ -54,10 +54,13 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
   if (beforeStart) beforeStart(*run->game);
   if (const int started = run->game->start(); started != 0) return fail(started);
 
-  // No sound device is not fatal: the game plays on silent.
-  std::unique_ptr<engine::AudioDevice> device = engine::AudioDevice::openDefault(&error);
-  if (!device) engine::Log::warning(error);
-  run->audio = std::make_unique<GameAudio>(std::move(device));
+  run->audio = std::make_unique<GameAudio>([] {
+    // No sound device is not fatal: the game plays on silent.
+    std::string problem;
+    std::unique_ptr<engine::AudioDevice> device = engine::AudioDevice::openDefault(&problem);
+    if (!device) engine::Log::warning(problem);
+    return device;
+  });
 
   const int frameRate = run->game->services().time.targetFrameRate;
   run->pacer = std::make_unique<engine::FramePacer>(frameRate > 0 ? frameRate : 60);

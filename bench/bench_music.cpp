@@ -55,7 +55,7 @@ void launch() {
     return;
   }
   engine::AudioDevice& output = *device;
-  app::GameAudio audio(std::move(device));
+  app::GameAudio audio([&device] { return std::move(device); });
   audio.firstFrameShown();
   const double startUp = millisecondsSince(launched);
   std::vector<float> block(2 * kFrameSamples);
