@@ -132,7 +132,9 @@ int GameApp::open() {
         if (afterStoreWrite_) afterStoreWrite_();
       });
   std::string error;
-  auto levels = game::loadLevelList(assets / "levels", &error);
+  // Each road is built when its level is first shown, not all forty before
+  // the first frame.
+  auto levels = game::loadLevelList(assets / "levels", &error, game::RoadCheck::Later);
   if (!levels) return fail(1, error);
   auto looks = game::loadLevelLooks(assets / "levels", levels->size(), &error);
   if (!looks) return fail(1, error);

@@ -1,6 +1,7 @@
 #include "game/level/LevelFile.h"
 
 #include "engine/path/BezierPath.h"
+#include "engine/path/PathValidation.h"
 #include "game/render/LookPresets.h"
 
 #include <glm/geometric.hpp>
@@ -110,7 +111,7 @@ class Reader {
 }  // namespace
 
 std::optional<LevelData> parseLevel(const std::string& text, const std::string& sourceName,
-                                    std::string* error) {
+                                    std::string* error, RoadCheck roadCheck) {
   Reader r(sourceName);
   const json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded())
@@ -158,7 +159,11 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
     // The road is built from these points exactly as the game builds it, so
     // whatever the path refuses (points closer than its own spacing, a road
     // too long to flatten) is refused here, with the file's name.
-    if (r.ok()) {
+    if (r.ok() && roadCheck == RoadCheck::Later) {
+      if (const std::string problem = engine::validateRoad(level.roadPoints, engine::PathSettings{});
+          !problem.empty())
+        r.fail("\"road.points\" make no road: " + problem);
+    } else if (r.ok()) {
       std::string problem;
       auto path = engine::BezierPath::build(level.roadPoints, engine::PathSettings{}, &problem);
       if (!path) {
@@ -226,14 +231,15 @@ std::optional<std::string> readText(const std::filesystem::path& file, std::stri
 
 }  // namespace
 
-std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string* error) {
+std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string* error,
+                                       RoadCheck roadCheck) {
   auto text = readText(file, error);
   if (!text) return std::nullopt;
-  return parseLevel(*text, file.string(), error);
+  return parseLevel(*text, file.string(), error, roadCheck);
 }
 
 std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path& levelsDir,
-                                                    std::string* error) {
+                                                    std::string* error, RoadCheck roadCheck) {
   const auto listFile = levelsDir / "levels.json";
   auto text = readText(listFile, error);
   if (!text) return std::nullopt;
@@ -263,7 +269,7 @@ std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path&
       if (error) *error = listFile.string() + ": \"" + fileName + "\" is not a level file name";
       return std::nullopt;
     }
-    auto level = loadLevelFile(levelsDir / fileName, error);
+    auto level = loadLevelFile(levelsDir / fileName, error, roadCheck);
     if (!level) return std::nullopt;
     levels.push_back(std::move(*level));
   }

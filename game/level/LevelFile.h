@@ -48,18 +48,29 @@ struct LevelData {
   glm::vec3 portal{0.0f};
 };
 
+// How far the loader goes with a level's road. `Build` builds it from the
+// points, as the scene would, and refuses whatever the path refuses (a road
+// too long, or too winding to flatten); the tools that vouch for level files
+// use it. `Later` runs only the checks that need no road (the anchors' own
+// rules, the length of the lines between them) and leaves `roadPath` empty:
+// building forty roads is most of the cost of loading, and the game builds
+// each road when its level is first shown, reporting a road that fails then.
+enum class RoadCheck { Build, Later };
+
 // Parses one level. On failure returns nothing and sets `error` to one line
 // naming `sourceName`, the field and the fault. Refused too: road points the
 // road cannot be built from, and levels past the size limits in the .cpp
 // (points, road length, cubes, speeds, coordinates, file size).
 std::optional<LevelData> parseLevel(const std::string& text, const std::string& sourceName,
-                                    std::string* error);
-std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string* error);
+                                    std::string* error, RoadCheck roadCheck = RoadCheck::Build);
+std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string* error,
+                                       RoadCheck roadCheck = RoadCheck::Build);
 
 // Reads "levels.json" ({"levels": ["level01.json", ...]}) and every level it
 // names, in order. Fails on the first fault, naming the file.
 std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path& levelsDir,
-                                                    std::string* error);
+                                                    std::string* error,
+                                                    RoadCheck roadCheck = RoadCheck::Build);
 
 // The look of one group of ten levels: material names and ambient colour.
 struct LevelLook {

@@ -43,11 +43,17 @@ void dressLevel(engine::Scene& scene, const LevelParts& level) {
 
 // Dresses a level that is not on show when the scene opens at its first
 // showing (its first wake): the meshes of forty roads and the glows of
-// their cubes would otherwise all be made before the first frame.
+// their cubes would otherwise all be made before the first frame. Such a
+// level's road is built at that same wake, just before this, so it is
+// looked up then.
 class DressWhenShown : public engine::Component {
  public:
   explicit DressWhenShown(LevelParts level) : level_(std::move(level)) {}
-  void awake() override { dressLevel(scene(), level_); }
+  void awake() override {
+    if (!level_.road) level_.road = gameObject().getComponentInChildren<engine::RoadMeshComponent>();
+    if (!level_.roadPath) level_.roadPath = gameObject().getComponentInChildren<engine::PathComponent>();
+    dressLevel(scene(), level_);
+  }
 
  private:
   LevelParts level_;

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace game {
 namespace {
@@ -84,11 +85,16 @@ void addRoad(Scene& scene, GameObject& levelObject, const LevelData& data, Level
   auto surface = engine::makeRoadSurface(*shared, meshSettings);
 
   GameObject& road = scene.createObject("Road", &levelObject);
+  // Made switched off and then switched on: a road built while the scene
+  // runs (a level's first showing) would otherwise wake its collider before
+  // the collider has a shape.
+  road.setActive(false);
   parts.roadPath = &road.addComponent<engine::PathComponent>(shared);
   parts.road = &road.addComponent<engine::RoadMeshComponent>(data.roadWidth, mesh);
   auto& ground = road.addComponent<engine::Collider>();
   ground.shape = engine::TriangleMeshShape{std::move(surface.positions), std::move(surface.indices)};
   ground.friction = 0.0f;
+  road.setActive(true);
 }
 
 // Returns the visible cube.
@@ -130,6 +136,23 @@ GameObject& addPortal(Scene& scene, GameObject& levelObject, const glm::vec3& po
   return portal;
 }
 
+// Builds the road of a level that is not on show when the scene opens at
+// its first showing (its first wake, before the level's own): the paths,
+// meshes and colliders of forty roads would otherwise all be made before
+// the first frame.
+class BuildRoadWhenShown : public engine::Component {
+ public:
+  explicit BuildRoadWhenShown(LevelData data) : data_(std::move(data)) {}
+  void awake() override {
+    LevelParts built;
+    addRoad(scene(), gameObject(), data_, built);
+    data_ = {};
+  }
+
+ private:
+  LevelData data_;
+};
+
 LevelParts addLevel(Scene& scene, GameObject& holder, const LevelData& data, bool shown) {
   LevelParts parts;
   GameObject& levelObject = scene.createObject(data.name, &holder);
@@ -137,7 +160,16 @@ LevelParts addLevel(Scene& scene, GameObject& holder, const LevelData& data, boo
   GameObject& spawn = scene.createObject("Spawn", &levelObject);
   spawn.transform().localPosition = data.spawnPosition;
   spawn.transform().localRotation = yawRotation(data.spawnYaw);
-  addRoad(scene, levelObject, data, parts);
+  if (shown) {
+    addRoad(scene, levelObject, data, parts);
+  } else {
+    LevelData road;
+    road.name = data.name;
+    road.roadPoints = data.roadPoints;
+    road.roadPath = data.roadPath;
+    road.roadWidth = data.roadWidth;
+    levelObject.addComponent<BuildRoadWhenShown>(std::move(road));
+  }
   for (std::size_t i = 0; i < data.dataCubes.size(); ++i)
     parts.cubes.push_back(&addDataCube(scene, levelObject, data.dataCubes[i], static_cast<int>(i) + 1));
   GameObject& portal = addPortal(scene, levelObject, data.portal, parts);

@@ -29,6 +29,8 @@ class MapManager;
 
 struct LevelParts {
   Level* level = nullptr;
+  // Null for a level not on show when the scene opens: its road is built
+  // when the level is first shown (find it under the level object then).
   engine::PathComponent* roadPath = nullptr;
   engine::RoadMeshComponent* road = nullptr;
   // The visible cube of each data cube, in the level's order.

@@ -78,10 +78,21 @@ TEST(LevelFile, AMalformedLevelIsRejectedNamingTheFileAndTheFault) {
     const auto at = text.find(c.from);
     ASSERT_NE(at, std::string::npos) << c.from;
     text.replace(at, c.from.size(), c.to);
-    std::string error;
-    EXPECT_FALSE(game::parseLevel(text, "level07.json", &error)) << c.fault;
-    expectOneLineNaming(error, "level07.json", c.fault);
+    // Refused as well when the road itself is left for later.
+    for (const auto check : {game::RoadCheck::Build, game::RoadCheck::Later}) {
+      std::string error;
+      EXPECT_FALSE(game::parseLevel(text, "level07.json", &error, check)) << c.fault;
+      expectOneLineNaming(error, "level07.json", c.fault);
+    }
   }
+}
+
+TEST(LevelFile, ARoadLeftForLaterIsNotBuilt) {
+  std::string error;
+  const auto level = game::parseLevel(kGood, "level01.json", &error, game::RoadCheck::Later);
+  ASSERT_TRUE(level) << error;
+  EXPECT_EQ(level->roadPath, nullptr);
+  EXPECT_EQ(level->roadPoints.size(), 3u);
 }
 
 TEST(LevelFile, ALookThatCannotBeShownIsRejectedNamingTheFileAndTheFault) {

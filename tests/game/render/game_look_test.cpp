@@ -59,10 +59,9 @@ class GameLook : public ::testing::Test {
 
 TEST_F(GameLook, EveryPartTheGameBuildsIsDrawnOnTheObjectTheGameDrives) {
   const auto roads = named("Road");
-  ASSERT_EQ(roads.size(), 2u);
+  ASSERT_EQ(roads.size(), 1u) << "the road of the level not on show is built when it is shown";
   ASSERT_NE(roads[0]->getComponent<MeshRenderer>(), nullptr);
   EXPECT_EQ(roads[0]->getComponent<MeshRenderer>()->material.shader, "road");
-  EXPECT_EQ(roads[1]->getComponent<MeshRenderer>(), nullptr) << "the level not on show is dressed when shown";
   const auto cubes = named("Cube");
   ASSERT_EQ(cubes.size(), 3u);  // the second level has none
   for (GameObject* cube : cubes) EXPECT_NE(cube->getComponent<MeshRenderer>(), nullptr);
@@ -88,12 +87,15 @@ TEST_F(GameLook, EveryPartTheGameBuildsIsDrawnOnTheObjectTheGameDrives) {
   EXPECT_TRUE(named("Moonlight").empty()) << "the scene has its own sun";
 }
 
-TEST_F(GameLook, ALevelNotOnShowIsDressedOnceWhenItIsFirstShown) {
-  GameObject* road = named("Road").at(1);
+TEST_F(GameLook, ALevelNotOnShowIsBuiltAndDressedOnceWhenItIsFirstShown) {
+  EXPECT_EQ(named("Road").size(), 1u);
   EXPECT_EQ(named("Gate Surface").size(), 1u);
   GameObject& second = world.level(1).gameObject();
   world.level(0).gameObject().setActive(false);
   second.setActive(true);
+  ASSERT_EQ(named("Road").size(), 2u);
+  GameObject* road = named("Road").at(1);
+  EXPECT_EQ(road->parent(), &second);
   ASSERT_NE(road->getComponent<MeshRenderer>(), nullptr);
   EXPECT_EQ(road->getComponent<MeshRenderer>()->material.shader, "road");
   EXPECT_TRUE(isDrawn(*road));
@@ -101,6 +103,7 @@ TEST_F(GameLook, ALevelNotOnShowIsDressedOnceWhenItIsFirstShown) {
   EXPECT_EQ(named("Gate Surface").size(), 2u);
   second.setActive(false);
   second.setActive(true);
+  EXPECT_EQ(named("Road").size(), 2u) << "shown again, not built again";
   EXPECT_EQ(named("Gate Surface").size(), 2u) << "shown again, not dressed again";
 }
 

@@ -32,11 +32,16 @@ TEST(MainSceneParts, EveryPartIsTheOneTheGameDrives) {
     const game::LevelParts& level = parts.levels[i];
     SCOPED_TRACE(i);
     EXPECT_EQ(level.level, map.levels[i]);
-    ASSERT_NE(level.road, nullptr);
-    ASSERT_NE(level.roadPath, nullptr);
-    EXPECT_EQ(level.road->gameObject().getComponent<engine::PathComponent>(), level.roadPath);
     EXPECT_EQ(&level.gate->transform(), &level.level->portal->child(0));
   }
+  ASSERT_NE(parts.levels[0].road, nullptr);
+  ASSERT_NE(parts.levels[0].roadPath, nullptr);
+  EXPECT_EQ(parts.levels[0].road->gameObject().getComponent<engine::PathComponent>(),
+            parts.levels[0].roadPath);
+  EXPECT_EQ(map.levels[0]->road, parts.levels[0].road);
+  // The road of a level not on show waits for its first showing.
+  EXPECT_EQ(parts.levels[1].road, nullptr);
+  EXPECT_EQ(parts.levels[1].roadPath, nullptr);
   // Only the level on show has woken, and with it its cubes.
   const auto& cubes = map.levels[0]->cubes();
   ASSERT_EQ(parts.levels[0].cubes.size(), cubes.size());
@@ -77,10 +82,19 @@ TEST(MainSceneParts, TheRoadIsTheLoadersPathWhenItWasBuiltFromTheLevelsPoints) {
   const game::MainSceneParts& parts = world.session().parts();
   ASSERT_EQ(parts.levels.size(), 2u);
   ASSERT_NE(parts.levels[0].roadPath, nullptr);
-  ASSERT_NE(parts.levels[1].roadPath, nullptr);
   EXPECT_EQ(&parts.levels[0].roadPath->path(), loaded.roadPath.get());
-  EXPECT_NE(&parts.levels[1].roadPath->path(), loaded.roadPath.get());
-  EXPECT_EQ(parts.levels[1].roadPath->path().anchors(), moved.roadPoints);
+
+  // Level 2's road is built when it is first shown, from its own points.
+  game::Level& second = *world.map().levels[1];
+  second.gameObject().setActive(true);
+  const auto* path = second.gameObject().getComponentInChildren<engine::PathComponent>();
+  ASSERT_NE(path, nullptr);
+  EXPECT_NE(&path->path(), loaded.roadPath.get());
+  EXPECT_EQ(path->path().anchors(), moved.roadPoints);
+  // The level woke with its road in place.
+  EXPECT_EQ(second.path, &path->path());
+  ASSERT_NE(second.road, nullptr);
+  EXPECT_GT(second.width, 0.0f);
 }
 
 }  // namespace
