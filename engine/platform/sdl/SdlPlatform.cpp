@@ -11,18 +11,22 @@ namespace engine {
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowSettings& settings, std::string* error) {
   auto window = SdlWindow::create(settings, error);
   if (!window) return nullptr;
-  // Pads plugged in already are announced as added once the subsystem is up.
-  const bool gamepadSupport = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!gamepadSupport)
-    Log::error(std::string("Gamepads are not available (") + SDL_GetError() +
-               "); keys, mouse and touch still steer");
-  return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window), gamepadSupport));
+  return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window)));
 }
 
-SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window, bool gamepadSupport)
-    : window_(std::move(window)),
-      gamepadSupport_(gamepadSupport),
-      gamepads_(std::make_unique<SdlGamepads>()) {}
+SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window)
+    : window_(std::move(window)), gamepads_(std::make_unique<SdlGamepads>()) {}
+
+// Started once the first frame is on screen, so the launch does not wait for
+// the pads to be looked for. Pads plugged in already are announced as added
+// once the subsystem is up, so none is missed.
+void SdlPlatform::startGamepads() {
+  gamepadsTried_ = true;
+  gamepadSupport_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!gamepadSupport_)
+    Log::error(std::string("Gamepads are not available (") + SDL_GetError() +
+               "); keys, mouse and touch still steer");
+}
 
 SdlPlatform::~SdlPlatform() {
   gamepads_.reset();  // the pads close before their subsystem goes
@@ -64,6 +68,7 @@ Screen SdlPlatform::screen() const {
 
 void SdlPlatform::present() {
   window_->swap();
+  if (!gamepadsTried_) startGamepads();
 }
 
 }  // namespace engine

@@ -20,8 +20,9 @@ struct SdlWindowSpace;
 class SdlPlatform final : public Platform {
  public:
   // Null, with one line in *error, when no window opens. Gamepads are a
-  // bonus: when SDL cannot start its controller support one error line is
-  // logged and the game runs on keys, mouse and touch.
+  // bonus, looked for once the first frame has been presented: when SDL
+  // cannot start its controller support one error line is logged and the
+  // game runs on keys, mouse and touch.
   static std::unique_ptr<SdlPlatform> create(const WindowSettings& settings, std::string* error);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
@@ -35,10 +36,12 @@ class SdlPlatform final : public Platform {
   SdlWindow& window() { return *window_; }
 
  private:
-  SdlPlatform(std::unique_ptr<SdlWindow> window, bool gamepadSupport);
+  explicit SdlPlatform(std::unique_ptr<SdlWindow> window);
+  void startGamepads();
   SdlWindowSpace windowSpace() const;
 
   std::unique_ptr<SdlWindow> window_;
+  bool gamepadsTried_ = false;
   bool gamepadSupport_ = false;
   std::unique_ptr<SdlGamepads> gamepads_;
   bool quitRequested_ = false;

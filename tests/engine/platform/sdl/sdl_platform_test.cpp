@@ -3,6 +3,7 @@
 // ends the run. Skipped where no window can open (no display).
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 
 #include <SDL2/SDL.h>
@@ -71,6 +72,41 @@ TEST(SdlPlatform, PumpsTheWindowsEventsIntoTheInputSystemAndEndsOnQuit) {
   ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
   platform->pumpEvents(input);
   EXPECT_TRUE(platform->quitRequested());
+}
+
+// The pads are looked for once the first frame is on screen; one plugged in
+// before the launch is announced then, not lost.
+TEST(SdlPlatform, APadPluggedInBeforeTheLaunchIsAnnouncedAfterTheFirstFrame) {
+  if (!hasDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  std::vector<std::string> lines;
+  const int sink = Log::addSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+  {
+    WindowSettings settings;
+    settings.width = 320;
+    settings.height = 200;
+    settings.hidden = true;
+    settings.vsync = false;
+    std::string error;
+    auto platform = SdlPlatform::create(settings, &error);
+    ASSERT_NE(platform, nullptr) << error;
+    InputSystem input(keyAndPointer());
+    platform->pumpEvents(input);
+    const auto announced = [&] {
+      for (const std::string& line : lines)
+        if (line.rfind("Gamepad connected: ", 0) == 0) return true;
+      return false;
+    };
+    EXPECT_FALSE(announced()) << "not looked for before the first frame";
+    platform->present();
+    platform->pumpEvents(input);
+    EXPECT_TRUE(announced());
+  }
+  Log::removeSink(sink);
+  SDL_JoystickDetachVirtual(device);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 }  // namespace
