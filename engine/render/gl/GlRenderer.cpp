@@ -73,8 +73,14 @@ struct GlRenderer::Impl {
   // building it costs milliseconds before the first frame.
   std::unique_ptr<GlProgram> fallback;
   bool fallbackTried = false;
-  // A shader that failed to build maps to null and draws with the fallback.
-  std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs;
+  // Each shader is built the first time a frame may bring it up; one that
+  // failed to build keeps a null program and draws with the fallback.
+  struct Shader {
+    bool loaded = false;
+    std::unique_ptr<GlProgram> program;
+    std::uint64_t heldBackFrame = 0;  // while not loaded yet
+  };
+  std::unordered_map<std::string, Shader> shaders;
   gl::GlMeshCache meshes;
   RenderFrame frame;
   RenderStats stats;
@@ -112,18 +118,48 @@ struct GlRenderer::Impl {
 
   ~Impl() {
     uiProgram.reset();
-    programs.clear();
+    shaders.clear();
     fallback.reset();
     if (trailArray) glDeleteVertexArrays(1, &trailArray);
     if (trailVertices) glDeleteBuffers(1, &trailVertices);
     if (trailIndices) glDeleteBuffers(1, &trailIndices);
   }
 
-  // Null when neither the shader nor the fallback builds.
-  GlProgram* program(const std::string& name) {
-    auto found = programs.find(name);
-    if (found == programs.end()) found = programs.emplace(name, load(name)).first;
-    return found->second ? found->second.get() : fallbackProgram();
+  // The program a draw with shader `name` uses in this frame; null when it
+  // waits for a later frame (counted in the stats) or nothing builds. A
+  // shader that waits is not even compiled yet, which keeps that cost out
+  // of the busy first frame too.
+  GlProgram* drawProgram(const std::string& name) {
+    Shader& shader = shaders[name];
+    if (!shader.loaded) {
+      if (!mayBringUp()) return holdBack(shader.heldBackFrame);
+      shader.loaded = true;
+      shader.program = load(name);
+    }
+    GlProgram* p = shader.program ? shader.program.get() : fallbackProgram();
+    if (!p) {
+      ++stats.skippedDraws;
+      return nullptr;
+    }
+    if (!p->broughtUp) {
+      if (!mayBringUp()) return holdBack(p->heldBackFrame);
+      p->broughtUp = true;
+      ++broughtUpThisFrame;
+    }
+    return p;
+  }
+
+  bool mayBringUp() const {
+    return newProgramsPerFrame == 0 || (!uiFirst && broughtUpThisFrame < newProgramsPerFrame);
+  }
+
+  GlProgram* holdBack(std::uint64_t& heldBackFrame) {
+    ++stats.skippedDraws;
+    if (heldBackFrame != frameIndex) {
+      heldBackFrame = frameIndex;
+      ++stats.programsWaiting;
+    }
+    return nullptr;
   }
 
   GlProgram* fallbackProgram() {
@@ -139,26 +175,6 @@ struct GlRenderer::Impl {
                    "; the draws that need it are left out");
     }
     return fallback.get();
-  }
-
-  // Whether a draw with `p` goes into this frame; counts it when not.
-  bool mayDraw(GlProgram* p) {
-    if (!p) {
-      ++stats.skippedDraws;
-      return false;
-    }
-    if (p->broughtUp) return true;
-    if (newProgramsPerFrame > 0 && (uiFirst || broughtUpThisFrame >= newProgramsPerFrame)) {
-      ++stats.skippedDraws;
-      if (p->heldBackFrame != frameIndex) {
-        p->heldBackFrame = frameIndex;
-        ++stats.programsWaiting;
-      }
-      return false;
-    }
-    p->broughtUp = true;
-    ++broughtUpThisFrame;
-    return true;
   }
 
   std::unique_ptr<GlProgram> load(const std::string& name) {
@@ -274,8 +290,8 @@ struct GlRenderer::Impl {
   void draw(const DrawItem& item, bool depthWrite) {
     const MeshRenderer& renderer = *item.renderer;
     const Material& material = renderer.material;
-    GlProgram* drawWith = program(material.shader);
-    if (!mayDraw(drawWith)) return;
+    GlProgram* drawWith = drawProgram(material.shader);
+    if (!drawWith) return;
     GlProgram& p = *drawWith;
     use(p);
     setCull(!material.doubleSided);
@@ -361,8 +377,8 @@ struct GlRenderer::Impl {
     for (const TrailEffect* trail : frame.trails)
       appendTrailRibbon(*trail, frame.cameraPosition, frame.time, ribbonVertices, ribbonIndices);
     if (ribbonIndices.empty()) return;
-    GlProgram* drawWith = program("trail");
-    if (!mayDraw(drawWith)) return;
+    GlProgram* drawWith = drawProgram("trail");
+    if (!drawWith) return;
     GlProgram& p = *drawWith;
 
     glBindVertexArray(trailArray);

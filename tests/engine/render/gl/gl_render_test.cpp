@@ -337,7 +337,8 @@ class GlBringUp : public GlRender, public ::testing::WithParamInterface<BringUpC
 // a broken shader that draws with the fallback.
 TEST_P(GlBringUp, TheUiComesFirstThenTheLimitOfNewProgramsEachFrame) {
   const BringUpCase& c = GetParam();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "neon_bring_up_shaders";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / (std::string("neon_shaders_") + c.name);
   std::filesystem::remove_all(folder);
   std::filesystem::copy(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders", folder);
   std::ofstream(folder / "broken.frag") << "out vec4 fragColor;\nvoid main() { fragColor = vec4(oops); }\n";
@@ -401,6 +402,8 @@ TEST_P(GlBringUp, TheUiComesFirstThenTheLimitOfNewProgramsEachFrame) {
     EXPECT_EQ(own->stats().skippedDraws, hidden) << "a held-back program leaves out all its draws";
     EXPECT_EQ(own->stats().programsWaiting, kPrograms - expectedUp);
     EXPECT_EQ(own->programsWaiting(), expectedUp < kPrograms);
+    const bool brokenShown = std::find(shown.begin(), shown.end(), std::string("broken")) != shown.end();
+    EXPECT_EQ(log.errors().size(), brokenShown ? 1u : 0u) << "a shader is built only when its turn comes";
     if (panel) {
       const UiRect rect =
           computeRect(panel->layout, {0, 0, static_cast<float>(width), static_cast<float>(height)},
