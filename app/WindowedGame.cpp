@@ -45,6 +45,10 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
     engine::Log::error(error);
     return fail(1);
   }
+  // One new shader program per frame: the menu shows at once over the
+  // clear colour and the world comes in behind it over the next frames,
+  // none of them waiting on the driver's compiler for long.
+  run->renderer->setNewProgramsPerFrame(1);
 
   run->input = std::make_unique<engine::InputSystem>(game::loadInputBindings(assets));
   GameApp* game = run->game.get();

@@ -56,6 +56,10 @@ class GlProgram {
 
   // The frame whose shared uniforms were last set on it.
   std::uint64_t boundFrame = 0;
+  // Whether it has drawn yet (see GlRenderer's bring-up limit), and the
+  // last frame in which a draw with it was held back.
+  bool broughtUp = false;
+  std::uint64_t heldBackFrame = 0;
 
   // Material properties set on this program so far. A uniform keeps its
   // value between draws, so what one material set and the next leaves out

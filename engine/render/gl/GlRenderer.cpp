@@ -69,9 +69,18 @@ struct DrawState {
 
 struct GlRenderer::Impl {
   std::filesystem::path folder;
+  // Built the first time a shader fails: most runs never need it, and
+  // building it costs milliseconds before the first frame.
   std::unique_ptr<GlProgram> fallback;
-  // A shader that failed to build maps to null and draws with the fallback.
-  std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs;
+  bool fallbackTried = false;
+  // Each shader is built the first time a frame may bring it up; one that
+  // failed to build keeps a null program and draws with the fallback.
+  struct Shader {
+    bool loaded = false;
+    std::unique_ptr<GlProgram> program;
+    std::uint64_t heldBackFrame = 0;  // while not loaded yet
+  };
+  std::unordered_map<std::string, Shader> shaders;
   gl::GlMeshCache meshes;
   RenderFrame frame;
   RenderStats stats;
@@ -96,19 +105,76 @@ struct GlRenderer::Impl {
   std::unique_ptr<GlProgram> uiProgram;
   bool uiProgramTried = false;
 
+  // The driver compiles a program for the GL state it meets at its first
+  // draw (llvmpipe builds a fragment variant then, 1 to 11 ms each), so a
+  // frame that brings up every program at once stalls. With a limit, each
+  // frame brings up at most that many and leaves the draws of the rest for
+  // the next frames; the UI comes first, so the first frame is the UI over
+  // the clear colour. Warming a program with a draw of its own would not
+  // help: the variant depends on the state of the real draw.
+  int newProgramsPerFrame = 0;
+  int broughtUpThisFrame = 0;
+  bool uiFirst = false;
+
   ~Impl() {
     uiProgram.reset();
-    programs.clear();
+    shaders.clear();
     fallback.reset();
     if (trailArray) glDeleteVertexArrays(1, &trailArray);
     if (trailVertices) glDeleteBuffers(1, &trailVertices);
     if (trailIndices) glDeleteBuffers(1, &trailIndices);
   }
 
-  GlProgram* program(const std::string& name) {
-    auto found = programs.find(name);
-    if (found == programs.end()) found = programs.emplace(name, load(name)).first;
-    return found->second ? found->second.get() : fallback.get();
+  // The program a draw with shader `name` uses in this frame; null when it
+  // waits for a later frame (counted in the stats) or nothing builds. A
+  // shader that waits is not even compiled yet, which keeps that cost out
+  // of the busy first frame too.
+  GlProgram* drawProgram(const std::string& name) {
+    Shader& shader = shaders[name];
+    if (!shader.loaded) {
+      if (!mayBringUp()) return holdBack(shader.heldBackFrame);
+      shader.loaded = true;
+      shader.program = load(name);
+    }
+    GlProgram* p = shader.program ? shader.program.get() : fallbackProgram();
+    if (!p) {
+      ++stats.skippedDraws;
+      return nullptr;
+    }
+    if (!p->broughtUp) {
+      if (!mayBringUp()) return holdBack(p->heldBackFrame);
+      p->broughtUp = true;
+      ++broughtUpThisFrame;
+    }
+    return p;
+  }
+
+  bool mayBringUp() const {
+    return newProgramsPerFrame == 0 || (!uiFirst && broughtUpThisFrame < newProgramsPerFrame);
+  }
+
+  GlProgram* holdBack(std::uint64_t& heldBackFrame) {
+    ++stats.skippedDraws;
+    if (heldBackFrame != frameIndex) {
+      heldBackFrame = frameIndex;
+      ++stats.programsWaiting;
+    }
+    return nullptr;
+  }
+
+  GlProgram* fallbackProgram() {
+    if (!fallbackTried) {
+      fallbackTried = true;
+      std::string problem;
+      fallback = GlProgram::build(
+          shaderSourceFromText("fallback.vert", kFallbackVertex, kDialect, ShaderStage::Vertex),
+          shaderSourceFromText("fallback.frag", kFallbackFragment, kDialect, ShaderStage::Fragment),
+          &problem);
+      if (!fallback)
+        Log::error("The GL driver cannot build even the fallback shader: " + problem +
+                   "; the draws that need it are left out");
+    }
+    return fallback.get();
   }
 
   std::unique_ptr<GlProgram> load(const std::string& name) {
@@ -224,7 +290,9 @@ struct GlRenderer::Impl {
   void draw(const DrawItem& item, bool depthWrite) {
     const MeshRenderer& renderer = *item.renderer;
     const Material& material = renderer.material;
-    GlProgram& p = *program(material.shader);
+    GlProgram* drawWith = drawProgram(material.shader);
+    if (!drawWith) return;
+    GlProgram& p = *drawWith;
     use(p);
     setCull(!material.doubleSided);
     setBlend(material.blend);
@@ -309,6 +377,9 @@ struct GlRenderer::Impl {
     for (const TrailEffect* trail : frame.trails)
       appendTrailRibbon(*trail, frame.cameraPosition, frame.time, ribbonVertices, ribbonIndices);
     if (ribbonIndices.empty()) return;
+    GlProgram* drawWith = drawProgram("trail");
+    if (!drawWith) return;
+    GlProgram& p = *drawWith;
 
     glBindVertexArray(trailArray);
     glBindBuffer(GL_ARRAY_BUFFER, trailVertices);
@@ -326,7 +397,6 @@ struct GlRenderer::Impl {
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), ribbonIndices.data());
 
-    GlProgram& p = *program("trail");
     use(p);
     const glm::mat4 identity(1.0f);
     if (p.uniforms().model >= 0)
@@ -341,14 +411,22 @@ struct GlRenderer::Impl {
     stats.triangles += static_cast<int>(ribbonIndices.size() / 3);
   }
 
-  void drawUi(const Scene& scene) {
-    if (!ui.gather(scene, width, height)) return;
+  // The ui program when this frame shows any UI and it builds.
+  GlProgram* gatherUi(const Scene& scene) {
+    if (!ui.gather(scene, width, height)) return nullptr;
     if (!uiProgramTried) {
       uiProgramTried = true;
       uiProgram = load("ui");
     }
-    if (!uiProgram) return;
-    ui.draw(*uiProgram, width, height, stats);
+    return uiProgram.get();
+  }
+
+  void drawUi(GlProgram& p) {
+    if (!p.broughtUp) {
+      p.broughtUp = true;
+      ++broughtUpThisFrame;
+    }
+    ui.draw(p, width, height, stats);
     resetState();
   }
 
@@ -359,6 +437,9 @@ struct GlRenderer::Impl {
     stats = {};
     globals = &scene.shaderGlobals();
     gatherRenderFrame(scene, static_cast<float>(width) / static_cast<float>(height), frame);
+    broughtUpThisFrame = 0;
+    GlProgram* const uiDrawsWith = gatherUi(scene);
+    uiFirst = uiDrawsWith && !uiDrawsWith->broughtUp;
 
     resetState();
     glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
@@ -371,7 +452,7 @@ struct GlRenderer::Impl {
       for (const DrawItem& item : frame.transparent) draw(item, false);
       drawTrails();
     }
-    drawUi(scene);
+    if (uiDrawsWith) drawUi(*uiDrawsWith);
     glBindVertexArray(0);
     setDepthWrite(true);
     if (frameIndex % kMeshSweepFrames == 0) meshes.dropUnused();
@@ -389,14 +470,6 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
   }
   auto impl = std::make_unique<Impl>();
   impl->folder = shaderFolder;
-  std::string problem;
-  impl->fallback = GlProgram::build(
-      shaderSourceFromText("fallback.vert", kFallbackVertex, kDialect, ShaderStage::Vertex),
-      shaderSourceFromText("fallback.frag", kFallbackFragment, kDialect, ShaderStage::Fragment), &problem);
-  if (!impl->fallback) {
-    if (error) *error = "The GL driver cannot build even the fallback shader: " + problem;
-    return nullptr;
-  }
   std::error_code ec;
   if (!std::filesystem::is_directory(shaderFolder, ec))
     Log::error("Shader folder " + shaderFolder.string() + " not found; drawing with the fallback shader");
@@ -406,6 +479,14 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
 
 void GlRenderer::render(Scene& scene, int width, int height) {
   impl_->render(scene, width, height);
+}
+
+void GlRenderer::setNewProgramsPerFrame(int n) {
+  impl_->newProgramsPerFrame = std::max(n, 0);
+}
+
+bool GlRenderer::programsWaiting() const {
+  return impl_->stats.programsWaiting > 0;
 }
 
 const RenderStats& GlRenderer::stats() const {

@@ -5,7 +5,9 @@
 // meshes first, then the background (sky), then the transparent ones from
 // far to near; last the UI widgets as an overlay (GlUiPass). Shaders come
 // from a folder of files (assets/shaders); one that fails to build logs one
-// error line and draws with a plain fallback (the UI then draws nothing).
+// error line and draws with a plain fallback, built the first time one is
+// needed (the UI then draws nothing). New programs can be brought in a few
+// per frame (setNewProgramsPerFrame), the UI first.
 // Needs the GL context current on the calling thread (SdlWindow makes one).
 // Depends on the scene core, RenderFrame and, inside, GL.
 #pragma once
@@ -23,6 +25,11 @@ class Scene;
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
+  // Draws left out this frame: their program waits to be brought up, or
+  // neither it nor the fallback could be built.
+  int skippedDraws = 0;
+  // Programs this frame held back for a later one.
+  int programsWaiting = 0;
 };
 
 class GlRenderer {
@@ -42,6 +49,15 @@ class GlRenderer {
   std::vector<std::uint8_t> readPixels(int* width, int* height) const;
   // readPixels written to a PNG file; "" on success, else one error line.
   std::string screenshot(const std::filesystem::path& path) const;
+
+  // At most `n` programs that have never drawn make their first draw in one
+  // frame; 0 (the default) puts no limit. A draw whose program has to wait
+  // is left out of that frame. While the UI's program has never drawn, no
+  // new world program is brought up, so the UI shows first.
+  void setNewProgramsPerFrame(int n);
+  // True when the last frame held back a program, so a later one will
+  // draw more than it did.
+  bool programsWaiting() const;
 
   const RenderStats& stats() const;
   // Waits until the GPU has finished the frame (for timing it).

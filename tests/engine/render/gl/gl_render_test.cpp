@@ -1,7 +1,9 @@
 // The renderer on a real GL context in a hidden window: a small scene laid
 // out the way the game's is (a road straight ahead of the camera, a car on
 // it, the sky) lands where the camera maths says, the screenshot is the
-// right way up, and a broken shader falls back with one error line.
+// right way up, and a broken shader falls back with one error line. With a
+// limit on new programs per frame, the UI shows first and the world's
+// programs come in one batch per frame.
 // Skipped where no window can open (no display); run it under Xvfb.
 #include "engine/core/Log.h"
 #include "engine/effects/Light.h"
@@ -14,6 +16,8 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -28,7 +32,9 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <string>
+#include <vector>
 
 // Counts the program's own heap allocations while a test asks, to show that
 // a steady frame makes none.
@@ -314,6 +320,110 @@ TEST_F(GlRender, AMaterialPropertyDoesNotLeakIntoTheNextDraw) {
   ASSERT_TRUE(worldToPixel(viewProjection(camera), farBox.transform().position(), width, height, &p));
   EXPECT_GT(pixelAt(pixels, p).g, 100) << "never asked to dissolve: shown";
 }
+
+struct BringUpCase {
+  const char* name;
+  int limit;  // new programs per frame, 0 for none
+  bool ui;
+};
+
+void PrintTo(const BringUpCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class GlBringUp : public GlRender, public ::testing::WithParamInterface<BringUpCase> {};
+
+// Three programs for four draws: two lit boxes, a transparent neon one and
+// a broken shader that draws with the fallback.
+TEST_P(GlBringUp, TheUiComesFirstThenTheLimitOfNewProgramsEachFrame) {
+  const BringUpCase& c = GetParam();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / (std::string("neon_shaders_") + c.name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders", folder);
+  std::ofstream(folder / "broken.frag") << "out vec4 fragColor;\nvoid main() { fragColor = vec4(oops); }\n";
+  std::string error;
+  auto own = GlRenderer::create(folder, &error);
+  ASSERT_TRUE(own) << error;
+  own->setNewProgramsPerFrame(c.limit);
+
+  GameObject& camera = addCamera({0, 0, -10}, {0, 0, 0});
+  struct Box {
+    const char* shader;
+    glm::vec3 at;
+  };
+  const std::vector<Box> boxes = {
+      {"lit", {-3, 0, 0}}, {"lit", {-3, 2.5f, 0}}, {"neon", {0, 0, 0}}, {"broken", {3, 0, 0}}};
+  constexpr int kPrograms = 3;
+  auto box = std::make_shared<const MeshData>(makeBox({1.5f, 1.5f, 1.5f}));
+  for (const Box& b : boxes) {
+    Material m;
+    m.shader = b.shader;
+    m.color = {0.9f, 0.9f, 0.0f, 1.0f};
+    m.emission = {0.9f, 0.9f, 0.0f};
+    if (m.shader == "neon") m.blend = BlendMode::Additive;
+    GameObject& object = scene.createObject(b.shader);
+    object.transform().localPosition = b.at;
+    object.addComponent<MeshRenderer>(box, m);
+  }
+  RectLayout* panel = nullptr;
+  if (c.ui) {
+    GameObject& object = scene.createObject("Panel");
+    panel = &object.addComponent<RectLayout>();
+    panel->layout.anchorMin = panel->layout.anchorMax = {0.0f, 0.0f};
+    panel->layout.pivot = {0.0f, 0.0f};
+    panel->layout.offset = {30, 30};
+    panel->layout.size = {120, 120};
+    object.addComponent<UiImage>().color = {0.1f, 0.2f, 1.0f, 1.0f};
+  }
+
+  LogCapture log;
+  const glm::mat4 vp = viewProjection(camera);
+  int expectedUp = 0;
+  for (int frame = 1; frame <= 6; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    own->render(scene, width, height);
+    const std::vector<std::uint8_t> pixels = own->readPixels(nullptr, nullptr);
+    if (c.limit == 0)
+      expectedUp = kPrograms;
+    else if (!(c.ui && frame == 1))
+      expectedUp = std::min(expectedUp + c.limit, kPrograms);
+
+    std::vector<std::string> shown;
+    int hidden = 0;
+    for (const Box& b : boxes) {
+      glm::vec2 p;
+      ASSERT_TRUE(worldToPixel(vp, b.at, width, height, &p));
+      const bool drawn = pixelAt(pixels, p).r > 80;
+      if (!drawn) ++hidden;
+      if (drawn && std::find(shown.begin(), shown.end(), b.shader) == shown.end()) shown.push_back(b.shader);
+    }
+    EXPECT_EQ(static_cast<int>(shown.size()), expectedUp);
+    EXPECT_EQ(own->stats().skippedDraws, hidden) << "a held-back program leaves out all its draws";
+    EXPECT_EQ(own->stats().programsWaiting, kPrograms - expectedUp);
+    EXPECT_EQ(own->programsWaiting(), expectedUp < kPrograms);
+    const bool brokenShown = std::find(shown.begin(), shown.end(), std::string("broken")) != shown.end();
+    EXPECT_EQ(log.errors().size(), brokenShown ? 1u : 0u) << "a shader is built only when its turn comes";
+    if (panel) {
+      const UiRect rect =
+          computeRect(panel->layout, {0, 0, static_cast<float>(width), static_cast<float>(height)},
+                      uiScale(static_cast<float>(height)));
+      EXPECT_GT(pixelAt(pixels, {rect.x + rect.width / 2, rect.y + rect.height / 2}).b, 200)
+          << "the UI draws from the first frame";
+    }
+  }
+  EXPECT_EQ(expectedUp, kPrograms) << "six frames are enough for every case";
+  ASSERT_EQ(log.errors().size(), 1u) << "only the broken shader's line: the fallback builds";
+  EXPECT_NE(log.errors()[0].find("broken.frag"), std::string::npos) << log.errors()[0];
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, GlBringUp,
+                         ::testing::Values(BringUpCase{"NoLimitDrawsAllAtOnce", 0, true},
+                                           BringUpCase{"OnePerFrameAfterTheUi", 1, true},
+                                           BringUpCase{"OnePerFrameWithoutUi", 1, false},
+                                           BringUpCase{"TwoPerFrameAfterTheUi", 2, true}),
+                         [](const ::testing::TestParamInfo<BringUpCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace engine
