@@ -7,11 +7,13 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "engine/ui/GlyphFilter.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -29,6 +31,7 @@ constexpr int kOversample = 2;
 constexpr int kPadding = 6;
 constexpr int kMaxAtlasSide = 4096;
 constexpr int kAtlasHeightStep = 64;
+constexpr std::int32_t kUnknownKerning = std::numeric_limits<std::int32_t>::min();
 
 constexpr const char* kUiFontFile = "LeagueSpartan-Bold.otf";
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/opentype/league-spartan";
@@ -81,6 +84,18 @@ std::filesystem::path defaultUiFontPath(const std::filesystem::path& assetsFolde
   return std::filesystem::path(kSystemFontFolder) / kUiFontFile;
 }
 
+struct Font::Face {
+  std::vector<unsigned char> file;  // `info` reads from it
+  stbtt_fontinfo info{};
+  float scale = 1.0f;  // font units to base pixels
+  std::array<int, kSlotCount> glyphIndex{};
+  // Where each slot's bitmap goes in the atlas (padding left out), and the
+  // slot that draws it: characters the font lacks share one.
+  std::array<stbrp_rect, kSlotCount> place{};
+  std::array<int, kSlotCount> drawnBy{};
+};
+
+Font::Font() = default;
 Font::~Font() = default;
 
 int Font::slot(char32_t cp) const {
@@ -94,15 +109,41 @@ bool Font::hasGlyph(char32_t cp) const {
 }
 
 const GlyphMetrics& Font::glyph(char32_t cp) const {
-  const int at = slot(cp);
-  return glyphs_[static_cast<std::size_t>(at >= 0 ? at : fallbackSlot_)];
+  int at = slot(cp);
+  if (at < 0) at = fallbackSlot_;
+  if (!drawn_[static_cast<std::size_t>(at)]) draw(at);
+  return glyphs_[static_cast<std::size_t>(at)];
+}
+
+void Font::draw(int at) const {
+  const int by = face_->drawnBy[static_cast<std::size_t>(at)];
+  drawn_[static_cast<std::size_t>(at)] = 1;
+  if (at != by && drawn_[static_cast<std::size_t>(by)]) return;
+  drawn_[static_cast<std::size_t>(by)] = 1;
+  const stbrp_rect& r = face_->place[static_cast<std::size_t>(by)];
+  if (r.w == 0 || r.h == 0) return;
+  // As stb_truetype's packer draws it: the outline at the oversampled
+  // size, then the box filter over the whole place.
+  std::uint8_t* pixels = atlas_.data() + r.x + static_cast<std::ptrdiff_t>(r.y) * atlasWidth_;
+  const float oversampled = face_->scale * static_cast<float>(kOversample);
+  stbtt_MakeGlyphBitmapSubpixel(&face_->info, pixels, r.w - kOversample + 1, r.h - kOversample + 1,
+                                atlasWidth_, oversampled, oversampled, 0.0f, 0.0f,
+                                face_->glyphIndex[static_cast<std::size_t>(by)]);
+  boxFilterGlyph(pixels, r.w, r.h, atlasWidth_, kOversample, kOversample);
+  ++atlasRevision_;
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
   int a = slot(left), b = slot(right);
   if (a < 0) a = fallbackSlot_;
   if (b < 0) b = fallbackSlot_;
-  return kerning_[static_cast<std::size_t>(a * kSlotCount + b)];
+  std::int32_t& units = kerningUnits_[static_cast<std::size_t>(a * kSlotCount + b)];
+  if (units == kUnknownKerning) {
+    const int ga = face_->glyphIndex[static_cast<std::size_t>(a)];
+    const int gb = face_->glyphIndex[static_cast<std::size_t>(b)];
+    units = ga && gb ? stbtt_GetGlyphKernAdvance(&face_->info, ga, gb) : 0;
+  }
+  return static_cast<float>(units) * face_->scale;
 }
 
 glm::vec2 Font::measure(std::string_view utf8, float pixelSize) const {
@@ -125,66 +166,83 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
   };
   std::ifstream file(path, std::ios::binary);
   if (!file) return fail("cannot open the file");
-  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
-  stbtt_fontinfo info;
-  const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset))
+  std::unique_ptr<Font> font(new Font());
+  font->face_ = std::make_unique<Face>();
+  Face& face = *font->face_;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  face.file.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  if (!file.read(reinterpret_cast<char*>(face.file.data()), static_cast<std::streamsize>(face.file.size())))
+    return fail("cannot read the file");
+  stbtt_fontinfo& info = face.info;
+  const int offset = face.file.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.file.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&info, face.file.data(), offset))
     return fail("not a TrueType or OpenType font");
 
-  std::unique_ptr<Font> font(new Font());
   font->id_ = nextFontId++;
   font->basePixelSize_ = basePixelSize;
   const float scale = stbtt_ScaleForPixelHeight(&info, basePixelSize);
+  face.scale = scale;
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   font->ascent_ = static_cast<float>(ascent) * scale;
   font->descent_ = static_cast<float>(descent) * scale;
   font->lineGap_ = static_cast<float>(gap) * scale;
 
-  std::array<stbtt_packedchar, kSlotCount> packed{};
-  std::array<stbtt_pack_range, 2> ranges{};
-  ranges[0].font_size = basePixelSize;
-  ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kAsciiFirst);
-  ranges[0].num_chars = kAsciiCount;
-  ranges[0].chardata_for_range = packed.data();
-  ranges[1].font_size = basePixelSize;
-  ranges[1].first_unicode_codepoint_in_range = static_cast<int>(kLatinFirst);
-  ranges[1].num_chars = kLatinCount;
-  ranges[1].chardata_for_range = packed.data() + kAsciiCount;
-
-  // The glyphs' boxes are measured once and packed, without drawing them,
-  // into ever larger atlases until they fit; only then are they drawn, once.
+  // Each glyph's box at the oversampled size, as stb_truetype's packer
+  // measures it: the padding and the filter's extra texels included, and
+  // only the first character the font lacks given a box of its own.
+  const float oversampled = scale * static_cast<float>(kOversample);
   std::vector<stbrp_rect> boxes(kSlotCount);
-  int boxCount = 0;
-  {
-    stbtt_pack_context context;
-    if (!stbtt_PackBegin(&context, nullptr, kMaxAtlasSide, kMaxAtlasSide, 0, kPadding, nullptr))
-      return fail("out of memory baking the glyph atlas");
-    stbtt_PackSetOversampling(&context, kOversample, kOversample);
-    boxCount = stbtt_PackFontRangesGatherRects(&context, &info, ranges.data(),
-                                               static_cast<int>(ranges.size()), boxes.data());
-    stbtt_PackEnd(&context);
+  std::array<glm::ivec2, kSlotCount> inkOrigin{};
+  int missingSlot = -1;
+  std::size_t boxArea = 0;
+  int widest = 0, tallest = 0;
+  for (int i = 0; i < kSlotCount; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const char32_t cp = i < kAsciiCount ? kAsciiFirst + static_cast<char32_t>(i)
+                                        : kLatinFirst + static_cast<char32_t>(i - kAsciiCount);
+    const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    face.glyphIndex[at] = glyph;
+    face.drawnBy[at] = i;
+    if (glyph == 0 && missingSlot >= 0) {
+      face.drawnBy[at] = missingSlot;
+      continue;
+    }
+    if (glyph == 0) missingSlot = i;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, oversampled, oversampled, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+    inkOrigin[at] = {x0, y0};
+    boxes[at].w = static_cast<stbrp_coord>(x1 - x0 + kPadding + kOversample - 1);
+    boxes[at].h = static_cast<stbrp_coord>(y1 - y0 + kPadding + kOversample - 1);
+    boxArea += static_cast<std::size_t>(boxes[at].w) * static_cast<std::size_t>(boxes[at].h);
+    widest = std::max(widest, static_cast<int>(boxes[at].w));
+    tallest = std::max(tallest, static_cast<int>(boxes[at].h));
   }
+
   std::vector<stbrp_rect> placed;
-  // Places the boxes in `context` (begun at the atlas' size); true when all fit.
-  const auto place = [&](stbtt_pack_context& context) {
-    placed.assign(boxes.begin(), boxes.begin() + boxCount);
-    stbtt_PackFontRangesPackRects(&context, placed.data(), boxCount);
-    return std::all_of(placed.begin(), placed.end(), [](const stbrp_rect& r) { return r.was_packed != 0; });
-  };
   // The narrowest power-of-two width that takes the glyphs in at most
   // twice its height, and of that width the lowest height (in steps that
   // keep the first mip levels whole): the less there is to upload and to
-  // mip, the sooner the first frame.
+  // mip, the sooner the first frame. Sizes smaller than the boxes' total
+  // area (the packer keeps the padding off the right and bottom edges)
+  // cannot take them and are not tried.
   bool fitted = false;
   for (int width = 512; width <= kMaxAtlasSide && !fitted; width *= 2) {
     for (int height = width / 4; height <= width * 2 && !fitted; height += kAtlasHeightStep) {
+      const int usableWidth = width - kPadding, usableHeight = height - kPadding;
+      if (widest > usableWidth || tallest > usableHeight ||
+          boxArea > static_cast<std::size_t>(usableWidth) * static_cast<std::size_t>(usableHeight))
+        continue;
       stbtt_pack_context context;
       if (!stbtt_PackBegin(&context, nullptr, width, height, 0, kPadding, nullptr))
         return fail("out of memory baking the glyph atlas");
-      fitted = place(context);
+      placed = boxes;
+      stbtt_PackFontRangesPackRects(&context, placed.data(), kSlotCount);
       stbtt_PackEnd(&context);
+      fitted =
+          std::all_of(placed.begin(), placed.end(), [](const stbrp_rect& r) { return r.was_packed != 0; });
       if (fitted) {
         font->atlasWidth_ = width;
         font->atlasHeight_ = height;
@@ -196,22 +254,39 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
                 std::to_string(static_cast<int>(basePixelSize)) + " px");
   font->atlas_.assign(
       static_cast<std::size_t>(font->atlasWidth_) * static_cast<std::size_t>(font->atlasHeight_), 0);
-  stbtt_pack_context context;
-  if (!stbtt_PackBegin(&context, font->atlas_.data(), font->atlasWidth_, font->atlasHeight_, 0, kPadding,
-                       nullptr))
-    return fail("out of memory baking the glyph atlas");
-  stbtt_PackSetOversampling(&context, kOversample, kOversample);
-  const bool drawn =
-      place(context) && stbtt_PackFontRangesRenderIntoRects(&context, &info, ranges.data(),
-                                                            static_cast<int>(ranges.size()), placed.data());
-  stbtt_PackEnd(&context);
-  if (!drawn) return fail("out of memory baking the glyph atlas");
+
+  // The metrics stb_truetype's packer gives each glyph in its place.
+  std::array<stbtt_packedchar, kSlotCount> packed{};
+  const float recip = 1.0f / static_cast<float>(kOversample);
+  const float shift = -static_cast<float>(kOversample - 1) / (2.0f * static_cast<float>(kOversample));
+  for (int i = 0; i < kSlotCount; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (face.drawnBy[at] != i) continue;
+    stbrp_rect r = placed[at];
+    r.x = static_cast<stbrp_coord>(r.x + kPadding);
+    r.y = static_cast<stbrp_coord>(r.y + kPadding);
+    r.w = static_cast<stbrp_coord>(r.w - kPadding);
+    r.h = static_cast<stbrp_coord>(r.h - kPadding);
+    face.place[at] = r;
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, face.glyphIndex[at], &advance, &lsb);
+    stbtt_packedchar& bc = packed[at];
+    bc.x0 = static_cast<unsigned short>(r.x);
+    bc.y0 = static_cast<unsigned short>(r.y);
+    bc.x1 = static_cast<unsigned short>(r.x + r.w);
+    bc.y1 = static_cast<unsigned short>(r.y + r.h);
+    bc.xadvance = scale * static_cast<float>(advance);
+    bc.xoff = static_cast<float>(inkOrigin[at].x) * recip + shift;
+    bc.yoff = static_cast<float>(inkOrigin[at].y) * recip + shift;
+    bc.xoff2 = static_cast<float>(inkOrigin[at].x + r.w) * recip + shift;
+    bc.yoff2 = static_cast<float>(inkOrigin[at].y + r.h) * recip + shift;
+  }
+  for (int i = 0; i < kSlotCount; ++i)
+    packed[static_cast<std::size_t>(i)] =
+        packed[static_cast<std::size_t>(face.drawnBy[static_cast<std::size_t>(i)])];
 
   font->glyphs_.resize(kSlotCount);
-  std::array<int, kSlotCount> glyphIndex{};
   for (int i = 0; i < kSlotCount; ++i) {
-    const char32_t cp = i < kAsciiCount ? kAsciiFirst + static_cast<char32_t>(i)
-                                        : kLatinFirst + static_cast<char32_t>(i - kAsciiCount);
     float x = 0.0f, y = 0.0f;
     stbtt_aligned_quad quad;
     stbtt_GetPackedQuad(packed.data(), font->atlasWidth_, font->atlasHeight_, i, &x, &y, &quad, 0);
@@ -221,24 +296,16 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
     g.quadMax = {quad.x1, quad.y1};
     g.uvMin = {quad.s0, quad.t0};
     g.uvMax = {quad.s1, quad.t1};
-    glyphIndex[static_cast<std::size_t>(i)] = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
     // Oversampling pads even a space to a sliver; blank glyphs make no quad.
-    if (stbtt_IsGlyphEmpty(&info, glyphIndex[static_cast<std::size_t>(i)])) g.quadMin = g.quadMax = {};
+    if (stbtt_IsGlyphEmpty(&info, face.glyphIndex[static_cast<std::size_t>(i)])) g.quadMin = g.quadMax = {};
   }
   font->fallbackSlot_ = static_cast<int>(U'?' - kAsciiFirst);
 
-  // Kerning looked up once for every baked pair, so laying out a label
-  // each frame is table reads only.
-  font->kerning_.assign(static_cast<std::size_t>(kSlotCount) * kSlotCount, 0.0f);
-  for (int a = 0; a < kSlotCount; ++a) {
-    if (!glyphIndex[static_cast<std::size_t>(a)]) continue;
-    for (int b = 0; b < kSlotCount; ++b) {
-      if (!glyphIndex[static_cast<std::size_t>(b)]) continue;
-      const int kern = stbtt_GetGlyphKernAdvance(&info, glyphIndex[static_cast<std::size_t>(a)],
-                                                 glyphIndex[static_cast<std::size_t>(b)]);
-      font->kerning_[static_cast<std::size_t>(a * kSlotCount + b)] = static_cast<float>(kern) * scale;
-    }
-  }
+  // Text is mostly ASCII: those glyphs are drawn now, the rest on first use.
+  font->drawn_.assign(kSlotCount, 0);
+  for (int i = 0; i < kAsciiCount; ++i) font->draw(i);
+  font->atlasRevision_ = 0;
+  font->kerningUnits_.assign(static_cast<std::size_t>(kSlotCount) * kSlotCount, kUnknownKerning);
   return font;
 }
 

@@ -3,7 +3,15 @@
 // so labels of any size sample it smoothly. Glyph metrics and kerning are in
 // pixels of the base size; scale them by pixelSize / basePixelSize(). A
 // character the atlas lacks draws as '?'. The atlas is a CPU-side 8-bit
-// coverage bitmap; the renderer uploads it once.
+// coverage bitmap; the renderer uploads it, and again when atlasRevision()
+// moves on.
+//
+// Only what text needs is done up front: every glyph's place and metrics,
+// and the ASCII glyphs drawn. A Latin-1 letter is drawn into its place the
+// first time it is asked for, a kerning pair looked up the first time it is
+// asked for and remembered; so a font shared as const still changes inside
+// (the UI runs on one thread). The results are the same as baking it all at
+// once.
 // Depends on the standard library and glm (stb_truetype inside).
 #pragma once
 
@@ -60,10 +68,15 @@ class Font {
   int atlasWidth() const { return atlasWidth_; }
   int atlasHeight() const { return atlasHeight_; }
   const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+  // Moves on whenever a glyph was drawn into the atlas after the load.
+  std::uint64_t atlasRevision() const { return atlasRevision_; }
 
  private:
-  Font() = default;
+  struct Face;  // the font file and stb_truetype's view of it
+
+  Font();
   int slot(char32_t codepoint) const;  // -1 when not baked
+  void draw(int slot) const;
 
   std::uint64_t id_ = 0;
   float basePixelSize_ = kDefaultBasePixelSize;
@@ -71,11 +84,15 @@ class Font {
   float descent_ = 0.0f;
   float lineGap_ = 0.0f;
   std::vector<GlyphMetrics> glyphs_;
-  std::vector<float> kerning_;  // slot x slot
+  // slot x slot, in font units; kUnknownKerning until first asked for.
+  mutable std::vector<std::int32_t> kerningUnits_;
   int fallbackSlot_ = 0;
   int atlasWidth_ = 0;
   int atlasHeight_ = 0;
-  std::vector<std::uint8_t> atlas_;
+  mutable std::vector<std::uint8_t> atlas_;
+  mutable std::vector<std::uint8_t> drawn_;  // per slot
+  mutable std::uint64_t atlasRevision_ = 0;
+  std::unique_ptr<Face> face_;
 };
 
 // Next code point of UTF-8 text from `at`, which moves past it. Malformed

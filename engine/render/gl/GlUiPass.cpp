@@ -26,7 +26,7 @@ void attribute(GLint location, int components, int firstFloat) {
 }  // namespace
 
 GlUiPass::~GlUiPass() {
-  for (const auto& [id, texture] : atlases_) glDeleteTextures(1, &texture);
+  for (const auto& [id, atlas] : atlases_) glDeleteTextures(1, &atlas.texture);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
 }
@@ -55,10 +55,21 @@ void GlUiPass::makeBuffers(GlProgram& program) {
 
 GLuint GlUiPass::atlasTexture(const Font& font) {
   auto found = atlases_.find(font.id());
-  if (found != atlases_.end()) return found->second;
+  if (found != atlases_.end() && found->second.revision == font.atlasRevision()) return found->second.texture;
   GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  if (found != atlases_.end()) {
+    // Glyphs drawn since (letters used for the first time): the same
+    // levels again, their storage kept.
+    texture = found->second.texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+  } else {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
                font.atlas().data());
@@ -70,11 +81,7 @@ GLuint GlUiPass::atlasTexture(const Font& font) {
   for (std::size_t i = 0; i < mips.size(); ++i)
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, mips[i].width, mips[i].height, 0, GL_RED,
                  GL_UNSIGNED_BYTE, mips[i].texels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  atlases_.emplace(font.id(), texture);
+  atlases_[font.id()] = {texture, font.atlasRevision()};
   return texture;
 }
 

@@ -3,7 +3,8 @@
 // ui.frag) for glyphs and rounded rectangles, premultiplied alpha, no depth.
 // Draw calls break only where the font atlas changes: masks clip each quad
 // on the CPU (see UiDrawList), so they cost none. Each font's atlas is
-// uploaded the first time a label uses it. Buffers and lists are reused, so
+// uploaded the first time a label uses it, and again after glyphs were
+// drawn into it. Buffers and lists are reused, so
 // a steady frame allocates nothing. Depends on the UI draw list and GL.
 #pragma once
 
@@ -45,7 +46,11 @@ class GlUiPass {
   UiDrawList list_;
   std::vector<float> vertices_;
   std::vector<UiBatch> batches_;
-  std::unordered_map<std::uint64_t, GLuint> atlases_;
+  struct Atlas {
+    GLuint texture = 0;
+    std::uint64_t revision = 0;  // the font's atlasRevision() uploaded
+  };
+  std::unordered_map<std::uint64_t, Atlas> atlases_;
   GlProgram* boundProgram_ = nullptr;
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;

@@ -1,5 +1,6 @@
 // The UI overlay on a real GL context in a hidden window: a white label
-// lights pixels inside its rectangle and nowhere else, a rounded panel is
+// lights pixels inside its rectangle and nowhere else (also with letters
+// first drawn into the atlas after its upload), a rounded panel is
 // filled in the middle and clear in its cut corners, and a canvas group at
 // alpha 0 hides everything. Skipped where no window can open (no display);
 // run it under Xvfb.
@@ -100,6 +101,16 @@ TEST(GlUi, LabelLightsOnlyItsRectAndAGroupAtZeroHidesIt) {
   const std::uint8_t* edge =
       at(pixels, static_cast<int>(panelRect.x + 1), static_cast<int>(panelRect.y + panelRect.height / 2));
   EXPECT_GT(edge[2], 200) << "the straight edge reaches the rect";
+
+  // Accented letters are drawn into the atlas on first use, after it was
+  // uploaded for "NEON": the texture follows.
+  label.text = "\xc3\x89\xc3\x80\xc3\x9c";
+  pixels = render();
+  int accented = 0;
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x)
+      accented += bright(at(pixels, x, y)) && labelRect.contains(x + 0.5f, y + 0.5f);
+  EXPECT_GT(accented, area * 0.05f) << "letters drawn after the first upload show too";
 
   group.alpha = 0.0f;
   pixels = render();
