@@ -114,7 +114,7 @@ struct GlRenderer::Impl {
     std::uint64_t heldBackFrame = 0;  // while not loaded yet
   };
   std::unordered_map<std::string, Shader> shaders;
-  bool earlyCompile = false;
+  bool earlyWorld = false;
   gl::GlMeshCache meshes;
   RenderFrame frame;
   RenderStats stats;
@@ -166,7 +166,7 @@ struct GlRenderer::Impl {
   GlProgram* drawProgram(const std::string& name) {
     Shader& shader = shaders[name];
     if (!shader.loaded) {
-      if (earlyCompile && !shader.started) startBuild(shader, name);
+      if (earlyWorld && !shader.started) startBuild(shader, name);
       const bool compiling = shader.build && !shader.build->done();
       if (compiling || !mayBringUp()) return holdBack(shader.heldBackFrame);
       bringIn(shader, name);
@@ -518,12 +518,14 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
   if (!std::filesystem::is_directory(shaderFolder, ec))
     Log::error("Shader folder " + shaderFolder.string() + " not found; drawing with the fallback shader");
   impl->makeTrailBuffers();
-  impl->earlyCompile = settings.earlyCompile && driverCompilesInParallel();
-  if (impl->earlyCompile) {
+  if (settings.earlyCompile != EarlyCompile::Off && driverCompilesInParallel()) {
     useAllCompilerThreads(settings.glFunction);
     // The game builds its scene before the first frame: time the driver
     // can spend on the one program that frame needs.
     impl->startBuild(impl->uiShader, "ui");
+    // Done the moment the calls return, the work was done on this thread.
+    const gl::GlProgramBuild* ui = impl->uiShader.build.get();
+    impl->earlyWorld = settings.earlyCompile == EarlyCompile::Always || (ui && !ui->done());
   }
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
@@ -540,8 +542,8 @@ bool GlRenderer::programsWaiting() const {
   return impl_->stats.programsWaiting > 0;
 }
 
-bool GlRenderer::compilesEarly() const {
-  return impl_->earlyCompile;
+bool GlRenderer::compilesWorldEarly() const {
+  return impl_->earlyWorld;
 }
 
 const RenderStats& GlRenderer::stats() const {

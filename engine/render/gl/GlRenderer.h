@@ -10,7 +10,8 @@
 // per frame (setNewProgramsPerFrame), the UI first. Where the driver
 // compiles on threads of its own (KHR/ARB_parallel_shader_compile), the ui
 // program starts compiling at create and every other one when a frame
-// first meets it, and each draws once the driver is done with it.
+// first meets it, and each draws once the driver is done with it (see
+// EarlyCompile).
 // Needs the GL context current on the calling thread (SdlWindow makes one).
 // Depends on the scene core, RenderFrame and, inside, GL.
 #pragma once
@@ -36,11 +37,23 @@ struct RenderStats {
   int programsWaiting = 0;
 };
 
+// When the renderer hands shader programs to a driver that has the
+// extension; without it, always as Off.
+enum class EarlyCompile {
+  // Each program is built, waiting for the driver, when its first draw
+  // comes.
+  Off,
+  // The ui program at create; the others as soon as a frame meets them,
+  // unless the driver did all the work on the ui program inside the calls
+  // (llvmpipe does): then starting one early would only move its cost into
+  // the busy first frame, and they are built at their first draw.
+  WhereItPays,
+  // Every program as soon as it is known.
+  Always,
+};
+
 struct GlRendererSettings {
-  // Compile ahead, off the frame, where the driver can (see above); off,
-  // each program is built, waiting for the driver, when its first draw
-  // comes, as on a driver without the extension.
-  bool earlyCompile = true;
+  EarlyCompile earlyCompile = EarlyCompile::WhereItPays;
   // Finds a GL entry point by name (SdlWindow::glFunction), for the ones
   // not every driver has. Without it the driver keeps its own number of
   // compiler threads.
@@ -74,8 +87,9 @@ class GlRenderer {
   // True when the last frame held back a program, so a later one will
   // draw more than it did.
   bool programsWaiting() const;
-  // Whether programs are compiled ahead (the setting, and the driver can).
-  bool compilesEarly() const;
+  // Whether world programs start compiling when a frame first meets them
+  // (the setting, and what the driver can).
+  bool compilesWorldEarly() const;
 
   const RenderStats& stats() const;
   // Waits until the GPU has finished the frame (for timing it).
