@@ -160,9 +160,10 @@ struct GlRenderer::Impl {
   }
 
   // The program a draw with shader `name` uses in this frame; null when it
-  // waits for a later frame (counted in the stats) or nothing builds. A
-  // shader that waits is not even compiled yet, which keeps that cost out
-  // of the busy first frame too.
+  // waits for a later frame (its turn, or the driver's compile; counted in
+  // the stats) or nothing builds. Unless the driver compiles on threads of
+  // its own, a shader that waits is not even compiled yet, which keeps that
+  // cost out of the busy first frame too.
   GlProgram* drawProgram(const std::string& name) {
     Shader& shader = shaders[name];
     if (!shader.loaded) {
