@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/vehicle/CarControls.h"
 
@@ -40,7 +41,9 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
     return fail(1);
   }
   const auto assets = findAssetsFolder(options);
-  run->renderer = engine::GlRenderer::create(assets / "shaders", &error);
+  engine::GlRendererSettings rendererSettings;
+  rendererSettings.glFunction = &engine::SdlWindow::glFunction;
+  run->renderer = engine::GlRenderer::create(assets / "shaders", &error, rendererSettings);
   if (!run->renderer) {
     engine::Log::error(error);
     return fail(1);

@@ -136,6 +136,10 @@ void SdlWindow::toggleFullscreen() {
     fullscreen_ = next;
 }
 
+void* SdlWindow::glFunction(const char* name) {
+  return SDL_GL_GetProcAddress(name);
+}
+
 void SdlWindow::swap() {
   SDL_GL_SwapWindow(handles_->window);
 }

@@ -54,6 +54,9 @@ class SdlWindow {
   bool vsync() const { return vsync_; }
 
   void swap();
+  // A GL entry point of the current context's driver, by name; null when it
+  // has none. For GlRendererSettings::glFunction.
+  static void* glFunction(const char* name);
   // SDL's id of the window, which its window events carry.
   uint32_t id() const;
 

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlProgram.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine::gl {
@@ -21,51 +22,89 @@ std::string programLog(GLuint program) {
   return text.data();
 }
 
-GLuint compile(GLenum stage, const ShaderSource& source, std::string* error) {
+GLuint startCompile(GLenum stage, const ShaderSource& source) {
   const GLuint shader = glCreateShader(stage);
   const char* text = source.text.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
+  return shader;
+}
+
+bool compiled(GLuint shader) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
-  if (error) *error = describeCompileError(source, shaderLog(shader));
-  glDeleteShader(shader);
-  return 0;
+  return ok == GL_TRUE;
 }
+
+// Not in GL 3.3's or GLES 3.0's headers: the extensions' one enum.
+constexpr GLenum kCompletionStatus = 0x91B1;
 
 }  // namespace
 
-std::unique_ptr<GlProgram> GlProgram::build(const ShaderSource& vertex, const ShaderSource& fragment,
-                                            std::string* error) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-  if (!vs) return nullptr;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
+GlProgramBuild::GlProgramBuild(ShaderSource vertex, ShaderSource fragment)
+    : vertexSource_(std::move(vertex)), fragmentSource_(std::move(fragment)) {
+  vertex_ = startCompile(GL_VERTEX_SHADER, vertexSource_);
+  fragment_ = startCompile(GL_FRAGMENT_SHADER, fragmentSource_);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vertex_);
+  glAttachShader(program_, fragment_);
+  glBindAttribLocation(program_, kPositionInput, "a_Position");
+  glBindAttribLocation(program_, kNormalInput, "a_Normal");
+  glBindAttribLocation(program_, kUvInput, "a_UV");
+  glBindAttribLocation(program_, kColorInput, "a_Color");
+  // A shader that does not compile fails the link; which one it was is
+  // asked once the link is done.
+  glLinkProgram(program_);
+}
+
+GlProgramBuild::~GlProgramBuild() {
+  release();
+  if (program_) glDeleteProgram(program_);
+}
+
+void GlProgramBuild::release() {
+  if (program_ && vertex_) glDetachShader(program_, vertex_);
+  if (program_ && fragment_) glDetachShader(program_, fragment_);
+  if (vertex_) glDeleteShader(vertex_);
+  if (fragment_) glDeleteShader(fragment_);
+  vertex_ = fragment_ = 0;
+}
+
+bool GlProgramBuild::done() const {
+  GLint finished = GL_TRUE;
+  if (program_) glGetProgramiv(program_, kCompletionStatus, &finished);
+  return finished != GL_FALSE;
+}
+
+std::unique_ptr<GlProgram> GlProgramBuild::finish(std::string* error) {
+  if (!program_) {
+    if (error) *error = "the program was finished already";
     return nullptr;
   }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glBindAttribLocation(program, kPositionInput, "a_Position");
-  glBindAttribLocation(program, kNormalInput, "a_Normal");
-  glBindAttribLocation(program, kUvInput, "a_UV");
-  glBindAttribLocation(program, kColorInput, "a_Color");
-  glLinkProgram(program);
-  glDetachShader(program, vs);
-  glDetachShader(program, fs);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    const std::string file = fragment.origins.empty() ? std::string() : fragment.origins.back().file;
-    if (error) *error = file + ": does not link: " + joinLogLines(programLog(program));
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE && error) {
+    if (!compiled(vertex_))
+      *error = describeCompileError(vertexSource_, shaderLog(vertex_));
+    else if (!compiled(fragment_))
+      *error = describeCompileError(fragmentSource_, shaderLog(fragment_));
+    else
+      *error = (fragmentSource_.origins.empty() ? std::string() : fragmentSource_.origins.back().file) +
+               ": does not link: " + joinLogLines(programLog(program_));
+  }
+  release();
+  const GLuint program = program_;
+  program_ = 0;
+  if (linked != GL_TRUE) {
     glDeleteProgram(program);
     return nullptr;
   }
   return std::unique_ptr<GlProgram>(new GlProgram(program));
+}
+
+std::unique_ptr<GlProgram> GlProgram::build(const ShaderSource& vertex, const ShaderSource& fragment,
+                                            std::string* error) {
+  return GlProgramBuild(vertex, fragment).finish(error);
 }
 
 GlProgram::GlProgram(GLuint id) : id_(id) {

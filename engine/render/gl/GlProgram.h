@@ -1,5 +1,6 @@
 // One linked shader program and the uniform locations the renderer sets on
-// it, looked up once. Vertex inputs are bound by name before linking:
+// it, looked up once; and GlProgramBuild, a compile and link the driver may
+// still be running. Vertex inputs are bound by name before linking:
 // a_Position 0, a_Normal 1, a_UV 2, a_Color 3. Depends on GlApi and
 // ShaderSource.
 #pragma once
@@ -38,6 +39,38 @@ struct StandardUniforms {
   GLint pointLightColors = -1;
 };
 
+class GlProgram;
+
+// The compile and link of one program, issued at construction. With
+// KHR/ARB_parallel_shader_compile the driver runs them on threads of its
+// own and the calls return at once; any question about the shaders or the
+// program before the link is done would wait for it, so nothing is asked
+// until done() says so or finish() is called.
+class GlProgramBuild {
+ public:
+  GlProgramBuild(ShaderSource vertex, ShaderSource fragment);
+  ~GlProgramBuild();
+  GlProgramBuild(const GlProgramBuild&) = delete;
+  GlProgramBuild& operator=(const GlProgramBuild&) = delete;
+
+  // Whether the driver has finished, without waiting (GL_COMPLETION_STATUS_KHR:
+  // only where the driver has the extension).
+  bool done() const;
+  // The linked program, or null with one line in *error naming the file and
+  // line of the first fault; waits for the driver if it is still busy.
+  // Once only.
+  std::unique_ptr<GlProgram> finish(std::string* error);
+
+ private:
+  void release();
+
+  ShaderSource vertexSource_;
+  ShaderSource fragmentSource_;
+  GLuint vertex_ = 0;
+  GLuint fragment_ = 0;
+  GLuint program_ = 0;
+};
+
 class GlProgram {
  public:
   // Compiles and links; on failure returns null and one line in *error
@@ -73,6 +106,7 @@ class GlProgram {
   MaterialProperty& materialProperty(GLint at, bool vector);
 
  private:
+  friend class GlProgramBuild;
   explicit GlProgram(GLuint id);
 
   GLuint id_ = 0;

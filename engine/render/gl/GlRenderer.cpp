@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine {
@@ -59,6 +60,33 @@ constexpr GlslDialect kDialect = GlslDialect::Es300;
 constexpr GlslDialect kDialect = GlslDialect::Desktop330;
 #endif
 
+// KHR_parallel_shader_compile (also WebGL 2's name for it, which Emscripten
+// lists with and without the prefix) or the ARB one, the same on desktop.
+bool driverCompilesInParallel() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (!name) continue;
+    const std::string_view extension(name);
+    if (extension == "GL_KHR_parallel_shader_compile" || extension == "KHR_parallel_shader_compile" ||
+        extension == "GL_ARB_parallel_shader_compile")
+      return true;
+  }
+  return false;
+}
+
+// The extensions' call to choose the number of compiler threads, looked up
+// by name: a GL library need not export it (and WebGL has none). The
+// default is up to the driver, and some use no threads until asked.
+void useAllCompilerThreads(void* (*glFunction)(const char*)) {
+  if (!glFunction) return;
+  using MaxThreads = void(NEON_GLAPIENTRY*)(GLuint);
+  void* found = glFunction("glMaxShaderCompilerThreadsKHR");
+  if (!found) found = glFunction("glMaxShaderCompilerThreadsARB");
+  if (found) reinterpret_cast<MaxThreads>(found)(0xFFFFFFFFu);
+}
+
 struct DrawState {
   bool cull = true;
   BlendMode blend = BlendMode::Opaque;
@@ -74,13 +102,19 @@ struct GlRenderer::Impl {
   std::unique_ptr<GlProgram> fallback;
   bool fallbackTried = false;
   // Each shader is built the first time a frame may bring it up; one that
-  // failed to build keeps a null program and draws with the fallback.
+  // failed to build keeps a null program and draws with the fallback. When
+  // compiling early, its build starts as soon as it is known and it is
+  // brought up once the driver is done with it.
   struct Shader {
     bool loaded = false;
     std::unique_ptr<GlProgram> program;
+    bool started = false;
+    std::unique_ptr<gl::GlProgramBuild> build;
+    std::string startError;           // a file that could not be read, told when its turn comes
     std::uint64_t heldBackFrame = 0;  // while not loaded yet
   };
   std::unordered_map<std::string, Shader> shaders;
+  bool earlyWorld = false;
   gl::GlMeshCache meshes;
   RenderFrame frame;
   RenderStats stats;
@@ -100,10 +134,10 @@ struct GlRenderer::Impl {
   std::vector<uint32_t> ribbonIndices;
 
   gl::GlUiPass ui;
-  // Built the first time a scene shows UI, so that scenes without any never
-  // ask for the ui shader.
-  std::unique_ptr<GlProgram> uiProgram;
-  bool uiProgramTried = false;
+  // Brought up the first time a scene shows UI, waiting for the driver if
+  // it is still compiling: that frame has to show it. Without early
+  // compiling, scenes without UI never ask for the ui shader.
+  Shader uiShader;
 
   // The driver compiles a program for the GL state it meets at its first
   // draw (llvmpipe builds a fragment variant then, 1 to 11 ms each), so a
@@ -117,7 +151,7 @@ struct GlRenderer::Impl {
   bool uiFirst = false;
 
   ~Impl() {
-    uiProgram.reset();
+    uiShader = {};
     shaders.clear();
     fallback.reset();
     if (trailArray) glDeleteVertexArrays(1, &trailArray);
@@ -126,15 +160,17 @@ struct GlRenderer::Impl {
   }
 
   // The program a draw with shader `name` uses in this frame; null when it
-  // waits for a later frame (counted in the stats) or nothing builds. A
-  // shader that waits is not even compiled yet, which keeps that cost out
-  // of the busy first frame too.
+  // waits for a later frame (its turn, or the driver's compile; counted in
+  // the stats) or nothing builds. Unless the driver compiles on threads of
+  // its own, a shader that waits is not even compiled yet, which keeps that
+  // cost out of the busy first frame too.
   GlProgram* drawProgram(const std::string& name) {
     Shader& shader = shaders[name];
     if (!shader.loaded) {
-      if (!mayBringUp()) return holdBack(shader.heldBackFrame);
-      shader.loaded = true;
-      shader.program = load(name);
+      if (earlyWorld && !shader.started) startBuild(shader, name);
+      const bool compiling = shader.build && !shader.build->done();
+      if (compiling || !mayBringUp()) return holdBack(shader.heldBackFrame);
+      bringIn(shader, name);
     }
     GlProgram* p = shader.program ? shader.program.get() : fallbackProgram();
     if (!p) {
@@ -177,19 +213,31 @@ struct GlRenderer::Impl {
     return fallback.get();
   }
 
-  std::unique_ptr<GlProgram> load(const std::string& name) {
-    std::string error;
+  // Reads the shader's files and hands them to the driver, without asking
+  // how the compile went (that would wait for it).
+  void startBuild(Shader& shader, const std::string& name) {
+    shader.started = true;
     std::error_code ec;
     // Most materials share the standard vertex stage.
     const std::string vertexFile =
         std::filesystem::exists(folder / (name + ".vert"), ec) ? name + ".vert" : "standard.vert";
+    std::string& error = shader.startError;
     auto vertex = loadShaderSource(folder, vertexFile, kDialect, ShaderStage::Vertex, &error);
     auto fragment = vertex ? loadShaderSource(folder, name + ".frag", kDialect, ShaderStage::Fragment, &error)
                            : std::nullopt;
-    std::unique_ptr<GlProgram> built;
-    if (vertex && fragment) built = GlProgram::build(*vertex, *fragment, &error);
-    if (!built) Log::error("Shader '" + name + "': " + error + "; drawing with the fallback shader");
-    return built;
+    if (vertex && fragment)
+      shader.build = std::make_unique<gl::GlProgramBuild>(std::move(*vertex), std::move(*fragment));
+  }
+
+  // Finishes the build (waiting if the driver is still at it) and logs
+  // its fault, if any.
+  void bringIn(Shader& shader, const std::string& name) {
+    if (!shader.started) startBuild(shader, name);
+    shader.loaded = true;
+    std::string error = std::move(shader.startError);
+    if (shader.build) shader.program = shader.build->finish(&error);
+    shader.build.reset();
+    if (!shader.program) Log::error("Shader '" + name + "': " + error + "; drawing with the fallback shader");
   }
 
   void use(GlProgram& p) {
@@ -414,11 +462,8 @@ struct GlRenderer::Impl {
   // The ui program when this frame shows any UI and it builds.
   GlProgram* gatherUi(const Scene& scene) {
     if (!ui.gather(scene, width, height)) return nullptr;
-    if (!uiProgramTried) {
-      uiProgramTried = true;
-      uiProgram = load("ui");
-    }
-    return uiProgram.get();
+    if (!uiShader.loaded) bringIn(uiShader, "ui");
+    return uiShader.program.get();
   }
 
   void drawUi(GlProgram& p) {
@@ -462,8 +507,8 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shaderFolder,
-                                               std::string* error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shaderFolder, std::string* error,
+                                               const GlRendererSettings& settings) {
   if (!glGetString(GL_VERSION)) {
     if (error) *error = "No OpenGL context is current: create the window before the renderer";
     return nullptr;
@@ -474,6 +519,15 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
   if (!std::filesystem::is_directory(shaderFolder, ec))
     Log::error("Shader folder " + shaderFolder.string() + " not found; drawing with the fallback shader");
   impl->makeTrailBuffers();
+  if (settings.earlyCompile != EarlyCompile::Off && driverCompilesInParallel()) {
+    useAllCompilerThreads(settings.glFunction);
+    // The game builds its scene before the first frame: time the driver
+    // can spend on the one program that frame needs.
+    impl->startBuild(impl->uiShader, "ui");
+    // Done the moment the calls return, the work was done on this thread.
+    const gl::GlProgramBuild* ui = impl->uiShader.build.get();
+    impl->earlyWorld = settings.earlyCompile == EarlyCompile::Always || (ui && !ui->done());
+  }
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
@@ -487,6 +541,10 @@ void GlRenderer::setNewProgramsPerFrame(int n) {
 
 bool GlRenderer::programsWaiting() const {
   return impl_->stats.programsWaiting > 0;
+}
+
+bool GlRenderer::compilesWorldEarly() const {
+  return impl_->earlyWorld;
 }
 
 const RenderStats& GlRenderer::stats() const {

@@ -7,7 +7,11 @@
 // from a folder of files (assets/shaders); one that fails to build logs one
 // error line and draws with a plain fallback, built the first time one is
 // needed (the UI then draws nothing). New programs can be brought in a few
-// per frame (setNewProgramsPerFrame), the UI first.
+// per frame (setNewProgramsPerFrame), the UI first. Where the driver
+// compiles on threads of its own (KHR/ARB_parallel_shader_compile), the ui
+// program starts compiling at create and every other one when a frame
+// first meets it, and each draws once the driver is done with it (see
+// EarlyCompile).
 // Needs the GL context current on the calling thread (SdlWindow makes one).
 // Depends on the scene core, RenderFrame and, inside, GL.
 #pragma once
@@ -25,17 +29,42 @@ class Scene;
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
-  // Draws left out this frame: their program waits to be brought up, or
-  // neither it nor the fallback could be built.
+  // Draws left out this frame: their program waits to be brought up or is
+  // still compiling, or neither it nor the fallback could be built.
   int skippedDraws = 0;
-  // Programs this frame held back for a later one.
+  // Programs this frame held back for a later one (waiting their turn or
+  // still compiling).
   int programsWaiting = 0;
+};
+
+// When the renderer hands shader programs to a driver that has the
+// extension; without it, always as Off.
+enum class EarlyCompile {
+  // Each program is built, waiting for the driver, when its first draw
+  // comes.
+  Off,
+  // The ui program at create; the others as soon as a frame meets them,
+  // unless the driver did all the work on the ui program inside the calls
+  // (llvmpipe does): then starting one early would only move its cost into
+  // the busy first frame, and they are built at their first draw.
+  WhereItPays,
+  // Every program as soon as it is known.
+  Always,
+};
+
+struct GlRendererSettings {
+  EarlyCompile earlyCompile = EarlyCompile::WhereItPays;
+  // Finds a GL entry point by name (SdlWindow::glFunction), for the ones
+  // not every driver has. Without it the driver keeps its own number of
+  // compiler threads.
+  void* (*glFunction)(const char* name) = nullptr;
 };
 
 class GlRenderer {
  public:
   // Null, with one line in *error, when no usable GL context is current.
-  static std::unique_ptr<GlRenderer> create(const std::filesystem::path& shaderFolder, std::string* error);
+  static std::unique_ptr<GlRenderer> create(const std::filesystem::path& shaderFolder, std::string* error,
+                                            const GlRendererSettings& settings = {});
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -58,6 +87,9 @@ class GlRenderer {
   // True when the last frame held back a program, so a later one will
   // draw more than it did.
   bool programsWaiting() const;
+  // Whether world programs start compiling when a frame first meets them
+  // (the setting, and what the driver can).
+  bool compilesWorldEarly() const;
 
   const RenderStats& stats() const;
   // Waits until the GPU has finished the frame (for timing it).

@@ -3,7 +3,8 @@
 // it, the sky) lands where the camera maths says, the screenshot is the
 // right way up, and a broken shader falls back with one error line. With a
 // limit on new programs per frame, the UI shows first and the world's
-// programs come in one batch per frame.
+// programs come in one batch per frame, whether they were compiled ahead
+// or not.
 // Skipped where no window can open (no display); run it under Xvfb.
 #include "engine/core/Log.h"
 #include "engine/effects/Light.h"
@@ -325,6 +326,7 @@ struct BringUpCase {
   const char* name;
   int limit;  // new programs per frame, 0 for none
   bool ui;
+  EarlyCompile early = EarlyCompile::WhereItPays;
 };
 
 void PrintTo(const BringUpCase& c, std::ostream* out) {
@@ -334,7 +336,8 @@ void PrintTo(const BringUpCase& c, std::ostream* out) {
 class GlBringUp : public GlRender, public ::testing::WithParamInterface<BringUpCase> {};
 
 // Three programs for four draws: two lit boxes, a transparent neon one and
-// a broken shader that draws with the fallback.
+// a broken shader that draws with the fallback. Compiled ahead, a program
+// still waits its turn, and the broken one's fault is told at its turn.
 TEST_P(GlBringUp, TheUiComesFirstThenTheLimitOfNewProgramsEachFrame) {
   const BringUpCase& c = GetParam();
   const std::filesystem::path folder =
@@ -343,8 +346,16 @@ TEST_P(GlBringUp, TheUiComesFirstThenTheLimitOfNewProgramsEachFrame) {
   std::filesystem::copy(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders", folder);
   std::ofstream(folder / "broken.frag") << "out vec4 fragColor;\nvoid main() { fragColor = vec4(oops); }\n";
   std::string error;
-  auto own = GlRenderer::create(folder, &error);
+  GlRendererSettings settings;
+  settings.earlyCompile = c.early;
+  auto own = GlRenderer::create(folder, &error, settings);
   ASSERT_TRUE(own) << error;
+  if (c.early == EarlyCompile::Off) {
+    EXPECT_FALSE(own->compilesWorldEarly());
+  }
+  if (c.early == EarlyCompile::Always && !own->compilesWorldEarly()) {
+    GTEST_SKIP() << "the driver has no parallel shader compile";
+  }
   own->setNewProgramsPerFrame(c.limit);
 
   GameObject& camera = addCamera({0, 0, -10}, {0, 0, 0});
@@ -414,16 +425,22 @@ TEST_P(GlBringUp, TheUiComesFirstThenTheLimitOfNewProgramsEachFrame) {
   }
   EXPECT_EQ(expectedUp, kPrograms) << "six frames are enough for every case";
   ASSERT_EQ(log.errors().size(), 1u) << "only the broken shader's line: the fallback builds";
-  EXPECT_NE(log.errors()[0].find("broken.frag"), std::string::npos) << log.errors()[0];
+  EXPECT_NE(log.errors()[0].find("broken.frag:2"), std::string::npos)
+      << "the faulty line: " << log.errors()[0];
   std::filesystem::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, GlBringUp,
-                         ::testing::Values(BringUpCase{"NoLimitDrawsAllAtOnce", 0, true},
-                                           BringUpCase{"OnePerFrameAfterTheUi", 1, true},
-                                           BringUpCase{"OnePerFrameWithoutUi", 1, false},
-                                           BringUpCase{"TwoPerFrameAfterTheUi", 2, true}),
-                         [](const ::testing::TestParamInfo<BringUpCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, GlBringUp,
+    ::testing::Values(BringUpCase{"NoLimitDrawsAllAtOnce", 0, true},
+                      BringUpCase{"OnePerFrameAfterTheUi", 1, true},
+                      BringUpCase{"OnePerFrameWithoutUi", 1, false},
+                      BringUpCase{"TwoPerFrameAfterTheUi", 2, true},
+                      BringUpCase{"NoLimitCompiledAhead", 0, true, EarlyCompile::Always},
+                      BringUpCase{"OnePerFrameCompiledAhead", 1, true, EarlyCompile::Always},
+                      BringUpCase{"OnePerFrameCompiledAheadWithoutUi", 1, false, EarlyCompile::Always},
+                      BringUpCase{"OnePerFrameCompiledAtFirstDraw", 1, true, EarlyCompile::Off}),
+    [](const ::testing::TestParamInfo<BringUpCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace engine
