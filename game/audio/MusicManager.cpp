@@ -70,7 +70,14 @@ void MusicManager::setFilter(float value) {
 }
 
 void MusicManager::pauseMusic() {
-  if (instance) instance->startRoutine(instance->pauseRamp());
+  if (instance) instance->pauseRamp_ = instance->startRoutine(instance->pauseRamp());
+}
+
+void MusicManager::leavePause() {
+  MusicManager* m = instance;
+  if (!m) return;
+  m->stopRoutine(m->pauseRamp_);
+  m->startRoutine(m->volumeBackRamp());
 }
 
 void MusicManager::resumeMusic() {
@@ -104,6 +111,18 @@ engine::Routine MusicManager::resumeRamp() {
     amount += scene().time().deltaTime;
     co_await engine::nextFrame();
   }
+}
+
+engine::Routine MusicManager::volumeBackRamp() {
+  const float from = music ? music->volume : maxMusicVol;
+  float amount = 0.0f;
+  while (amount < pauseAnimationDuration) {
+    const float t = std::clamp(amount / pauseAnimationDuration, 0.0f, 1.0f);
+    setMusicVolume(from + (maxMusicVol - from) * t);
+    amount += scene().time().deltaTime;
+    co_await engine::nextFrame();
+  }
+  setMusicVolume(maxMusicVol);
 }
 
 void MusicManager::initUI() {

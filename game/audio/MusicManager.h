@@ -45,6 +45,10 @@ class MusicManager : public engine::Component {
   // brings it back.
   static void pauseMusic();
   static void resumeMusic();
+  // Leaving the pause for the menu: the pause's ramp stops and the volume
+  // alone comes back to full over the same time (the level transitions own
+  // the filter from there), so the music is not left at a tenth.
+  static void leavePause();
   // Shows the current settings in the settings screen: the sliders without
   // telling their listeners, the toggle through its ordinary change.
   static void initUI();
@@ -65,10 +69,13 @@ class MusicManager : public engine::Component {
  private:
   engine::Routine pauseRamp();
   engine::Routine resumeRamp();
+  engine::Routine volumeBackRamp();
   float cutoff() const;
   void setCutoff(float hz);
   void setMusicVolume(float volume);
   float& globalVolume();
+
+  engine::RoutineId pauseRamp_{};
 };
 
 }  // namespace game

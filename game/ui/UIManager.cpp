@@ -146,6 +146,8 @@ void UIManager::openMenu() {
   ui->hide(ui->endUI, kQuick);
   ui->hide(ui->pauseUI, kQuick);
   ui->hide(ui->configUI, kQuick);
+  // From the pause, the pause's muffle on the volume ends here.
+  MusicManager::leavePause();
   MapManager::ReturnToMenu();
   ui->enableHardButton();
   ui->setScreenActive(ui->menuUI, true);

@@ -235,6 +235,22 @@ TEST_F(Flow, OpenPauseAndOpenSkipDoNothingWhileThePlayScreenFades) {
   EXPECT_EQ(alpha(ui.gameUI), 1.0f);
 }
 
+// Pause, back to the menu, then a level again: the music is not left at the
+// pause's tenth of its volume for the rest of the session.
+TEST_F(Flow, TheMusicComesBackToFullVolumeAfterLeavingThePauseForTheMenu) {
+  UIManager& ui = w.ui();
+  game::MusicManager& music = *game::MusicManager::instance;
+  ui.openPause();
+  w.world.seconds(0.5);
+  ASSERT_LT(musicVolume(), 0.5f * music.maxMusicVol);
+  UIManager::openMenu();
+  w.world.seconds(3.0);
+  game::MapManager::selectLevel(0);
+  w.world.seconds(4.0);
+  EXPECT_EQ(musicVolume(), music.maxMusicVol);
+  EXPECT_GT(music.music->cutoffHz, 20000.0f) << "and open, as the level's start leaves it";
+}
+
 TEST_F(Flow, AHideThatEndsAfterALaterShowStillSwitchesTheScreenOff) {
   UIManager& ui = w.ui();
   ui.openSkip();
