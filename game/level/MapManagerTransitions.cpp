@@ -134,10 +134,11 @@ engine::Routine MapManager::Start_Anim() {
 
 engine::Routine MapManager::Skip_Anim() {
   const bool last = levelIndex + 1 >= static_cast<int>(levels.size());
-  // With no next level to place it on, the car's run ends here as at the
-  // portal: it slows to rest, and can neither respawn behind the end screen
-  // nor reach the portal and complete the level a second time.
-  if (last) Car::endLevel();
+  // The car's run ends here as at the portal: it slows to rest while the
+  // level dissolves, so it cannot reach the portal and complete the level a
+  // second time, nor (after the last level, with nowhere to be placed)
+  // respawn behind the end screen. The next level's start runs it again.
+  Car::endLevel();
   co_await End_Anim();
   if (!last) {
     nextLevel();

@@ -189,6 +189,33 @@ TEST_F(Completion, AfterAnInterruptedSkipTheNextRewardSkipsAgain) {
   }
 }
 
+// A skip taken just before the portal: the car's run ends with the skip,
+// so it cannot drive through the portal while the level dissolves and
+// complete the level a second time.
+TEST_F(Completion, ASkipJustBeforeThePortalCompletesTheLevelOnce) {
+  auto levels = fiveLevels();
+  levels[1] = straightLevel("Short", 120);
+  GameWorld world(levels, 1);
+  world.load();
+  play(world, 1, 0);
+  const glm::vec3 portal = world.level(1).portal->position();
+  int frames = 0;
+  while (glm::distance(world.car().transform().position(), portal) > 12.0f && frames < 1800) {
+    world.frames(1);
+    ++frames;
+  }
+  ASSERT_LT(frames, 1800) << "the car drives to the portal";
+  MapManager::skipReward();
+  world.seconds(4);
+  const auto levelEvents = world.traced("level");
+  ASSERT_EQ(levelEvents.size(), 1u) << "one end of the level, the skip";
+  EXPECT_EQ(levelEvents[0]["event"], "skipped");
+  int completions = 0;
+  for (const auto& event : world.progression()) completions += event["status"] == "complete";
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(MapManager::getCurrentLevelIndex(), 2) << "the skip goes on to the next level";
+}
+
 TEST_F(Completion, SkippingTheLastLevelEndsOnTheEndScreenInsideTheList) {
   GameWorld world(fiveLevels(), 4);
   world.load();
