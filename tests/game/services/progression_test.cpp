@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Scene.h"
 #include "game/services/GAEvents.h"
@@ -113,6 +114,26 @@ TEST_F(ProgressionFixture, OnceTheSceneIsGoneNothingReachesTheOldAnalyticsLayer)
   EXPECT_EQ(game::GAEvents::instance, nullptr);
   game::GAEvents::levelStart(0, false);
   EXPECT_TRUE(trace->memoryLines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk: the one error line says the events stay in the trace.
+TEST_F(ProgressionFixture, AFileThatCannotBeWrittenIsReportedOnce) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  std::filesystem::create_symlink("/dev/full", dir / "progression.jsonl");
+  std::vector<std::string> errors;
+  const int sink = engine::Log::addSink([&](engine::LogLevel level, const std::string& line) {
+    if (level == engine::LogLevel::Error) errors.push_back(line);
+  });
+  game::ProgressionAnalytics full(trace.get(), dir);
+  for (int i = 0; i < 3; ++i) full.addProgressionEvent(game::ProgressionStatus::Fail, "easy", "1");
+  engine::Log::removeSink(sink);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("cannot be written"), std::string::npos) << errors[0];
+  EXPECT_EQ(lines().size(), 3u) << "the trace keeps every event";
 }
 
 }  // namespace
