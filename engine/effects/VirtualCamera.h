@@ -9,6 +9,10 @@ namespace engine {
 class VirtualCamera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // Below this screen aspect (width / height) the view keeps the width it
+  // has at this aspect, growing taller instead (see fittedVerticalFov);
+  // 0 keeps the vertical field of view on every screen.
+  float narrowestAspect = 0.0f;
   float nearClip = 0.1f;
   float farClip = 3000.0f;
 };

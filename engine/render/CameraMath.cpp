@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -17,6 +18,12 @@ glm::mat4 projectionMatrix(float verticalFovDegrees, float aspect, float nearCli
   const float safeNear = std::max(nearClip, 1e-4f);
   const float safeFar = std::max(farClip, safeNear * 2.0f);
   return glm::perspectiveLH_NO(fov, std::max(aspect, 1e-4f), safeNear, safeFar);
+}
+
+float fittedVerticalFov(float verticalFovDegrees, float aspect, float narrowestAspect) {
+  if (!(narrowestAspect > 0.0f) || !(aspect > 0.0f) || aspect >= narrowestAspect) return verticalFovDegrees;
+  const float halfTangent = std::tan(glm::radians(verticalFovDegrees) * 0.5f) * narrowestAspect / aspect;
+  return std::min(glm::degrees(2.0f * std::atan(halfTangent)), 170.0f);
 }
 
 bool worldToPixel(const glm::mat4& viewProjection, const glm::vec3& world, int width, int height,

@@ -106,7 +106,8 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
   frame.cameraPosition = camera->transform().position();
   frame.cameraRotation = camera->transform().rotation();
   frame.view = viewMatrix(frame.cameraPosition, frame.cameraRotation);
-  frame.projection = projectionMatrix(camera->fieldOfView, aspect, camera->nearClip, camera->farClip);
+  frame.projection = projectionMatrix(fittedVerticalFov(camera->fieldOfView, aspect, camera->narrowestAspect),
+                                      aspect, camera->nearClip, camera->farClip);
   frame.viewProjection = frame.projection * frame.view;
 
   const RenderEnvironment defaults;

@@ -55,6 +55,9 @@ const glm::vec3 kCameraOffset{0.0f, 4.5f, -9.0f};
 // The camera keeps up closely enough that the car stays large on a phone.
 constexpr float kCameraFollowSpeed = 4.0f;
 constexpr float kCameraLookSpeed = 6.0f;
+// A phone held upright would otherwise see a thin slice of the road: below
+// this aspect the views keep their width and grow taller instead.
+constexpr float kNarrowestAspect = 0.75f;
 
 glm::quat yawRotation(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
@@ -269,7 +272,7 @@ void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings, 
   GameObject& menuCam = scene.createObject("Menu Camera");
   menuCam.transform().localPosition = {60.0f, 45.0f, -80.0f};
   menuCam.transform().lookAt({0.0f, 0.0f, 40.0f});
-  menuCam.addComponent<engine::VirtualCamera>();
+  menuCam.addComponent<engine::VirtualCamera>().narrowestAspect = kNarrowestAspect;
   menuCam.setActive(false);
   map.menuCam = &menuCam;
   parts.menuCamera = &menuCam;
@@ -282,7 +285,7 @@ void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings, 
   GameObject& spaceCam = scene.createObject("Space Camera");
   spaceCam.transform().localPosition = {0.0f, 40.0f, 330.0f};
   spaceCam.transform().lookAt(stargate.transform().localPosition);
-  spaceCam.addComponent<engine::VirtualCamera>();
+  spaceCam.addComponent<engine::VirtualCamera>().narrowestAspect = kNarrowestAspect;
   spaceCam.setActive(false);
   map.spaceCam = &spaceCam;
   parts.spaceCamera = &spaceCam;
@@ -343,6 +346,7 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
 
   GameObject& cameraObject = scene.createObject("Main Camera");
   auto& camera = cameraObject.addComponent<engine::VirtualCamera>();
+  camera.narrowestAspect = kNarrowestAspect;
   parts.mainCamera = &camera;
   if (!settings.levels.empty()) {
     const LevelData& start = settings.levels[static_cast<std::size_t>(shownLevel)];

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -83,3 +86,33 @@ TEST(CameraProjectionAspect, WiderImagesSeeMoreSideways) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+// Half the view's width at unit distance, for a vertical field of view.
+float halfWidth(float verticalFovDegrees, float aspect) {
+  return std::tan(glm::radians(verticalFovDegrees) * 0.5f) * aspect;
+}
+
+TEST(FittedVerticalFov, ANarrowScreenKeepsTheWidthOfTheNarrowestAspect) {
+  struct Case {
+    float aspect, narrowest;
+    bool widened;
+  };
+  const Case cases[] = {
+      {16.0f / 9.0f, 0.75f, false}, {0.75f, 0.75f, false},       {9.0f / 16.0f, 0.0f, false},
+      {9.0f / 16.0f, 0.75f, true},  {9.0f / 19.5f, 0.75f, true}, {0.5f, 1.0f, true},
+  };
+  for (const Case& c : cases) {
+    const float fov = engine::fittedVerticalFov(60.0f, c.aspect, c.narrowest);
+    if (!c.widened) {
+      EXPECT_EQ(fov, 60.0f) << c.aspect;
+      continue;
+    }
+    EXPECT_GT(fov, 60.0f) << c.aspect;
+    EXPECT_NEAR(halfWidth(fov, c.aspect), halfWidth(60.0f, c.narrowest), 1e-4f) << c.aspect;
+  }
+  EXPECT_LE(engine::fittedVerticalFov(60.0f, 0.001f, 1.0f), 170.0f) << "a sliver of a window stays a lens";
+}
+
+}  // namespace
