@@ -31,15 +31,20 @@ InputBindings keyAndPointer() {
   return bindings;
 }
 
-TEST(SdlPlatform, PumpsTheWindowsEventsIntoTheInputSystemAndEndsOnQuit) {
-  if (!hasDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
+// A hidden window of that many points, or null with the reason in *error.
+std::unique_ptr<SdlPlatform> hiddenPlatform(int width, int height, std::string* error) {
   WindowSettings settings;
-  settings.width = 400;
-  settings.height = 240;
+  settings.width = width;
+  settings.height = height;
   settings.hidden = true;
   settings.vsync = false;
+  return SdlPlatform::create(settings, error);
+}
+
+TEST(SdlPlatform, PumpsTheWindowsEventsIntoTheInputSystemAndEndsOnQuit) {
+  if (!hasDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
   std::string error;
-  auto platform = SdlPlatform::create(settings, &error);
+  auto platform = hiddenPlatform(400, 240, &error);
   ASSERT_NE(platform, nullptr) << error;
 
   InputSystem input(keyAndPointer());
@@ -84,13 +89,8 @@ TEST(SdlPlatform, APadPluggedInBeforeTheLaunchIsAnnouncedAfterTheFirstFrame) {
   std::vector<std::string> lines;
   const int sink = Log::addSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
   {
-    WindowSettings settings;
-    settings.width = 320;
-    settings.height = 200;
-    settings.hidden = true;
-    settings.vsync = false;
     std::string error;
-    auto platform = SdlPlatform::create(settings, &error);
+    auto platform = hiddenPlatform(320, 200, &error);
     ASSERT_NE(platform, nullptr) << error;
     InputSystem input(keyAndPointer());
     platform->pumpEvents(input);
