@@ -5,47 +5,14 @@
 // Not placed in the world: it sounds the same wherever the listener is.
 #pragma once
 
-#include "engine/scene/Component.h"
-
-#include <cstdint>
-#include <string>
+#include "engine/audio/SoundPlayback.h"
 
 namespace engine {
 
-class MusicSource : public Component {
+class MusicSource : public SoundPlayback<MusicSource> {
  public:
-  MusicSource() : instanceId_(++generation_) {}
-  ~MusicSource() override { ++generation_; }
-
-  std::string clip;  // asset name of the track
-  bool playOnAwake = false;
-  float volume = 1.0f;
   // 22000 Hz is open (nothing heard is cut), 500 Hz muffled.
   float cutoffHz = 22000.0f;
-
-  // From the start of the clip.
-  void play() {
-    playing_ = true;
-    ++playCount_;
-  }
-  void stop() { playing_ = false; }
-  bool isPlaying() const { return playing_; }
-  int playCount() const { return playCount_; }
-
-  std::uint64_t instanceId() const { return instanceId_; }
-  // Changes whenever any music source is made or destroyed.
-  static std::uint64_t generation() { return generation_; }
-
- protected:
-  void awake() override {
-    if (playOnAwake) play();
-  }
-
- private:
-  bool playing_ = false;
-  int playCount_ = 0;
-  std::uint64_t instanceId_;
-  static inline std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace game {
@@ -84,44 +85,40 @@ void MusicManager::resumeMusic() {
   if (instance) instance->startRoutine(instance->resumeRamp());
 }
 
-// The ramps apply t = 0 in the frame they start and end after the last
-// frame still short of the duration, without a final step: they stop up to
-// a frame's share short of their end values.
-engine::Routine MusicManager::pauseRamp() {
-  const float startFilter = cutoff();
+// A ramp applies t = 0 in the frame it starts and ends after the last frame
+// still short of the duration, without a final step: it stops up to a
+// frame's share short of its end values.
+engine::Routine MusicManager::ramp(std::function<void(float t)> step) {
   float amount = 0.0f;
   while (amount < pauseAnimationDuration) {
-    const float t = std::clamp(amount / pauseAnimationDuration, 0.0f, 1.0f);
-    setMusicVolume(maxMusicVol + (0.1f * maxMusicVol - maxMusicVol) * t);
-    setCutoff(startFilter + (kMuffledHz - startFilter) * t);
+    step(std::clamp(amount / pauseAnimationDuration, 0.0f, 1.0f));
     amount += scene().time().deltaTime;
     co_await engine::nextFrame();
   }
+}
+
+engine::Routine MusicManager::pauseRamp() {
+  const float startFilter = cutoff();
+  return ramp([this, startFilter](float t) {
+    setMusicVolume(maxMusicVol + (0.1f * maxMusicVol - maxMusicVol) * t);
+    setCutoff(startFilter + (kMuffledHz - startFilter) * t);
+  });
 }
 
 // Starts its volume from the muffled level whatever the volume was, and its
 // cutoff from wherever the cutoff is.
 engine::Routine MusicManager::resumeRamp() {
   const float startFilter = cutoff();
-  float amount = 0.0f;
-  while (amount < pauseAnimationDuration) {
-    const float t = std::clamp(amount / pauseAnimationDuration, 0.0f, 1.0f);
+  return ramp([this, startFilter](float t) {
     setMusicVolume(0.1f * maxMusicVol + (maxMusicVol - 0.1f * maxMusicVol) * t);
     setCutoff(startFilter + (kOpenHz - startFilter) * t);
-    amount += scene().time().deltaTime;
-    co_await engine::nextFrame();
-  }
+  });
 }
 
+// From wherever the volume is, and this one ends on the full volume.
 engine::Routine MusicManager::volumeBackRamp() {
   const float from = music ? music->volume : maxMusicVol;
-  float amount = 0.0f;
-  while (amount < pauseAnimationDuration) {
-    const float t = std::clamp(amount / pauseAnimationDuration, 0.0f, 1.0f);
-    setMusicVolume(from + (maxMusicVol - from) * t);
-    amount += scene().time().deltaTime;
-    co_await engine::nextFrame();
-  }
+  co_await ramp([this, from](float t) { setMusicVolume(from + (maxMusicVol - from) * t); });
   setMusicVolume(maxMusicVol);
 }
 

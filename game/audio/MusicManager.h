@@ -13,6 +13,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
+#include <functional>
+
 namespace engine {
 class MusicSource;
 class Slider;
@@ -67,6 +69,7 @@ class MusicManager : public engine::Component {
   }
 
  private:
+  engine::Routine ramp(std::function<void(float t)> step);
   engine::Routine pauseRamp();
   engine::Routine resumeRamp();
   engine::Routine volumeBackRamp();

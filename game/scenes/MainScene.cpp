@@ -166,12 +166,7 @@ LevelParts addLevel(Scene& scene, GameObject& holder, const LevelData& data, boo
   if (shown) {
     addRoad(scene, levelObject, data, parts);
   } else {
-    LevelData road;
-    road.name = data.name;
-    road.roadPoints = data.roadPoints;
-    road.roadPath = data.roadPath;
-    road.roadWidth = data.roadWidth;
-    levelObject.addComponent<BuildRoadWhenShown>(std::move(road));
+    levelObject.addComponent<BuildRoadWhenShown>(data);
   }
   for (std::size_t i = 0; i < data.dataCubes.size(); ++i)
     parts.cubes.push_back(&addDataCube(scene, levelObject, data.dataCubes[i], static_cast<int>(i) + 1));
