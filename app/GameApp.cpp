@@ -42,8 +42,8 @@ int printStore(const Options& options) {
     engine::Log::info("no save at " + file.string() + " yet; nothing to print");
     return 0;
   }
-  auto store =
-      engine::KeyValueStore::openReadOnly(file, [](const std::string& line) { engine::Log::error(line); });
+  auto store = engine::KeyValueStore::openReadOnly(
+      file, [](engine::LogLevel level, const std::string& line) { engine::Log::write(level, line); });
   for (const auto& entry : store->entries()) std::cout << entry.key << '\t' << entryText(entry) << '\n';
   return 0;
 }
@@ -121,8 +121,9 @@ int GameApp::open() {
     return fail(dataDirGiven ? 2 : 1, std::string(dataDirGiven ? "--data-dir " : "The data folder ") +
                                           dataDir_.string() + " cannot be used: " + ec.message());
 
-  store_ = engine::KeyValueStore::open(dataDir_ / "store.db",
-                                       [](const std::string& line) { engine::Log::error(line); });
+  store_ = engine::KeyValueStore::open(
+      dataDir_ / "store.db",
+      [](engine::LogLevel level, const std::string& line) { engine::Log::write(level, line); });
   // The hook may be set after open() (the browser's flush), so the
   // observer looks for it at each write.
   store_->setWriteObserver(

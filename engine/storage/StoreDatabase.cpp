@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
@@ -30,20 +31,29 @@ constexpr int kFloatType = 1;
 // IF NOT EXISTS because another copy of the game may create it between our look and our write.
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
-// store_kind() (below) tells the rows this build can read; the others stay as they are, since a
-// newer build may have written them and would lose them to an overwrite.
-const char* const kUpsert =
+// store_kind() (below) tells the rows this build can read. One it cannot read is damage in a file
+// of this build's schema and is replaced like any other; in a file a newer build has taken over
+// since it was opened (its schema raised) it may be that build's, and stays as it is. Both are
+// decided inside SQLite, against the file as it is at the write.
+const std::string kOurSchema =
+    "(SELECT user_version FROM pragma_user_version) <= " + std::to_string(kStoreSchemaVersion);
+const std::string kUpsert =
     "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value "
-    "WHERE store_kind(type, value) >= 0";
+    "WHERE store_kind(type, value) >= 0 OR " +
+    kOurSchema;
 // The comparison runs against the row on disk, so a value raised by another copy of the game since
-// this one loaded the file is never lowered. An absent row counts as ?3.
-const char* const kRaise =
+// this one loaded the file is never lowered. An absent row counts as ?3, and so does a row of
+// this schema that holds no int this build can read.
+const std::string kRaise =
     "INSERT INTO entries(key, type, value) SELECT ?1, 0, ?2 "
     "WHERE ?2 > ?3 OR EXISTS (SELECT 1 FROM entries WHERE key = ?1) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value "
-    "WHERE store_kind(type, value) = 0 AND value < excluded.value";
-const char* const kDelete = "DELETE FROM entries WHERE key = ?1 AND store_kind(type, value) >= 0";
+    "ON CONFLICT(key) DO UPDATE SET type = 0, value = excluded.value "
+    "WHERE (store_kind(type, value) = 0 AND value < excluded.value) "
+    "OR (store_kind(type, value) <> 0 AND ?2 > ?3 AND " +
+    kOurSchema + ")";
+const std::string kDelete =
+    "DELETE FROM entries WHERE key = ?1 AND (store_kind(type, value) >= 0 OR " + kOurSchema + ")";
 const char* const kSelectOne = "SELECT type, value FROM entries WHERE key = ?1";
 const char* const kSelectAll = "SELECT key, type, value FROM entries";
 
@@ -477,9 +487,9 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
   if (rc != SQLITE_OK) return readInstead(reasonFor(db.get(), rc), rc);
 
   auto impl = std::make_unique<Impl>();
-  rc = prepare(db.get(), kUpsert, impl->upsert);
-  if (rc == SQLITE_OK) rc = prepare(db.get(), kRaise, impl->raise);
-  if (rc == SQLITE_OK) rc = prepare(db.get(), kDelete, impl->remove);
+  rc = prepare(db.get(), kUpsert.c_str(), impl->upsert);
+  if (rc == SQLITE_OK) rc = prepare(db.get(), kRaise.c_str(), impl->raise);
+  if (rc == SQLITE_OK) rc = prepare(db.get(), kDelete.c_str(), impl->remove);
   if (rc == SQLITE_OK) rc = prepare(db.get(), kSelectOne, impl->selectOne);
   // A table of ours without a unique key, say: readable, but no write could find its row.
   if (rc != SQLITE_OK) return readInstead(reasonFor(db.get(), rc), rc);
