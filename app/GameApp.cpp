@@ -121,6 +121,9 @@ int GameApp::open() {
     return fail(dataDirGiven ? 2 : 1, std::string(dataDirGiven ? "--data-dir " : "The data folder ") +
                                           dataDir_.string() + " cannot be used: " + ec.message());
 
+  if (std::string problem = engine::KeyValueStore::pathProblem(dataDir_ / "store.db"); !problem.empty())
+    return fail(dataDirGiven ? 2 : 1, std::string(dataDirGiven ? "--data-dir " : "The data folder ") +
+                                          dataDir_.string() + " cannot hold saves: " + problem);
   store_ = engine::KeyValueStore::open(
       dataDir_ / "store.db",
       [](engine::LogLevel level, const std::string& line) { engine::Log::write(level, line); });

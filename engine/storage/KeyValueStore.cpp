@@ -7,6 +7,7 @@
 
 #include "engine/storage/LogQuote.h"
 #include "engine/storage/SetAsideFile.h"
+#include "engine/storage/SqliteFileName.h"
 #include "engine/storage/StoreDatabase.h"
 
 namespace engine {
@@ -77,6 +78,10 @@ KeyValueStore::KeyValueStore(fs::path file, ReportSink report, std::unique_ptr<S
 KeyValueStore::~KeyValueStore() {
   if (database_) database_->setLockWait(kClosingLockWaitMs);
   flush();
+}
+
+std::string KeyValueStore::pathProblem(const fs::path& file) {
+  return storage::SqliteFileName(file).problem();
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {

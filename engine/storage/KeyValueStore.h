@@ -56,6 +56,9 @@ class KeyValueStore {
   // cannot (a missing file included). Writes stay in memory.
   static std::unique_ptr<KeyValueStore> openReadOnly(const std::filesystem::path& file,
                                                      ReportSink report = {});
+  // Why a save at `file` can never be opened on this system (its path is too long for SQLite and
+  // cannot be shortened here), or empty. Its folder must exist. For refusing a folder at start.
+  static std::string pathProblem(const std::filesystem::path& file);
   // No file at all: for tests and headless runs.
   static std::unique_ptr<KeyValueStore> inMemory();
 

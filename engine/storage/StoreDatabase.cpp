@@ -1,5 +1,7 @@
 #include "engine/storage/StoreDatabase.h"
 
+#include "engine/storage/SqliteFileName.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -180,9 +182,9 @@ void storeKindFunction(sqlite3_context* context, int, sqlite3_value** arguments)
   sqlite3_result_int(context, decodeValue(arguments[0], arguments[1], nullptr));
 }
 
-int openConnection(const std::string& name, int flags, Connection& db) {
+int openConnection(const std::string& name, const char* vfs, int flags, Connection& db) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, vfs);
   db.reset(raw);
   if (rc != SQLITE_OK) return rc;
   sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
@@ -193,9 +195,9 @@ int openConnection(const std::string& name, int flags, Connection& db) {
 
 // A URI that opens `file` as immutable: no locks, no -shm, no -wal. Only for reading a file whose
 // WAL is empty, or in a folder where nothing can be written anyway.
-std::string immutableUri(const fs::path& file) {
+std::string immutableUri(const std::string& file) {
   std::string uri = "file:";
-  for (const char c : file.generic_string()) {
+  for (const char c : fs::path(file).generic_string()) {
     if (c == '?' || c == '#' || c == '%') {
       static const char* const kHex = "0123456789ABCDEF";
       uri += '%';
@@ -319,7 +321,9 @@ StoreDatabase::OpenResult failed(StoreDatabase::OpenStatus status, std::string p
 }  // namespace
 
 struct StoreDatabase::Impl {
-  // Declared first so it is closed after the statements are finalized.
+  // The file's folder may be held open for its name: closed after the connection.
+  SqliteFileName name;
+  // Declared before the statements so it is closed after they are finalized.
   Connection db;
   Statement upsert;
   Statement raise;
@@ -380,16 +384,18 @@ StoreDatabase::OpenResult StoreDatabase::read(const fs::path& file) {
   // With an empty WAL the file alone holds every value and can be read without a trace. With one
   // (another copy running, or one that was killed) SQLite must see the WAL; a read-only
   // connection leaves both files as they are.
+  const SqliteFileName name(file);
+  if (!name.problem().empty()) return failed(OpenStatus::Unavailable, name.problem());
   Connection db;
   int rc = SQLITE_CANTOPEN;
   if (fs::exists(file.string() + "-wal", ec)) {
-    rc = openConnection(file.string(), SQLITE_OPEN_READONLY, db);
+    rc = openConnection(name.name(), name.vfs(), SQLITE_OPEN_READONLY, db);
     std::string ignored;
     if (rc == SQLITE_OK) rc = queryText(db.get(), "SELECT count(*) FROM sqlite_master", ignored);
   }
   if (rc != SQLITE_OK) {
     db.reset();
-    rc = openConnection(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+    rc = openConnection(immutableUri(name.name()), name.vfs(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
     if (rc != SQLITE_OK) return failed(OpenStatus::Unavailable, reasonFor(db.get(), rc));
   }
   const Inspection found = inspect(db.get());
@@ -432,8 +438,10 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
   // A file we create ourselves and then cannot use is this folder's fault, not the file's.
   const bool existed = kind != fs::file_type::not_found;
 
+  SqliteFileName name(file);
+  if (!name.problem().empty()) return failed(OpenStatus::Unavailable, name.problem());
   Connection db;
-  int rc = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+  int rc = openConnection(name.name(), name.vfs(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
   if (rc != SQLITE_OK) {
     busy = isBusy(rc);
     return failed(OpenStatus::Unavailable, reasonFor(db.get(), rc));
@@ -495,6 +503,7 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
   if (rc != SQLITE_OK) return readInstead(reasonFor(db.get(), rc), rc);
   sqlite3_busy_timeout(db.get(), kWriteBusyTimeoutMs);
   sqlite3_wal_autocheckpoint(db.get(), kAutoCheckpointPages);
+  impl->name = std::move(name);
   impl->db = std::move(db);
   result.status = OpenStatus::Opened;
   result.database.reset(new StoreDatabase(std::move(impl)));

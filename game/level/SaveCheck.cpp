@@ -42,13 +42,14 @@ std::string mistypedSaveLine(const engine::KeyValueStore& store) {
     const auto wanted = typeOf(entry.key);
     if (!wanted || *wanted == entry.type) continue;
     if (count++ == 0) {
-      first = "\"" + entry.key + "\" holds " + typeName(entry.type) + " where the game keeps " + typeName(*wanted);
+      first = "\"" + entry.key + "\" holds " + typeName(entry.type) + " where the game keeps " +
+              typeName(*wanted);
     }
   }
   if (count == 0) return {};
   return "store: " + std::to_string(count) + (count == 1 ? " saved value has" : " saved values have") +
-         " the wrong type (" + first + "); " + (count == 1 ? "it reads" : "they read") +
-         " as the default" + (store.persistent() ? " until the game saves a new value there" : "");
+         " the wrong type (" + first + "); " + (count == 1 ? "it reads" : "they read") + " as the default" +
+         (store.persistent() ? " until the game saves a new value there" : "");
 }
 
 }  // namespace game

@@ -130,6 +130,17 @@ const BadFiles kCases[] = {
      },
      {"can be read but not written"},
      BadFiles::Keeps::Save},
+    // Deeper than the 512 bytes SQLite takes for a path: saved all the same.
+    {"longFolderPath",
+     [](Place& p) -> std::optional<std::string> {
+       for (const char letter : {'a', 'b', 'c'}) p.data /= std::string(200, letter);
+       p.backing = p.data;
+       fs::create_directories(p.data);
+       goodSave(p.data / "store.db");
+       return {};
+     },
+     {},
+     BadFiles::Keeps::Save},
     // Damage in a save of this version: the values read as their defaults, and the run replaces
     // the cube count of level 1 it raises (checked below).
     {"wrongTypes",
