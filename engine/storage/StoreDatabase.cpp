@@ -412,9 +412,9 @@ StoreDatabase::OpenResult StoreDatabase::read(const fs::path& file) {
   }
   result.status = OpenStatus::ReadOnly;
   result.newerSchema = newer;
-  result.problem =
-      newer ? "it was written by a newer version of the game (schema " + std::to_string(found.version) + ")"
-            : "opened for reading only";
+  result.problem = newer ? "its schema is " + std::to_string(found.version) + ", this version's " +
+                               std::to_string(kStoreSchemaVersion)
+                         : "opened for reading only";
   return result;
 }
 
