@@ -95,7 +95,8 @@ std::string helpText(const std::string& defaultDataFolder) {
       "  " +
       defaultDataFolder +
       " unless --data-dir says otherwise\n"
-      "  ($XDG_DATA_HOME/neonroad, else ~/.local/share/neonroad).\n"
+      "  ($XDG_DATA_HOME/neonroad when that is an absolute path, else ~/.local/share/neonroad;\n"
+      "  with no home folder at all, ./neonroad-data in the working folder).\n"
       "\n"
       "Exit status: 0 success; 1 a failure while running (no display, a game file that cannot be\n"
       "  read, a screenshot that cannot be written, a level that fails --validate-levels);\n"

@@ -34,16 +34,20 @@ std::string entryText(const engine::StoreEntry& entry) {
 
 // Only looks: creates no folder and no store, and leaves a damaged one where it is.
 int printStore(const Options& options) {
-  const std::filesystem::path dataDir = options.dataDir.empty() ? engine::defaultDataFolder("neonroad")
-                                                                : std::filesystem::path(options.dataDir);
+  std::filesystem::path dataDir = options.dataDir;
+  if (dataDir.empty()) {
+    const engine::DataFolderChoice chosen = engine::defaultDataFolder("neonroad");
+    if (!chosen.note.empty()) engine::Log::warning(chosen.note);
+    dataDir = chosen.path;
+  }
   const std::filesystem::path file = dataDir / "store.db";
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     engine::Log::info("no save at " + file.string() + " yet; nothing to print");
     return 0;
   }
-  auto store =
-      engine::KeyValueStore::openReadOnly(file, [](const std::string& line) { engine::Log::error(line); });
+  auto store = engine::KeyValueStore::openReadOnly(
+      file, [](engine::LogLevel level, const std::string& line) { engine::Log::write(level, line); });
   for (const auto& entry : store->entries()) std::cout << entry.key << '\t' << entryText(entry) << '\n';
   return 0;
 }
@@ -112,7 +116,12 @@ int GameApp::open() {
   }
 
   const bool dataDirGiven = !options_.dataDir.empty();
-  dataDir_ = dataDirGiven ? std::filesystem::path(options_.dataDir) : engine::defaultDataFolder("neonroad");
+  dataDir_ = options_.dataDir;
+  if (!dataDirGiven) {
+    const engine::DataFolderChoice chosen = engine::defaultDataFolder("neonroad");
+    if (!chosen.note.empty()) engine::Log::warning(chosen.note);
+    dataDir_ = chosen.path;
+  }
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (!ec && !std::filesystem::is_directory(dataDir_, ec))
@@ -121,8 +130,12 @@ int GameApp::open() {
     return fail(dataDirGiven ? 2 : 1, std::string(dataDirGiven ? "--data-dir " : "The data folder ") +
                                           dataDir_.string() + " cannot be used: " + ec.message());
 
-  store_ = engine::KeyValueStore::open(dataDir_ / "store.db",
-                                       [](const std::string& line) { engine::Log::error(line); });
+  if (std::string problem = engine::KeyValueStore::pathProblem(dataDir_ / "store.db"); !problem.empty())
+    return fail(dataDirGiven ? 2 : 1, std::string(dataDirGiven ? "--data-dir " : "The data folder ") +
+                                          dataDir_.string() + " cannot hold saves: " + problem);
+  store_ = engine::KeyValueStore::open(
+      dataDir_ / "store.db",
+      [](engine::LogLevel level, const std::string& line) { engine::Log::write(level, line); });
   // The hook may be set after open() (the browser's flush), so the
   // observer looks for it at each write.
   store_->setWriteObserver(
@@ -199,7 +212,7 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
   }
   const Options& options = parsed.options;
   if (options.help) {
-    std::cout << helpText(engine::defaultDataFolder("neonroad").string());
+    std::cout << helpText(engine::defaultDataFolder("neonroad").path.string());
     return 0;
   }
   if (options.version) {

@@ -40,10 +40,11 @@ int main() {
   const fs::path folder = fs::temp_directory_path() / ("neon_bench_store_" + std::to_string(random()));
   int failures = 0;
   {
-    auto store = engine::KeyValueStore::open(folder / "save.db", [&](const std::string& line) {
-      std::printf("error: %s\n", line.c_str());
-      ++failures;
-    });
+    auto store =
+        engine::KeyValueStore::open(folder / "save.db", [&](engine::LogLevel, const std::string& line) {
+          std::printf("error: %s\n", line.c_str());
+          ++failures;
+        });
     if (!store->persistent()) {
       std::printf("store: could not open a file in %s\n", folder.string().c_str());
       return 1;

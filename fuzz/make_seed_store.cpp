@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::filesystem::remove(argv[1]);
-  auto store = engine::KeyValueStore::open(
-      argv[1], [](const std::string& line) { std::fprintf(stderr, "make_seed_store: %s\n", line.c_str()); });
+  auto store = engine::KeyValueStore::open(argv[1], [](engine::LogLevel, const std::string& line) {
+    std::fprintf(stderr, "make_seed_store: %s\n", line.c_str());
+  });
   store->setInt("maxLevel", 7);
   store->setInt("hardUnlocked", 1);
   store->setInt("intro", 1);

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::create_directories(folder);
   fuzz::writeFile(folder / "store.db", data, size);
   {
-    auto store = engine::KeyValueStore::open(folder / "store.db", [](const std::string&) {});
+    auto store =
+        engine::KeyValueStore::open(folder / "store.db", [](engine::LogLevel, const std::string&) {});
     for (const auto& entry : store->entries()) {
       if (!store->hasKey(entry.key)) __builtin_trap();
       store->getInt(entry.key, 0);
@@ -25,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store->deleteKey("datacubes-0");
     store->save();
   }
-  engine::KeyValueStore::open(folder / "store.db", [](const std::string&) {});
+  engine::KeyValueStore::open(folder / "store.db", [](engine::LogLevel, const std::string&) {});
   return 0;
 }

@@ -323,8 +323,8 @@ int main(int argc, char** argv) {
       }
     }
     std::vector<std::string> lines;
-    auto store =
-        engine::KeyValueStore::openReadOnly(save, [&](const std::string& line) { lines.push_back(line); });
+    auto store = engine::KeyValueStore::openReadOnly(
+        save, [&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
     for (const std::string& line : lines) problems.push_back(line);
 
     std::map<std::string, int> now;

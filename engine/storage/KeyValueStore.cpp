@@ -7,6 +7,7 @@
 
 #include "engine/storage/LogQuote.h"
 #include "engine/storage/SetAsideFile.h"
+#include "engine/storage/SqliteFileName.h"
 #include "engine/storage/StoreDatabase.h"
 
 namespace engine {
@@ -46,19 +47,32 @@ StoreDatabase::OpenResult openFile(const fs::path& file) {
   return StoreDatabase::open(file);
 }
 
-void reportSkipped(const StoreDatabase::OpenResult& opened, const std::string& name,
-                   const KeyValueStore::ErrorSink& errors) {
-  if (opened.skippedRows == 0 || !errors) return;
-  errors("store: skipped " + std::to_string(opened.skippedRows) + " rows of " + name +
-         " with an unknown type or an out-of-range value (first key " +
-         storage::quoteForLog(opened.keptKeys.empty() ? std::string() : opened.keptKeys.front()) +
-         "); they stay in the file");
+// Rows this build cannot read: in a file of a newer schema they are that build's and stay; in one
+// of this schema they are damage, read as absent and replaced by the next write of their key.
+void reportSkipped(const StoreDatabase::OpenResult& opened, const std::string& name, bool willWrite,
+                   const KeyValueStore::ReportSink& report) {
+  if (opened.skippedRows == 0 || !report) return;
+  const bool one = opened.skippedRows == 1;
+  const std::string rows = std::to_string(opened.skippedRows) + (one ? " row of " : " rows of ") + name;
+  const std::string firstKey =
+      storage::quoteForLog(opened.keptKeys.empty() ? std::string() : opened.keptKeys.front());
+  if (opened.newerSchema) {
+    report(LogLevel::Error, "store: skipped " + rows +
+                                " with an unknown type or an out-of-range value (first key " + firstKey +
+                                "); " + (one ? "it stays" : "they stay") + " in the file");
+    return;
+  }
+  report(LogLevel::Warning,
+         "store: " + rows + (one ? " holds" : " hold") +
+             " a value of the wrong type or out of range (first key " + firstKey + "); " +
+             (one ? "it reads" : "they read") + " as the default" +
+             (willWrite ? std::string(" until the game saves a new value there") : std::string()));
 }
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(fs::path file, ErrorSink errors, std::unique_ptr<StoreDatabase> database)
-    : file_(std::move(file)), errors_(std::move(errors)), database_(std::move(database)) {}
+KeyValueStore::KeyValueStore(fs::path file, ReportSink report, std::unique_ptr<StoreDatabase> database)
+    : file_(std::move(file)), report_(std::move(report)), database_(std::move(database)) {}
 
 // The observer is not told: whoever set it may already be gone.
 KeyValueStore::~KeyValueStore() {
@@ -66,11 +80,15 @@ KeyValueStore::~KeyValueStore() {
   flush();
 }
 
+std::string KeyValueStore::pathProblem(const fs::path& file) {
+  return storage::SqliteFileName(file).problem();
+}
+
 std::unique_ptr<KeyValueStore> KeyValueStore::inMemory() {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore({}, {}, nullptr));
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file, ErrorSink errors) {
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file, ReportSink report) {
   using Status = StoreDatabase::OpenStatus;
   const std::string name = storage::quoteForLog(file.string());
   std::string problemLine;
@@ -103,23 +121,22 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file, ErrorSi
     problemLine =
         name + " can be read but not written (" + opened.problem + "); loaded its values" + kUntilWritable;
   }
-  if (!problemLine.empty() && errors) errors("store: " + problemLine);
-  reportSkipped(opened, name, errors);
+  if (!problemLine.empty() && report) report(LogLevel::Error, "store: " + problemLine);
+  reportSkipped(opened, name, reopenable, report);
 
   std::unique_ptr<KeyValueStore> store(
-      new KeyValueStore(file, std::move(errors), std::move(opened.database)));
+      new KeyValueStore(file, std::move(report), std::move(opened.database)));
   store->values_.reserve(opened.entries.size());
   for (StoreEntry& entry : opened.entries) {
     store->values_.emplace(std::move(entry.key), Value{entry.type, entry.intValue, entry.floatValue});
   }
-  store->kept_.insert(opened.keptKeys.begin(), opened.keptKeys.end());
   // The first write of the run may try again at once: a lock or a full disk may be gone by then.
   store->reopenable_ = reopenable && !store->database_;
   store->nextReopen_ = std::chrono::steady_clock::now();
   return store;
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::openReadOnly(const fs::path& file, ErrorSink errors) {
+std::unique_ptr<KeyValueStore> KeyValueStore::openReadOnly(const fs::path& file, ReportSink report) {
   using Status = StoreDatabase::OpenStatus;
   const std::string name = storage::quoteForLog(file.string());
   StoreDatabase::OpenResult opened = StoreDatabase::read(file);
@@ -134,14 +151,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openReadOnly(const fs::path& file,
     problemLine = name + " was saved by a newer version of the game (" + opened.problem +
                   "); showing what this version can read";
   }
-  if (!problemLine.empty() && errors) errors("store: " + problemLine);
-  reportSkipped(opened, name, errors);
+  if (!problemLine.empty() && report) report(LogLevel::Error, "store: " + problemLine);
+  reportSkipped(opened, name, !opened.newerSchema, report);
 
-  std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, std::move(errors), nullptr));
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, std::move(report), nullptr));
   for (StoreEntry& entry : opened.entries) {
     store->values_.emplace(std::move(entry.key), Value{entry.type, entry.intValue, entry.floatValue});
   }
-  store->kept_.insert(opened.keptKeys.begin(), opened.keptKeys.end());
   return store;
 }
 
@@ -229,7 +245,7 @@ void KeyValueStore::flush() {
   if (!error.empty()) {
     writeErrors_.report("sync|" + error,
                         "store: could not sync " + storage::quoteForLog(file_.string()) + " (" + error + ")",
-                        errors_);
+                        [this](const std::string& line) { reportError(line); });
   }
 }
 
@@ -301,7 +317,7 @@ bool KeyValueStore::write(const std::string& key, std::optional<int32_t> raiseFr
                       "store: could not write " + storage::quoteForLog(key) + " to " +
                           storage::quoteForLog(file_.string()) + " (" + error +
                           "); keeping it in memory and trying again later",
-                      errors_);
+                      [this](const std::string& line) { reportError(line); });
   return false;
 }
 
@@ -338,12 +354,12 @@ void KeyValueStore::reopen(bool now) {
   for (const auto& [key, raiseFrom] : pending_) keepOwn(key);
   for (const std::string& key : kept_) keepOwn(key);
   values_ = std::move(fresh);
-  kept_.insert(opened.keptKeys.begin(), opened.keptKeys.end());
   database_ = std::move(opened.database);
   reopenable_ = false;
-  if (errors_) {
-    errors_("store: " + storage::quoteForLog(file_.string()) +
-            " can be written again; saving the progress kept in memory");
+  // Good news, not a problem: the player has nothing to do.
+  if (report_) {
+    report_(LogLevel::Info, "store: " + storage::quoteForLog(file_.string()) +
+                                " can be written again; saving the progress kept in memory");
   }
   writePending();
 }
@@ -352,9 +368,13 @@ void KeyValueStore::reportKept(const std::string& key) {
   writeErrors_.report("kept|" + key,
                       "store: left " + storage::quoteForLog(key) + " in " +
                           storage::quoteForLog(file_.string()) +
-                          " as it is: it holds a value this version cannot read; the new value lasts for "
+                          " as it is: a newer version of the game owns it now; the new value lasts for "
                           "this run only",
-                      errors_);
+                      [this](const std::string& line) { reportError(line); });
+}
+
+void KeyValueStore::reportError(const std::string& line) const {
+  if (report_) report_(LogLevel::Error, line);
 }
 
 void KeyValueStore::notify(const char* operation, const std::string& key, const Value* value) const {

@@ -7,10 +7,12 @@
 // Only damaged contents are set aside, as "<name>.corrupt-<UTC yyyymmdd-hhmmss>", and a fresh
 // file started. A file that cannot be written now (full disk, read-only folder, a lock, missing
 // permission) is left as it is: its values are loaded when they can be read, the run goes on in
-// memory, and the writes are tried again later (on a later write, save() and closing). Rows a
-// newer build may have written (unknown type, value out of range, another type than ours) are
-// left in the file and never replaced; writes to their keys last for the run only.
-// Each of these problems is one line to the error sink.
+// memory, and the writes are tried again later (on a later write, save() and closing). A row this
+// build cannot read (unknown type, value out of range) in a file of this build's schema is damage:
+// its key reads as absent and the next write of the key replaces it. Any build that stores a new
+// kind of row raises the schema version, so a file of a newer schema is read but never written.
+// Each of these problems is one line to the report sink, and so is a file that can be written
+// again after a failure.
 // Depends on engine/storage/StoreDatabase (SQLite, hidden there).
 // Not thread-safe by design: call it from the main thread only.
 #pragma once
@@ -26,6 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/storage/RepeatedErrorFilter.h"
 #include "engine/storage/StoreEntry.h"
 
@@ -37,8 +40,10 @@ class StoreDatabase;
 
 class KeyValueStore {
  public:
-  // Receives one line per problem. Must outlive the store: closing can still report.
-  using ErrorSink = std::function<void(const std::string& line)>;
+  // Receives one line per problem (an error, or a warning when the game plays on as the player
+  // would expect) and one, at information level, when a file that could not be written can be
+  // written again. Must outlive the store: closing can still report.
+  using ReportSink = std::function<void(LogLevel level, const std::string& line)>;
   // Called after each setInt/setFloat ("setInt"/"setFloat", the new value), raiseInt that raised
   // the value ("raiseInt", the value held afterwards), deleteKey ("deleteKey", null) and save
   // ("save", empty key, null), whether or not the disk accepted it.
@@ -46,11 +51,14 @@ class KeyValueStore {
       std::function<void(const char* operation, const std::string& key, const StoreEntry* valueOrNull)>;
 
   // Opens `file`, creating its folders and the file as needed. Never throws.
-  static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file, ErrorSink errors = {});
+  static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file, ReportSink report = {});
   // Loads `file` without creating, changing or setting aside anything, or one line saying why it
   // cannot (a missing file included). Writes stay in memory.
   static std::unique_ptr<KeyValueStore> openReadOnly(const std::filesystem::path& file,
-                                                     ErrorSink errors = {});
+                                                     ReportSink report = {});
+  // Why a save at `file` can never be opened on this system (its path is too long for SQLite and
+  // cannot be shortened here), or empty. Its folder must exist. For refusing a folder at start.
+  static std::string pathProblem(const std::filesystem::path& file);
   // No file at all: for tests and headless runs.
   static std::unique_ptr<KeyValueStore> inMemory();
 
@@ -64,8 +72,8 @@ class KeyValueStore {
   // holds does not touch the disk.
   void setInt(const std::string& key, int32_t value);
   // Keeps the best: when the int this copy holds (`defaultValue` when absent or a float) is lower
-  // than `value`, stores max(value, what the file holds now) and reads that back. A row the file
-  // holds that is not an int this build can read is never replaced.
+  // than `value`, stores max(value, what the file holds now) and reads that back. A row of this
+  // schema that is not an int this build can read counts as absent.
   void raiseInt(const std::string& key, int32_t value, int32_t defaultValue = 0);
   void setFloat(const std::string& key, float value);
   void deleteKey(const std::string& key);
@@ -96,7 +104,7 @@ class KeyValueStore {
     float floatValue;
   };
 
-  KeyValueStore(std::filesystem::path file, ErrorSink errors,
+  KeyValueStore(std::filesystem::path file, ReportSink report,
                 std::unique_ptr<storage::StoreDatabase> database);
 
   // Caches `value`; true when the file needs writing (changed, or behind from a failed write).
@@ -113,16 +121,19 @@ class KeyValueStore {
   // Opens the file again after it could not be written; quietly does nothing if it still cannot.
   void reopen(bool now);
   void reportKept(const std::string& key);
+  // One problem line at error level.
+  void reportError(const std::string& line) const;
   void notify(const char* operation, const std::string& key, const Value* value) const;
 
   std::filesystem::path file_;
-  ErrorSink errors_;
+  ReportSink report_;
   std::unique_ptr<storage::StoreDatabase> database_;
   std::unordered_map<std::string, Value> values_;
   // Keys whose last disk write failed, so the file is behind the cache for them; a value means
   // the write is a raise (from that absent value), none that the cached state is written as is.
   std::unordered_map<std::string, std::optional<int32_t>> pending_;
-  // Keys whose row in the file this build cannot read or may not replace: they live in memory.
+  // Keys whose row in the file this build may not replace (a newer build raised the schema while
+  // this one ran): they live in memory.
   std::unordered_set<std::string> kept_;
   // Whether a file that could not be written at open is tried again, and when next.
   bool reopenable_ = false;

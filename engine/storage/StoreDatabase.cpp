@@ -1,5 +1,7 @@
 #include "engine/storage/StoreDatabase.h"
 
+#include "engine/storage/SqliteFileName.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
@@ -30,20 +33,29 @@ constexpr int kFloatType = 1;
 // IF NOT EXISTS because another copy of the game may create it between our look and our write.
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
-// store_kind() (below) tells the rows this build can read; the others stay as they are, since a
-// newer build may have written them and would lose them to an overwrite.
-const char* const kUpsert =
+// store_kind() (below) tells the rows this build can read. One it cannot read is damage in a file
+// of this build's schema and is replaced like any other; in a file a newer build has taken over
+// since it was opened (its schema raised) it may be that build's, and stays as it is. Both are
+// decided inside SQLite, against the file as it is at the write.
+const std::string kOurSchema =
+    "(SELECT user_version FROM pragma_user_version) <= " + std::to_string(kStoreSchemaVersion);
+const std::string kUpsert =
     "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value "
-    "WHERE store_kind(type, value) >= 0";
+    "WHERE store_kind(type, value) >= 0 OR " +
+    kOurSchema;
 // The comparison runs against the row on disk, so a value raised by another copy of the game since
-// this one loaded the file is never lowered. An absent row counts as ?3.
-const char* const kRaise =
+// this one loaded the file is never lowered. An absent row counts as ?3, and so does a row of
+// this schema that holds no int this build can read.
+const std::string kRaise =
     "INSERT INTO entries(key, type, value) SELECT ?1, 0, ?2 "
     "WHERE ?2 > ?3 OR EXISTS (SELECT 1 FROM entries WHERE key = ?1) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value "
-    "WHERE store_kind(type, value) = 0 AND value < excluded.value";
-const char* const kDelete = "DELETE FROM entries WHERE key = ?1 AND store_kind(type, value) >= 0";
+    "ON CONFLICT(key) DO UPDATE SET type = 0, value = excluded.value "
+    "WHERE (store_kind(type, value) = 0 AND value < excluded.value) "
+    "OR (store_kind(type, value) <> 0 AND ?2 > ?3 AND " +
+    kOurSchema + ")";
+const std::string kDelete =
+    "DELETE FROM entries WHERE key = ?1 AND (store_kind(type, value) >= 0 OR " + kOurSchema + ")";
 const char* const kSelectOne = "SELECT type, value FROM entries WHERE key = ?1";
 const char* const kSelectAll = "SELECT key, type, value FROM entries";
 
@@ -170,9 +182,9 @@ void storeKindFunction(sqlite3_context* context, int, sqlite3_value** arguments)
   sqlite3_result_int(context, decodeValue(arguments[0], arguments[1], nullptr));
 }
 
-int openConnection(const std::string& name, int flags, Connection& db) {
+int openConnection(const std::string& name, const char* vfs, int flags, Connection& db) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, vfs);
   db.reset(raw);
   if (rc != SQLITE_OK) return rc;
   sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
@@ -183,9 +195,9 @@ int openConnection(const std::string& name, int flags, Connection& db) {
 
 // A URI that opens `file` as immutable: no locks, no -shm, no -wal. Only for reading a file whose
 // WAL is empty, or in a folder where nothing can be written anyway.
-std::string immutableUri(const fs::path& file) {
+std::string immutableUri(const std::string& file) {
   std::string uri = "file:";
-  for (const char c : file.generic_string()) {
+  for (const char c : fs::path(file).generic_string()) {
     if (c == '?' || c == '#' || c == '%') {
       static const char* const kHex = "0123456789ABCDEF";
       uri += '%';
@@ -309,7 +321,9 @@ StoreDatabase::OpenResult failed(StoreDatabase::OpenStatus status, std::string p
 }  // namespace
 
 struct StoreDatabase::Impl {
-  // Declared first so it is closed after the statements are finalized.
+  // The file's folder may be held open for its name: closed after the connection.
+  SqliteFileName name;
+  // Declared before the statements so it is closed after they are finalized.
   Connection db;
   Statement upsert;
   Statement raise;
@@ -370,16 +384,18 @@ StoreDatabase::OpenResult StoreDatabase::read(const fs::path& file) {
   // With an empty WAL the file alone holds every value and can be read without a trace. With one
   // (another copy running, or one that was killed) SQLite must see the WAL; a read-only
   // connection leaves both files as they are.
+  const SqliteFileName name(file);
+  if (!name.problem().empty()) return failed(OpenStatus::Unavailable, name.problem());
   Connection db;
   int rc = SQLITE_CANTOPEN;
   if (fs::exists(file.string() + "-wal", ec)) {
-    rc = openConnection(file.string(), SQLITE_OPEN_READONLY, db);
+    rc = openConnection(name.name(), name.vfs(), SQLITE_OPEN_READONLY, db);
     std::string ignored;
     if (rc == SQLITE_OK) rc = queryText(db.get(), "SELECT count(*) FROM sqlite_master", ignored);
   }
   if (rc != SQLITE_OK) {
     db.reset();
-    rc = openConnection(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
+    rc = openConnection(immutableUri(name.name()), name.vfs(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, db);
     if (rc != SQLITE_OK) return failed(OpenStatus::Unavailable, reasonFor(db.get(), rc));
   }
   const Inspection found = inspect(db.get());
@@ -396,9 +412,9 @@ StoreDatabase::OpenResult StoreDatabase::read(const fs::path& file) {
   }
   result.status = OpenStatus::ReadOnly;
   result.newerSchema = newer;
-  result.problem =
-      newer ? "it was written by a newer version of the game (schema " + std::to_string(found.version) + ")"
-            : "opened for reading only";
+  result.problem = newer ? "its schema is " + std::to_string(found.version) + ", this version's " +
+                               std::to_string(kStoreSchemaVersion)
+                         : "opened for reading only";
   return result;
 }
 
@@ -422,8 +438,10 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
   // A file we create ourselves and then cannot use is this folder's fault, not the file's.
   const bool existed = kind != fs::file_type::not_found;
 
+  SqliteFileName name(file);
+  if (!name.problem().empty()) return failed(OpenStatus::Unavailable, name.problem());
   Connection db;
-  int rc = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+  int rc = openConnection(name.name(), name.vfs(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
   if (rc != SQLITE_OK) {
     busy = isBusy(rc);
     return failed(OpenStatus::Unavailable, reasonFor(db.get(), rc));
@@ -477,14 +495,15 @@ StoreDatabase::OpenResult StoreDatabase::tryOpen(const fs::path& file, bool& bus
   if (rc != SQLITE_OK) return readInstead(reasonFor(db.get(), rc), rc);
 
   auto impl = std::make_unique<Impl>();
-  rc = prepare(db.get(), kUpsert, impl->upsert);
-  if (rc == SQLITE_OK) rc = prepare(db.get(), kRaise, impl->raise);
-  if (rc == SQLITE_OK) rc = prepare(db.get(), kDelete, impl->remove);
+  rc = prepare(db.get(), kUpsert.c_str(), impl->upsert);
+  if (rc == SQLITE_OK) rc = prepare(db.get(), kRaise.c_str(), impl->raise);
+  if (rc == SQLITE_OK) rc = prepare(db.get(), kDelete.c_str(), impl->remove);
   if (rc == SQLITE_OK) rc = prepare(db.get(), kSelectOne, impl->selectOne);
   // A table of ours without a unique key, say: readable, but no write could find its row.
   if (rc != SQLITE_OK) return readInstead(reasonFor(db.get(), rc), rc);
   sqlite3_busy_timeout(db.get(), kWriteBusyTimeoutMs);
   sqlite3_wal_autocheckpoint(db.get(), kAutoCheckpointPages);
+  impl->name = std::move(name);
   impl->db = std::move(db);
   result.status = OpenStatus::Opened;
   result.database.reset(new StoreDatabase(std::move(impl)));

@@ -22,7 +22,9 @@
 
 namespace engine::storage {
 
-// The layout this build writes. A file with a higher user_version came from a newer build.
+// The layout this build writes. A file with a higher user_version came from a newer build. A build
+// that stores a new kind of row (a new type code, another meaning of a value) raises it, so rows
+// this build cannot read in a file of this version are damage, not a newer build's data.
 inline constexpr int kStoreSchemaVersion = 1;
 
 class StoreDatabase {
@@ -39,8 +41,9 @@ class StoreDatabase {
     OpenStatus status = OpenStatus::Unavailable;
     std::unique_ptr<StoreDatabase> database;
     std::vector<StoreEntry> entries;
-    // Rows this build cannot read (unknown type, value out of range, a type that is not ours),
-    // perhaps written by a newer build. They are left in the file, and no write replaces them.
+    // Rows this build cannot read (unknown type, value out of range). Damage in a file of this
+    // schema, which the next write of the key replaces; a newer build's in one of a newer schema,
+    // which this build never writes (`newerSchema`).
     std::vector<std::string> keptKeys;
     std::size_t skippedRows = 0;  // keptKeys plus rows whose key is not even text
     std::string problem;          // why, when not Opened

@@ -1,5 +1,6 @@
 #include "game/scenes/GameSession.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
@@ -9,6 +10,7 @@
 #include "game/level/CustomSave.h"
 #include "game/level/DataCube.h"
 #include "game/level/MapManager.h"
+#include "game/level/SaveCheck.h"
 #include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
@@ -37,6 +39,8 @@ GameSession::GameSession(SessionConfig config)
   resetClassWideState();
   MapManager::hardmode = config_.hardmode;
   CustomSave::useStore(config_.store);
+  if (const std::string mistyped = mistypedSaveLine(*config_.store); !mistyped.empty())
+    engine::Log::warning(mistyped);
 
   services_.store = config_.store;
   services_.trace = config_.trace;

@@ -32,6 +32,10 @@ class LevelButton : public engine::Component {
 
  protected:
   void onEnable() override;
+
+ private:
+  // The highest open entry's index: the stored "maxLevel", never below the first level.
+  int openUpTo() const;
 };
 
 }  // namespace game

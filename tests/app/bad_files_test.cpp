@@ -35,9 +35,9 @@ struct BadFiles {
   const char* name;
   // Prepares the case; returns why it cannot be made on this machine, or nothing.
   std::function<std::optional<std::string>(Place&)> prepare;
-  const char* line;  // part of the one store line at the start, or empty when it says nothing
-  // Part of a second line, when finishing the level writes a value the file may not take.
-  const char* lineAtTheEnd;
+  // Part of each store line of the run in order: none when it says nothing, one at the start for
+  // most, more when the save has several things to say.
+  std::vector<const char*> lines;
   // What must still hold the good values afterwards: the save itself, its set-aside copy
   // (whose bytes must be those the game found), or neither (there were none).
   enum class Keeps { Save, SetAsideCopy, Nothing } keeps;
@@ -64,6 +64,11 @@ std::string garbage(std::size_t size) {
   return bytes;
 }
 
+const char* const kWrongTypes =
+    "INSERT INTO entries VALUES ('datacubes-0', 0, 'three'), ('datacubes-1', 5, 2), "
+    "('datacubes-2', 0, 9000000000), ('datacubes-3', 0, 2.5), ('vhs', 'on', 1), "
+    "('maxMusicVolume', 1, 'loud'), ('datacubes-4', 1, 2.0)";
+
 // Mounts kept alive for the test that made them.
 std::vector<std::unique_ptr<storetest::Mount>> mounts;
 std::vector<std::unique_ptr<storetest::ReadOnlyView>> views;
@@ -74,13 +79,15 @@ const BadFiles kCases[] = {
        storetest::writeBytes(p.data / "store.db", "");
        return {};
      },
-     "", "", BadFiles::Keeps::Nothing},
+     {},
+     BadFiles::Keeps::Nothing},
     {"randomBytes",
      [](Place& p) -> std::optional<std::string> {
        storetest::writeBytes(p.data / "store.db", garbage(20000));
        return {};
      },
-     "is not a usable save", "", BadFiles::Keeps::SetAsideCopy},
+     {"is not a usable save"},
+     BadFiles::Keeps::SetAsideCopy},
     {"truncated",
      [](Place& p) -> std::optional<std::string> {
        {
@@ -90,13 +97,15 @@ const BadFiles kCases[] = {
        fs::resize_file(p.data / "store.db", fs::file_size(p.data / "store.db") / 2);
        return {};
      },
-     "is not a usable save", "", BadFiles::Keeps::SetAsideCopy},
+     {"is not a usable save"},
+     BadFiles::Keeps::SetAsideCopy},
     {"folderInItsPlace",
      [](Place& p) -> std::optional<std::string> {
        fs::create_directories(p.data / "store.db" / "inside");
        return {};
      },
-     "it is a folder", "", BadFiles::Keeps::Nothing},
+     {"it is a folder"},
+     BadFiles::Keeps::Nothing},
     {"readOnlyDataFolder",
      [](Place& p) -> std::optional<std::string> {
        p.backing = p.root / "backing";
@@ -106,7 +115,8 @@ const BadFiles kCases[] = {
          return "cannot bind-mount a folder read-only (" + views.back()->reason() + ")";
        return {};
      },
-     "can be read but not written", "", BadFiles::Keeps::Save},
+     {"can be read but not written"},
+     BadFiles::Keeps::Save},
     {"fullDisk",
      [](Place& p) -> std::optional<std::string> {
        mounts.push_back(std::make_unique<storetest::Mount>(p.data, "tmpfs", "tmpfs", 0, "size=256k"));
@@ -118,17 +128,41 @@ const BadFiles kCases[] = {
        }
        return {};
      },
-     "can be read but not written", "", BadFiles::Keeps::Save},
+     {"can be read but not written"},
+     BadFiles::Keeps::Save},
+    // Deeper than the 512 bytes SQLite takes for a path: saved all the same.
+    {"longFolderPath",
+     [](Place& p) -> std::optional<std::string> {
+       for (const char letter : {'a', 'b', 'c'}) p.data /= std::string(200, letter);
+       p.backing = p.data;
+       fs::create_directories(p.data);
+       goodSave(p.data / "store.db");
+       return {};
+     },
+     {},
+     BadFiles::Keeps::Save},
+    // Damage in a save of this version: the values read as their defaults, and the run replaces
+    // the cube count of level 1 it raises (checked below).
     {"wrongTypes",
      [](Place& p) -> std::optional<std::string> {
        goodSave(p.data / "store.db");
        storetest::RawDatabase raw(p.data / "store.db");
-       raw.exec(
-           "INSERT INTO entries VALUES ('datacubes-0', 0, 'three'), ('datacubes-1', 5, 2), "
-           "('datacubes-2', 0, 9000000000), ('datacubes-3', 0, 2.5), ('vhs', 'on', 1)");
+       raw.exec(kWrongTypes);
        return {};
      },
-     "skipped 5 rows", "left \"datacubes-0\"", BadFiles::Keeps::Save},
+     {"6 rows", "1 saved value has the wrong type (\"datacubes-4\""},
+     BadFiles::Keeps::Save},
+    // The same rows in a save of a newer version: that version's, left as they are.
+    {"wrongTypesNewerVersion",
+     [](Place& p) -> std::optional<std::string> {
+       goodSave(p.data / "store.db");
+       storetest::RawDatabase raw(p.data / "store.db");
+       raw.exec(kWrongTypes);
+       raw.exec("PRAGMA user_version = 2");
+       return {};
+     },
+     {"saved by a newer version", "skipped 6 rows", "1 saved value has the wrong type"},
+     BadFiles::Keeps::Save},
 };
 
 class BadSave : public testing::TestWithParam<BadFiles> {
@@ -159,9 +193,7 @@ TEST_P(BadSave, OneLineThenTheGamePlaysAndNothingGoodIsLost) {
                          {}),
             0);
 
-  std::vector<std::string> expected;
-  if (*GetParam().line) expected.push_back(GetParam().line);
-  if (*GetParam().lineAtTheEnd) expected.push_back(GetParam().lineAtTheEnd);
+  const std::vector<const char*>& expected = GetParam().lines;
   std::vector<std::string> storeLines;
   for (const auto& [level, text] : capture.lines) {
     if (text.rfind("store:", 0) == 0) storeLines.push_back(text);
@@ -200,8 +232,13 @@ TEST_P(BadSave, OneLineThenTheGamePlaysAndNothingGoodIsLost) {
   }
   if (std::string(GetParam().name) == "wrongTypes") {
     storetest::RawDatabase raw(save);
-    EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'datacubes-0' AND value = 'three'"), 1)
-        << "rows this version cannot read stay in the file";
+    EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'datacubes-0' AND type = 0 AND "
+                        "typeof(value) = 'integer' AND value > 0"),
+              1)
+        << "the cubes of level 1 replace the damaged count";
+  }
+  if (std::string(GetParam().name) == "wrongTypesNewerVersion") {
+    EXPECT_EQ(storetest::readBytes(save), found) << "a newer version's save is not written";
   }
   if (std::string(GetParam().name) == "folderInItsPlace") {
     EXPECT_TRUE(fs::is_directory(save / "inside"));

@@ -72,8 +72,8 @@ TEST_F(Playthrough, FromTheMenuThroughTwoLevelsBackToTheMenuAndIntoLevelTwoFromT
       "game shown", "menu hidden"};
   EXPECT_EQ(story(traceFile), expected);
 
-  auto store = engine::KeyValueStore::open(dir / "data" / "store.db",
-                                           [](const std::string& line) { ADD_FAILURE() << line; });
+  auto store = engine::KeyValueStore::open(
+      dir / "data" / "store.db", [](engine::LogLevel, const std::string& line) { ADD_FAILURE() << line; });
   EXPECT_EQ(store->getInt("maxLevel", -1), 1) << "level 2 (index 1) won";
   EXPECT_EQ(store->getInt("datacubes-0", -1), 3) << "every cube of level 1";
   EXPECT_EQ(store->getInt("datacubes-1", -1), 3);

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +118,53 @@ TEST(PrintStore, ShowsWhatARunningGameHasWrittenWithoutTouchingItsFiles) {
   EXPECT_EQ(engine::KeyValueStore::open(dir / "store.db")->getInt("maxLevel", 0), 6);
   running.reset();
   fs::remove_all(dir);
+}
+
+// The environment of one test, put back afterwards.
+class Environment {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~Environment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(PrintStore, LooksWhereTheXdgRulesSayAndSaysWhenARelativeXdgDataHomeIsIgnored) {
+  const fs::path home = fs::temp_directory_path() / "neon-print-store-home";
+  fs::remove_all(home);
+  {
+    auto store = engine::KeyValueStore::open(home / ".local" / "share" / "neonroad" / "store.db");
+    store->setInt("maxLevel", 3);
+  }
+  Environment environment;
+  environment.set("HOME", home.c_str());
+  environment.set("XDG_DATA_HOME", "relative/share");
+  engine::LogCapture capture;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(app::runMain({"--print-store"}, {}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "maxLevel\t3\n");
+  ASSERT_EQ(capture.warnings().size(), 1u);
+  EXPECT_NE(capture.warnings()[0].find("XDG_DATA_HOME (relative/share) is not an absolute path"),
+            std::string::npos)
+      << capture.warnings()[0];
+  fs::remove_all(home);
 }
 
 }  // namespace

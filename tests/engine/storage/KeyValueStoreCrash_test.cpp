@@ -55,7 +55,8 @@ TEST_P(StoreAfterCrash, KeepsEveryWriteThatReturned) {
   close(ready[1]);
 
   std::vector<std::string> errors;
-  auto store = KeyValueStore::open(file, [&](const std::string& e) { errors.push_back(e); });
+  auto store =
+      KeyValueStore::open(file, [&](engine::LogLevel, const std::string& e) { errors.push_back(e); });
   EXPECT_THAT(errors, testing::IsEmpty());
   EXPECT_EQ(store->getInt("coins", 0), 1250);
   EXPECT_FALSE(store->hasKey("volume"));

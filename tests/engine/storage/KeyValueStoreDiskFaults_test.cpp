@@ -73,6 +73,10 @@ TEST(KeyValueStore, AFullDiskAtOpenKeepsTheSaveAndItIsWrittenOnceThereIsRoom) {
     EXPECT_TRUE(store->persistent());
     EXPECT_EQ(KeyValueStore::open(file)->getInt("maxLevel", 0), 13);
   }
+  ASSERT_THAT(errors.lines, SizeIs(2));
+  EXPECT_THAT(errors.lines[1], HasSubstr("can be written again"));
+  EXPECT_EQ(errors.levels[0], engine::LogLevel::Error);
+  EXPECT_EQ(errors.levels[1], engine::LogLevel::Info) << "good news is no error";
   auto reopened = KeyValueStore::open(file);
   EXPECT_EQ(reopened->getInt("datacubes-3", 0), 4);
 }

@@ -133,9 +133,9 @@ TEST(KeyValueStore, ASecondDamagedSaveNeverReplacesTheFirstSetAsideCopy) {
   EXPECT_THAT(contents, testing::UnorderedElementsAre(first, second));
 }
 
-// Rows a newer build might write are skipped, reported once, and left for that build to read:
-// a write of their key lasts for the run and never replaces them.
-TEST(KeyValueStore, RowsWithUnknownTypesOrOutOfRangeValuesAreSkippedAndKept) {
+// Rows of an older save that this build cannot read are damage (a newer build would have raised
+// the schema): one line, they read as absent, and the next write of each key replaces it.
+TEST(KeyValueStore, RowsWithUnknownTypesOrOutOfRangeValuesReadAsAbsentUntilWrittenAgain) {
   TempFolder folder;
   const fs::path file = folder.path() / "save.db";
   {
@@ -150,24 +150,29 @@ TEST(KeyValueStore, RowsWithUnknownTypesOrOutOfRangeValuesAreSkippedAndKept) {
   EXPECT_EQ(store->getInt("coins", 0), 250);
   EXPECT_EQ(store->getFloat("volume", 0.0f), 0.5f);
   EXPECT_EQ(store->entries().size(), 2u);
+  EXPECT_FALSE(store->hasKey("name"));
   ASSERT_THAT(errors.lines, SizeIs(1));
-  EXPECT_THAT(errors.lines[0], HasSubstr("skipped 5 rows"));
+  EXPECT_THAT(errors.lines[0], HasSubstr("5 rows"));
+  EXPECT_THAT(errors.lines[0], HasSubstr("until the game saves a new value there"));
+  EXPECT_EQ(errors.levels[0], engine::LogLevel::Warning) << "the game plays on as expected";
   EXPECT_THAT(storetest::setAsideCopies(file), IsEmpty());
 
   store->setInt("name", 3);
   store->raiseInt("big", 5);
   store->setFloat("text", 1.0f);
-  EXPECT_EQ(store->getInt("name", 0), 3) << "for this run";
-  ASSERT_THAT(errors.lines, SizeIs(4));
-  EXPECT_THAT(errors.lines[1], HasSubstr("\"name\""));
-  EXPECT_THAT(errors.lines[1], HasSubstr("cannot read"));
+  EXPECT_THAT(errors.lines, SizeIs(1)) << testing::PrintToString(errors.lines);
   store.reset();
   RawDatabase raw(file);
   EXPECT_EQ(raw.count("SELECT count(*) FROM entries"), 7);
-  EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'name' AND type = 2 AND value = 'Ace'"), 1);
-  EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'big' AND value = 4294967296"), 1);
-  EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'text' AND value = 'x'"), 1);
-  EXPECT_FALSE(KeyValueStore::open(file)->hasKey("name"));
+  EXPECT_EQ(raw.count("SELECT count(*) FROM entries WHERE key = 'typeless' AND type = 'a'"), 1)
+      << "a damaged row that nothing writes stays as it is";
+  ErrorLog again;
+  auto reopened = KeyValueStore::open(file, again.sink());
+  EXPECT_EQ(reopened->getInt("name", 0), 3);
+  EXPECT_EQ(reopened->getInt("big", 0), 5);
+  EXPECT_EQ(reopened->getFloat("text", 0.0f), 1.0f);
+  ASSERT_THAT(again.lines, SizeIs(1));
+  EXPECT_THAT(again.lines[0], HasSubstr("2 rows of"));
 }
 
 TEST(KeyValueStore, RunsInMemoryWithOneErrorWhenNoFileCanBeMade) {

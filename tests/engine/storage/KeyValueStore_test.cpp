@@ -94,7 +94,8 @@ TEST(KeyValueStore, ValuesAndOddKeysRoundTripThroughTheFileBitExactly) {
     for (const RoundTrip& c : cases) expectHolds(*store, c);
   }
   std::vector<std::string> errors;
-  auto reopened = KeyValueStore::open(file, [&](const std::string& e) { errors.push_back(e); });
+  auto reopened =
+      KeyValueStore::open(file, [&](engine::LogLevel, const std::string& e) { errors.push_back(e); });
   EXPECT_THAT(errors, testing::IsEmpty());
   for (const RoundTrip& c : cases) expectHolds(*reopened, c);
 

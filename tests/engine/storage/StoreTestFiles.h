@@ -17,11 +17,15 @@
 
 namespace storetest {
 
-// The store's error lines, kept for the test to read.
+// The store's lines, kept for the test to read, with the level of each.
 struct ErrorLog {
   std::vector<std::string> lines;
-  engine::KeyValueStore::ErrorSink sink() {
-    return [this](const std::string& line) { lines.push_back(line); };
+  std::vector<engine::LogLevel> levels;
+  engine::KeyValueStore::ReportSink sink() {
+    return [this](engine::LogLevel level, const std::string& line) {
+      lines.push_back(line);
+      levels.push_back(level);
+    };
   }
 };
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using game::UIManager;
@@ -86,6 +88,40 @@ TEST(LevelList, ShowsEachLevelsNameAndCountOrAQuestionMarkWhileLocked) {
   EXPECT_EQ(list[0].name, "Hard 1");
   EXPECT_EQ(list[0].cubes, "1/3");
   EXPECT_EQ(list[2].name, "Hard 3");
+}
+
+// A damaged or edited save may hold any count: the list shows what the level can hold.
+TEST(LevelList, ACountFromTheStoreShowsOnlyWhatTheLevelCanHold) {
+  struct Stored {
+    int cubes;
+    const char* shown;
+    bool gold;
+  };
+  const Stored kStored[] = {{2, "2/3", false},  {3, "3/3", true},         {99, "3/3", true},
+                            {-3, "0/3", false}, {INT32_MAX, "3/3", true}, {INT32_MIN, "0/3", false}};
+  ScreensWorld w({.levels = 2});
+  w.world.settings.levels[1].dataCubes = {};
+  w.load();
+  w.world.store().setInt("maxLevel", 1);
+  UIManager::openLevelSelect();
+  w.world.frames(1);
+  for (const Stored& stored : kStored) {
+    w.world.store().setInt("datacubes-0", stored.cubes);
+    w.world.store().setInt("datacubes-1", stored.cubes);
+    reopen(w);
+    const auto list = entries(w);
+    EXPECT_EQ(list[0].cubes, stored.shown) << stored.cubes;
+    EXPECT_EQ(list[0].color, stored.gold ? game::LevelButton::kGold : game::LevelButton::kWhite)
+        << stored.cubes;
+    EXPECT_EQ(list[1].cubes, "0/0") << "a level without cubes holds none: " << stored.cubes;
+  }
+
+  w.world.store().setInt("maxLevel", -5);
+  reopen(w);
+  EXPECT_EQ(entries(w)[0].name, "Level 1") << "the first level is always open";
+  EXPECT_EQ(entries(w)[1].name, "?");
+  game::LevelSelect::instance->gameObject().child(0).getComponent<engine::Button>()->press();
+  EXPECT_TRUE(game::MapManager::instance->animating) << "and starts";
 }
 
 TEST(LevelList, ALockedEntryStartsNothingAndAnOpenOneStartsItsLevel) {
