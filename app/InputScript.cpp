@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <utility>
 
@@ -17,6 +18,9 @@ namespace {
 using nlohmann::json;
 
 constexpr double kDefaultHold = 0.1;
+// Larger than the game's data files allow: a script recorded from, or made
+// for, a long session of input holds tens of thousands of lines.
+constexpr std::uintmax_t kMaxScriptBytes = 8u << 20;
 
 std::string lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -379,7 +383,7 @@ std::optional<InputScript> parseInputScript(const std::string& text, const std::
 }
 
 std::optional<InputScript> loadInputScript(const std::filesystem::path& file, std::string* error) {
-  const engine::DataFile read = engine::readDataFile(file, engine::kMaxDataFileBytes, "an input script");
+  const engine::DataFile read = engine::readDataFile(file, kMaxScriptBytes, "an input script");
   if (read.kind == engine::DataFileFault::CannotOpen) {
     if (error) *error = "Cannot read the input script " + file.string();
     return std::nullopt;

@@ -113,7 +113,7 @@ TEST_F(HeadlessRun, EveryBadStartIsOneLineAndTheStatusOfItsKind) {
   fs::create_directories(dir / "empty-assets" / "levels");
   std::ofstream(dir / "a-file") << "not a folder";
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  std::ofstream(dir / "huge.jsonl") << std::string((1 << 20) + 1, '\n');
+  std::ofstream(dir / "huge.jsonl") << std::string((8 << 20) + 1, '\n');
   struct Case {
     std::vector<std::string> args;  // $A: the assets folder, $D: this test's folder
     int status;
@@ -151,9 +151,7 @@ TEST_F(HeadlessRun, EveryBadStartIsOneLineAndTheStatusOfItsKind) {
        "neonroad: error: The input script $D/fifo: is a FIFO, not a file"},
       {{"--headless", "--input", "$D/huge.jsonl"},
        2,
-       "neonroad: error: The input script $D/huge.jsonl: 1048577 bytes is more than the 1048576 an input "
-       "script "
-       "may have"},
+       "neonroad: error: The input script $D/huge.jsonl: 8388609 bytes is more than the 8388608"},
       {{"--headless", "--seconds", "0"}, 2, "neonroad: error: --seconds must be a positive number, got '0'"},
       {{"--headless", "--seconds", "0.5", "--size", "640x10"},
        2,
