@@ -50,15 +50,14 @@ DataFile readDataFile(const std::filesystem::path& path, std::uintmax_t maxBytes
     return refused(DataFileFault::NotAFile, kindOf(status.type()));
   const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
   // Checked before reading: a parsed document takes many times its size.
-  if (!ec && bytes > maxBytes)
-    return refused(DataFileFault::TooLarge, tooLarge(bytes, maxBytes, limitName));
+  if (!ec && bytes > maxBytes) return refused(DataFileFault::TooLarge, tooLarge(bytes, maxBytes, limitName));
 
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     const int error = errno;
-    return refused(DataFileFault::CannotOpen,
-                   std::string("cannot be read (") +
-                       (error ? std::strerror(error) : "missing or no permission") + ")");
+    return refused(
+        DataFileFault::CannotOpen,
+        std::string("cannot be read (") + (error ? std::strerror(error) : "missing or no permission") + ")");
   }
   // Read to the limit and one byte past it, whatever the size said: the file
   // may have grown since.
