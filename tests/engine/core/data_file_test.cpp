@@ -28,7 +28,10 @@ class DataFiles : public ::testing::Test {
   void write(const char* name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
   }
-  const fs::path dir = fs::temp_directory_path() / "neon-data-files";
+  // One folder per test: ctest runs them side by side.
+  const fs::path dir =
+      fs::temp_directory_path() /
+      (std::string("neon-data-files-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(DataFiles, ReadsARegularFileWithinItsLimitByteForByte) {
