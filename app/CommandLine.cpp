@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/platform/sdl/SdlWindow.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -8,6 +10,8 @@
 
 namespace app {
 namespace {
+
+constexpr int kMaxWindowSide = 8192;
 
 std::optional<long> parseInt(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -169,8 +173,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       const auto x = text.find('x');
       const auto w = x == std::string::npos ? std::nullopt : parseInt(text.substr(0, x));
       const auto h = x == std::string::npos ? std::nullopt : parseInt(text.substr(x + 1));
-      if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
-        return fail("--size must be WIDTHxHEIGHT between 64 and 8192, got '" + text + "'");
+      if (!w || !h || *w < engine::kMinWindowSide || *h < engine::kMinWindowSide || *w > kMaxWindowSide ||
+          *h > kMaxWindowSide)
+        return fail("--size must be WIDTHxHEIGHT between " + std::to_string(engine::kMinWindowSide) +
+                    " and " + std::to_string(kMaxWindowSide) + ", got '" + text + "'");
       o.width = static_cast<int>(*w);
       o.height = static_cast<int>(*h);
     }

@@ -179,6 +179,10 @@ int GameApp::start() {
   session_ = std::make_unique<game::GameSession>(std::move(config_));
   if (platform_ && input_) session_->usePlatform(*platform_, *input_);
   session_->start();
+  // A screen file that cannot be read leaves a game nobody can use (a
+  // truncated menu draws its backdrop and takes no input); it has said so
+  // in one line, as a level file would.
+  if (session_->parts().screens.unreadableFile) return 1;
   return 0;
 }
 

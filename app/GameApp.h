@@ -43,7 +43,8 @@ class GameApp {
   // window opens. Returns 0, or the exit status after one error line: 2
   // for a bad value on the command line, 1 for anything else that fails.
   int open();
-  // open() unless done already, then the game session; returns as open().
+  // open() unless done already, then the game session; returns as open(),
+  // or 1 when a screen file cannot be read (it has said so in one line).
   int start();
   void frame(float deltaSeconds = kHeadlessFrame);
   // Frames of 1/60 s until `seconds` of game time have passed.

@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonParseFault.h"
 
 #include <nlohmann/json.hpp>
@@ -7,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 #include <utility>
 
@@ -17,6 +18,9 @@ namespace {
 using nlohmann::json;
 
 constexpr double kDefaultHold = 0.1;
+// Larger than the game's data files allow: a script recorded from, or made
+// for, a long session of input holds tens of thousands of lines.
+constexpr std::uintmax_t kMaxScriptBytes = 8u << 20;
 
 std::string lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -27,11 +31,13 @@ std::optional<engine::Key> keyNamed(const std::string& name) {
   const std::string n = lowered(name);
   if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
     return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (n[0] - 'a'));
-  if (n.size() >= 2 && n[0] == 'f') {
+  // F1 to F12 as written on the keys: one or two digits, no leading zero
+  // ("F0001" is no key, and "F99999999999" is no number to convert).
+  if ((n.size() == 2 || n.size() == 3) && n[0] == 'f' && n[1] != '0') {
     const std::string digits = n.substr(1);
     if (std::all_of(digits.begin(), digits.end(),
                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-      const int number = std::stoi(digits);
+      const int number = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
       if (number >= 1 && number <= 12)
         return static_cast<engine::Key>(static_cast<int>(engine::Key::F1) + number - 1);
     }
@@ -377,14 +383,16 @@ std::optional<InputScript> parseInputScript(const std::string& text, const std::
 }
 
 std::optional<InputScript> loadInputScript(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const engine::DataFile read = engine::readDataFile(file, kMaxScriptBytes, "an input script");
+  if (read.kind == engine::DataFileFault::CannotOpen) {
     if (error) *error = "Cannot read the input script " + file.string();
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseInputScript(text.str(), file.string(), error);
+  if (!read.ok()) {
+    if (error) *error = "The input script " + file.string() + ": " + read.fault;
+    return std::nullopt;
+  }
+  return parseInputScript(read.text, file.string(), error);
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/GameAudio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -60,6 +61,13 @@ bool RunLoop::frame() {
     if (parts_.displayDriven && !pacer->frameDue()) return true;
   }
   game_.frame(delta_);
+  // A trace that cannot be written any more would end the run's story
+  // unseen; the run stops and says so.
+  if (const engine::Trace* trace = game_.services().trace; trace && !trace->writeFault().empty()) {
+    engine::Log::error("--trace " + trace->writeFault() + "; the run stops, as its trace is incomplete");
+    status_ = 1;
+    return false;
+  }
   if (reachedEnd()) return false;
   if (!pacer)
     delta_ = game::kSessionFrame;

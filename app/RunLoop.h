@@ -59,7 +59,8 @@ class RunLoop {
   // Runs the next frame (when it is due); false once the run is over: `end`
   // reached or the platform asked to quit.
   bool frame();
-  // 0, or 1 once something the run was asked for failed (the screenshot).
+  // 0, or 1 once something the run was asked for failed (the screenshot,
+  // or the trace, which also ends the run).
   int status() const { return status_; }
 
  private:
@@ -75,7 +76,7 @@ class RunLoop {
 
 // Runs frames of a started game until `end` or the platform's quit.
 // Returns the run's exit status: 0, or 1 after one error line when the
-// screenshot could not be written.
+// screenshot or the trace could not be written.
 int runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end = {});
 
 }  // namespace app

@@ -8,6 +8,10 @@ namespace app {
 namespace {
 
 constexpr double kTimeTolerance = 1e-6;  // summed 1/60 s frames drift a hair
+// A player makes a few events a frame; a script may put thousands at one
+// instant. Handing over at most this many per frame, in order, keeps every
+// frame short; the rest follow in the next frames.
+constexpr std::size_t kMaxEventsPerFrame = 256;
 
 bool isPadEvent(const engine::InputEvent& event) {
   return std::holds_alternative<engine::GamepadButtonDown>(event) ||
@@ -40,7 +44,9 @@ void ScriptedPlatform::pumpEvents(engine::InputSystem& input) {
   inner_.pumpEvents(input);
   const double now = now_();
   const engine::Screen screen = inner_.screen();
-  while (next_ < script_.events.size() && script_.events[next_].time <= now + kTimeTolerance) {
+  for (std::size_t handed = 0; handed < kMaxEventsPerFrame && next_ < script_.events.size() &&
+                               script_.events[next_].time <= now + kTimeTolerance;
+       ++handed) {
     const ScriptedEvent& scripted = script_.events[next_++];
     if (!padConnected_ && isPadEvent(scripted.event)) {
       input.handle(engine::GamepadConnected{kScriptGamepadId, "Scripted gamepad"});

@@ -4,6 +4,8 @@
 // the same input system. Positions given as fractions of the screen become
 // pixels of the screen at that moment, so one script serves landscape and
 // portrait. The script's gamepad connects just before its first event.
+// At most 256 events go over in one pump; a script that puts more at one
+// instant has them handed over, in order, in the frames that follow.
 // Depends on engine/platform/Platform.h and app/InputScript.h.
 #pragma once
 

@@ -42,4 +42,29 @@ std::string jsonParseFault(std::string_view text) {
   return catcher.message.empty() ? "not valid JSON" : catcher.message;
 }
 
+std::string jsonNestingFault(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth)
+        return "arrays and objects nested deeper than " + std::to_string(maxDepth) + " levels (at byte " +
+               std::to_string(i + 1) + ")";
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return "";
+}
+
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -17,6 +19,7 @@ std::unique_ptr<Trace> Trace::open(const std::filesystem::path& file, std::strin
     if (error) *error = file.string() + ": cannot be written";
     return nullptr;
   }
+  trace->path_ = file.string();
   return trace;
 }
 
@@ -56,8 +59,14 @@ void Trace::write(const std::string& kind, const TraceFields& fields) {
     memory_.push_back(std::move(text));
     return;
   }
+  if (!writeFault_.empty()) return;
   // Flushed per line: the trace of a run that crashed still tells its story.
+  errno = 0;
   file_ << text << '\n' << std::flush;
+  if (!file_) {
+    const int error = errno;
+    writeFault_ = path_ + ": cannot be written (" + (error ? std::strerror(error) : "the write failed") + ")";
+  }
 }
 
 }  // namespace engine

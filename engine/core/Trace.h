@@ -53,11 +53,18 @@ class Trace {
   void write(const std::string& kind, const TraceFields& fields);
   // The lines of an in-memory trace, each one JSON object as text.
   const std::vector<std::string>& memoryLines() const { return memory_; }
+  // Empty while every line has reached the file; else one line saying why
+  // the trace stopped (a full disk, say), after which nothing more is
+  // written. The run reports it: a trace that silently ends is worse than
+  // none.
+  const std::string& writeFault() const { return writeFault_; }
 
  private:
   Trace() = default;
 
   std::ofstream file_;
+  std::string path_;
+  std::string writeFault_;
   bool toMemory_ = false;
   std::vector<std::string> memory_;
   const Time* time_ = nullptr;

@@ -1,9 +1,8 @@
 #include "engine/input/BindingsFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonParseFault.h"
 #include "engine/core/Log.h"
 #include "engine/input/ControlPaths.h"
@@ -104,6 +103,7 @@ std::optional<InputBindings> parseBindings(std::string_view jsonText, std::strin
     if (error) *error = std::move(fault);
     return std::nullopt;
   };
+  if (std::string deep = jsonNestingFault(jsonText); !deep.empty()) return fail(deep);
   const json root = json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return fail(jsonParseFault(jsonText));
   if (!root.is_object()) return fail("the top level is not an object");
@@ -126,13 +126,11 @@ InputBindings loadBindingsFile(const std::filesystem::path& file, const InputBin
                                const BindingsErrorReporter& reportError) {
   std::string fault;
   std::optional<InputBindings> bindings;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    fault = "cannot be read";
+  DataFile read = readDataFile(file, kMaxDataFileBytes, "a bindings file");
+  if (!read.ok()) {
+    fault = read.kind == DataFileFault::CannotOpen ? "cannot be read" : read.fault;
   } else {
-    std::ostringstream text;
-    text << in.rdbuf();
-    bindings = parseBindings(text.str(), &fault);
+    bindings = parseBindings(read.text, &fault);
   }
   if (bindings) return *bindings;
   const std::string line = "Input bindings " + file.string() + ": " + fault + "; using the built-in bindings";

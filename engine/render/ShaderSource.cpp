@@ -1,7 +1,8 @@
 #include "engine/render/ShaderSource.h"
 
+#include "engine/core/DataFile.h"
+
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -33,11 +34,9 @@ std::string includedFile(const std::string& line) {
 }
 
 bool readFile(const std::filesystem::path& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  *text = buffer.str();
+  DataFile read = readDataFile(path, kMaxDataFileBytes, "a shader file");
+  if (!read.ok()) return false;
+  *text = std::move(read.text);
   return true;
 }
 

@@ -7,12 +7,12 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "engine/core/DataFile.h"
 #include "engine/ui/GlyphFilter.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <fstream>
 #include <limits>
 
 namespace engine {
@@ -37,6 +37,9 @@ constexpr const char* kUiFontFile = "LeagueSpartan-Bold.otf";
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/opentype/league-spartan";
 
 std::atomic<std::uint64_t> nextFontId{1};
+
+// Fonts with every Latin script run to a few MiB; the game's own is 51 KiB.
+constexpr std::uintmax_t kMaxFontFileBytes = 16u << 20;
 
 }  // namespace
 
@@ -164,17 +167,13 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
     if (error) *error = "Font " + path.string() + ": " + why;
     return std::unique_ptr<Font>();
   };
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return fail("cannot open the file");
+  const DataFile read = readDataFile(path, kMaxFontFileBytes, "a font file");
+  if (read.kind == DataFileFault::CannotOpen) return fail("cannot open the file");
+  if (!read.ok()) return fail(read.fault);
   std::unique_ptr<Font> font(new Font());
   font->face_ = std::make_unique<Face>();
   Face& face = *font->face_;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  face.file.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-  if (!file.read(reinterpret_cast<char*>(face.file.data()), static_cast<std::streamsize>(face.file.size())))
-    return fail("cannot read the file");
+  face.file.assign(read.text.begin(), read.text.end());
   stbtt_fontinfo& info = face.info;
   const int offset = face.file.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.file.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&info, face.file.data(), offset))

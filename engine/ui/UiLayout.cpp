@@ -4,8 +4,8 @@
 // Specs of templates are kept so instantiate() can build them later.
 #include "engine/ui/UiLayout.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/JsonParseFault.h"
-
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -23,11 +23,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cassert>
-#include <fstream>
+#include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
 #include <set>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -94,10 +94,29 @@ struct NodeSpec {
   std::vector<NodeSpec> children;
 };
 
+// Layout units are pixels of a screen whose short side is 1080: a number
+// far beyond that is a slip of the keyboard, and one beyond a float's range
+// (1e308) would turn into infinity and take its widget, or the screen, with it.
+constexpr double kMaxLayoutNumber = 1.0e5;
+constexpr double kMaxFontSize = 1000.0;
+// Far deeper than any screen nests (about six), shallow enough for the code
+// that walks the tree.
+constexpr int kMaxNodeDepth = 32;
+
 std::string describe(const json& value) {
   std::string text = value.dump();
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return text;
+}
+
+std::string compact(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string rangeFault(double min, double max, const json& value) {
+  return "must be a number from " + compact(min) + " to " + compact(max) + ", got " + describe(value);
 }
 
 class Reader {
@@ -122,11 +141,14 @@ class Reader {
     return true;
   }
 
-  bool number(const json& object, const char* field, const std::string& path, float& out) {
+  bool number(const json& object, const char* field, const std::string& path, float& out,
+              double min = -kMaxLayoutNumber, double max = kMaxLayoutNumber) {
     const auto found = object.find(field);
     if (found == object.end()) return true;
     if (!found->is_number()) return fail(path + "/" + field, "expected a number, got " + describe(*found));
-    out = found->get<float>();
+    const double value = found->get<double>();
+    if (!(value >= min && value <= max)) return fail(path + "/" + field, rangeFault(min, max, *found));
+    out = static_cast<float>(value);
     return true;
   }
 
@@ -152,7 +174,11 @@ class Reader {
     if (found == object.end()) return true;
     if (!found->is_array() || found->size() != 2 || !(*found)[0].is_number() || !(*found)[1].is_number())
       return fail(path + "/" + field, "expected [x, y] (two numbers), got " + describe(*found));
-    out = {(*found)[0].get<float>(), (*found)[1].get<float>()};
+    const double x = (*found)[0].get<double>(), y = (*found)[1].get<double>();
+    if (!(std::abs(x) <= kMaxLayoutNumber) || !(std::abs(y) <= kMaxLayoutNumber))
+      return fail(path + "/" + field, "both numbers must lie within " + compact(kMaxLayoutNumber) +
+                                          " of 0, got " + describe(*found));
+    out = {static_cast<float>(x), static_cast<float>(y)};
     return true;
   }
 
@@ -162,7 +188,10 @@ class Reader {
       for (std::size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number())
           return fail(path, "colour components must be numbers, got " + describe(value));
-        c[static_cast<int>(i)] = value[i].get<float>();
+        const double component = value[i].get<double>();
+        if (!(component >= 0.0 && component <= 1.0))
+          return fail(path, "colour components run from 0 to 1, got " + describe(value));
+        c[static_cast<int>(i)] = static_cast<float>(component);
       }
       out = c;
       return true;
@@ -275,8 +304,10 @@ class Reader {
     return true;
   }
 
-  bool node(const json& value, const std::string& path, NodeSpec& out) {
+  bool node(const json& value, const std::string& path, NodeSpec& out, int depth = 1) {
     out.path = path;
+    if (depth > kMaxNodeDepth)
+      return fail(path, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
     if (!fields(value, path,
                 {"name", "id", "active", "rect", "group", "canvas", "image", "label", "mask", "button",
                  "slider", "toggle", "scroll", "stack", "children"}))
@@ -293,7 +324,7 @@ class Reader {
       const std::string at = path + "/group";
       out.hasGroup = true;
       if (!fields(*g, at, {"alpha", "interactable", "blocksRaycasts"}) ||
-          !number(*g, "alpha", at, out.groupAlpha) ||
+          !number(*g, "alpha", at, out.groupAlpha, 0.0, 1.0) ||
           !boolean(*g, "interactable", at, out.groupInteractable) ||
           !boolean(*g, "blocksRaycasts", at, out.groupBlocks))
         return false;
@@ -315,8 +346,9 @@ class Reader {
       const std::string at = path + "/image";
       out.hasImage = true;
       if (!fields(*i, at, {"color", "radius", "border", "borderColor", "raycast"}) ||
-          !color(*i, "color", at, out.imageColor) || !number(*i, "radius", at, out.imageRadius) ||
-          !number(*i, "border", at, out.imageBorder) || !color(*i, "borderColor", at, out.imageBorderColor) ||
+          !color(*i, "color", at, out.imageColor) || !number(*i, "radius", at, out.imageRadius, 0.0) ||
+          !number(*i, "border", at, out.imageBorder, 0.0) ||
+          !color(*i, "borderColor", at, out.imageBorderColor) ||
           !boolean(*i, "raycast", at, out.imageRaycast))
         return false;
     }
@@ -327,7 +359,8 @@ class Reader {
       if (!fields(*l, at,
                   {"text", "font", "size", "color", "align", "overflow", "minSize", "wrap", "raycast"}) ||
           !string(*l, "text", at, out.text) || !string(*l, "font", at, fontName) ||
-          !number(*l, "size", at, out.fontSize) || !color(*l, "color", at, out.labelColor) ||
+          !number(*l, "size", at, out.fontSize, 1.0, kMaxFontSize) ||
+          !color(*l, "color", at, out.labelColor) ||
           !choice<TextAlign>(
               *l, "align", at,
               {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}},
@@ -335,8 +368,8 @@ class Reader {
           !choice<TextOverflow>(*l, "overflow", at,
                                 {{"shrink", TextOverflow::Shrink}, {"ellipsis", TextOverflow::Ellipsis}},
                                 out.overflow) ||
-          !number(*l, "minSize", at, out.minFontSize) || !boolean(*l, "wrap", at, out.wrap) ||
-          !boolean(*l, "raycast", at, out.labelRaycast))
+          !number(*l, "minSize", at, out.minFontSize, 1.0, kMaxFontSize) ||
+          !boolean(*l, "wrap", at, out.wrap) || !boolean(*l, "raycast", at, out.labelRaycast))
         return false;
       if (fontName.empty()) {
         out.font = context_.defaultFont;
@@ -367,6 +400,14 @@ class Reader {
           !boolean(*s, "whole", at, out.sliderWhole) || !string(*s, "fill", at, out.sliderFill) ||
           !string(*s, "handle", at, out.sliderHandle) || !string(*s, "track", at, out.sliderTrack))
         return false;
+      // A step larger than the range, or none at all, makes one arrow press
+      // throw the value to an end or leave it where it is.
+      if (!(out.sliderMax > out.sliderMin)) return fail(at + "/max", "must be greater than \"min\"");
+      const float range = out.sliderMax - out.sliderMin;
+      if (!(out.sliderStep > 0.0f && out.sliderStep <= range))
+        return fail(at + "/step", "must be greater than 0 and at most max - min (" + compact(range) + ")");
+      if (!(out.sliderValue >= out.sliderMin && out.sliderValue <= out.sliderMax))
+        return fail(at + "/value", "must lie between \"min\" and \"max\"");
     }
     if (const auto t = value.find("toggle"); t != value.end()) {
       const std::string at = path + "/toggle";
@@ -380,8 +421,9 @@ class Reader {
       out.hasScroll = true;
       if (!fields(*s, at, {"content", "viewport", "position", "clamp", "wheelStep"}) ||
           !string(*s, "content", at, out.scrollContent) || !string(*s, "viewport", at, out.scrollViewport) ||
-          !number(*s, "position", at, out.scrollPosition) || !boolean(*s, "clamp", at, out.scrollClamp) ||
-          !number(*s, "wheelStep", at, out.scrollWheelStep))
+          !number(*s, "position", at, out.scrollPosition, 0.0, 1.0) ||
+          !boolean(*s, "clamp", at, out.scrollClamp) ||
+          !number(*s, "wheelStep", at, out.scrollWheelStep, 0.0))
         return false;
       if (out.scrollContent.empty())
         return fail(at + "/content", "a scroll view needs the id of its content");
@@ -397,7 +439,7 @@ class Reader {
       if (!c->is_array()) return fail(path + "/children", "expected an array of nodes, got " + describe(*c));
       out.children.resize(c->size());
       for (std::size_t i = 0; i < c->size(); ++i)
-        if (!node((*c)[i], path + "/children/" + std::to_string(i), out.children[i])) return false;
+        if (!node((*c)[i], path + "/children/" + std::to_string(i), out.children[i], depth + 1)) return false;
     }
     return true;
   }
@@ -588,24 +630,25 @@ GameObject* UiControls::find(std::string_view id) const {
 }
 
 UiLayout::UiLayout() : data_(std::make_unique<Data>()) {}
-UiLayout::~UiLayout() = default;
+UiLayout::~UiLayout() {
+  reportMissingControls();
+}
 UiLayout::UiLayout(UiLayout&&) noexcept = default;
 UiLayout& UiLayout::operator=(UiLayout&&) noexcept = default;
 
 UiLayout UiLayout::load(const std::filesystem::path& file, GameObject& parent,
                         const UiLayoutContext& context) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  DataFile read = readDataFile(file, kMaxDataFileBytes, "a screen file");
+  if (!read.ok()) {
     UiLayout layout;
     layout.source_ = file.string();
     layout.parent_ = &parent;
-    layout.error_ = layout.source_ + ": cannot open the file";
+    layout.error_ = layout.source_ + ": " +
+                    (read.kind == DataFileFault::CannotOpen ? "cannot open the file" : read.fault);
     Log::error(layout.error_);
     return layout;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return fromText(text.str(), file.string(), parent, context);
+  return fromText(read.text, file.string(), parent, context);
 }
 
 UiLayout UiLayout::fromText(std::string_view text, std::string sourceName, GameObject& parent,
@@ -620,6 +663,7 @@ UiLayout UiLayout::fromText(std::string_view text, std::string sourceName, GameO
     return std::move(layout);
   };
 
+  if (std::string deep = jsonNestingFault(text); !deep.empty()) return failed(deep);
   const json document = json::parse(text, nullptr, false);
   if (document.is_discarded()) return failed("not valid JSON: " + jsonParseFault(text));
   Reader reader(context);
@@ -644,8 +688,10 @@ UiLayout UiLayout::fromText(std::string_view text, std::string sourceName, GameO
         const std::string keyAt = at + "/" + std::to_string(i);
         if (!key.is_array() || key.size() != 2 || !key[0].is_number())
           return failed(keyAt + ": expected [time, colour], got " + describe(key));
+        const double time = key[0].get<double>();
+        if (!(time >= 0.0 && time <= 1.0)) return failed(keyAt + "/0: the time runs from 0 to 1");
         GradientKey k;
-        k.time = key[0].get<float>();
+        k.time = static_cast<float>(time);
         if (!reader.colorValue(key[1], keyAt + "/1", k.color)) return failed(reader.fault);
         gradient.keys.push_back(k);
       }
@@ -681,8 +727,19 @@ GameObject* UiLayout::object(std::string_view id) const {
 void UiLayout::reportMissing(std::string_view id, std::string_view what) const {
   // A file that failed has said so once already.
   if (!ok()) return;
-  Log::error(source_ + ": control '" + std::string(id) + "' " + std::string(what) +
-             "; the screen goes on without it");
+  const std::string entry = "control '" + std::string(id) + "' " + std::string(what);
+  for (const std::string& known : missing_)
+    if (known == entry) return;
+  missing_.push_back(entry);
+}
+
+void UiLayout::reportMissingControls() const {
+  if (missing_.empty()) return;
+  std::string line = source_ + ": ";
+  for (std::size_t i = 0; i < missing_.size(); ++i) line += (i ? ", " : "") + missing_[i];
+  line += missing_.size() == 1 ? "; the screen goes on without it" : "; the screen goes on without them";
+  missing_.clear();
+  Log::error(line);
 }
 
 GameObject& UiLayout::standIn(std::string_view id) {
@@ -705,7 +762,9 @@ bool UiLayout::hasTemplate(std::string_view name) const {
 UiControls UiLayout::instantiate(std::string_view name, GameObject& parent) const {
   const auto found = data_->templates.find(name);
   if (found == data_->templates.end()) {
-    if (ok()) Log::error(source_ + ": no template named '" + std::string(name) + "'; nothing built");
+    // Asked for once per entry of a list: told once.
+    if (ok() && reportedTemplates_.emplace(name).second)
+      Log::error(source_ + ": no template named '" + std::string(name) + "'; nothing built");
     return {};
   }
   return buildTree(found->second, parent);

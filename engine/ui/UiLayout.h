@@ -7,9 +7,12 @@
 //
 // A malformed file gives one error line naming the file, the place in it
 // (a JSON pointer such as /root/children/2/label/size) and what is wrong,
-// and builds nothing. `require` of a control that is missing (or lacks the
-// widget asked for) gives one such line and hands back a stand-in on an
-// inactive object, so the game goes on without that control.
+// and builds nothing; so does a file that is not a regular file, is larger
+// than 1 MiB, nests deeper than 32 nodes (100 JSON levels) or holds a
+// number out of its range. `require` of a control that is missing (or lacks
+// the widget asked for) hands back a stand-in on an inactive object, so the
+// game goes on without that control; every such control of the file is
+// named in one line by reportMissingControls() (or when the layout goes).
 //
 // The format. The file is one object:
 //   "palette":   {"pink": "#ff2a6d", ...}       named colours (optional)
@@ -59,8 +62,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -97,20 +102,25 @@ class UiLayout {
   const UiControls& controls() const { return controls_; }
   GameObject* root() const { return controls_.root; }
 
-  // The object with `id`, or null with one error line naming file and id.
+  // The object with `id`, or null, noting the id for the line of
+  // reportMissingControls().
   GameObject* object(std::string_view id) const;
-  // The component T on the object with `id`. When either is missing: one
-  // error line (none if the file itself failed) and a stand-in T on an
-  // inactive object under the parent.
+  // The component T on the object with `id`. When either is missing: the
+  // id is noted for reportMissingControls() (nothing when the file itself
+  // failed) and a stand-in T on an inactive object under the parent.
   template <class T>
   T& require(std::string_view id);
+  // One error line naming every control asked for since the last call that
+  // the file lacks; nothing when there is none. Call once the game has asked
+  // for its controls.
+  void reportMissingControls() const;
 
   // A gradient of the file's "gradients"; a missing one: one line, white.
   Gradient gradient(std::string_view name) const;
 
   // Builds a copy of template `name` as the last child of `parent`; its
-  // ids resolve inside the copy. Unknown name: one line, nothing built
-  // (root null).
+  // ids resolve inside the copy. Unknown name: one line the first time,
+  // nothing built (root null).
   UiControls instantiate(std::string_view name, GameObject& parent) const;
   bool hasTemplate(std::string_view name) const;
 
@@ -122,6 +132,8 @@ class UiLayout {
   std::string error_;
   UiControls controls_;
   GameObject* parent_ = nullptr;
+  mutable std::vector<std::string> missing_;
+  mutable std::set<std::string, std::less<>> reportedTemplates_;
   std::unique_ptr<Data> data_;
 };
 

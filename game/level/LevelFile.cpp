@@ -1,5 +1,7 @@
 #include "game/level/LevelFile.h"
 
+#include "engine/core/DataFile.h"
+#include "engine/core/JsonParseFault.h"
 #include "engine/path/BezierPath.h"
 #include "engine/path/PathValidation.h"
 #include "game/render/LookPresets.h"
@@ -9,7 +11,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 
 namespace game {
@@ -27,7 +28,6 @@ constexpr std::size_t kMaxRoadPoints = 10000;
 constexpr float kMaxRoadLength = 50000.0f;
 constexpr std::size_t kMaxDataCubes = 1000;
 constexpr std::size_t kMaxLevels = 1000;
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
 std::string countText(std::size_t count, std::size_t limit, const char* what) {
   return "has " + std::to_string(count) + " " + what + ", more than the " + std::to_string(limit) +
@@ -113,6 +113,10 @@ class Reader {
 std::optional<LevelData> parseLevel(const std::string& text, const std::string& sourceName,
                                     std::string* error, RoadCheck roadCheck) {
   Reader r(sourceName);
+  if (std::string deep = engine::jsonNestingFault(text); !deep.empty()) {
+    if (error) *error = sourceName + ": " + deep;
+    return std::nullopt;
+  }
   const json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded())
     r.fail("not valid JSON");
@@ -210,23 +214,16 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
 namespace {
 
 std::optional<std::string> readText(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = file.string() + ": cannot be read (missing or no permission)";
+  engine::DataFile read = engine::readDataFile(file, engine::kMaxDataFileBytes, "a level file");
+  if (!read.ok()) {
+    if (error) *error = file.string() + ": " + read.fault;
     return std::nullopt;
   }
-  // Checked before parsing: a parsed document takes many times its size.
-  std::error_code ec;
-  const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
-  if (!ec && bytes > kMaxFileBytes) {
-    if (error)
-      *error = file.string() + ": " + std::to_string(bytes) + " bytes is more than the " +
-               std::to_string(kMaxFileBytes) + " a level file may have";
+  if (std::string deep = engine::jsonNestingFault(read.text); !deep.empty()) {
+    if (error) *error = file.string() + ": " + deep;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return std::move(read.text);
 }
 
 }  // namespace

@@ -230,7 +230,8 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
 
   std::shared_ptr<UiLayout> layouts[std::size(kScreenFiles)];
   for (std::size_t i = 0; i < std::size(kScreenFiles); ++i) {
-    // A faulty file has logged its one line; its controls stand in, inactive.
+    // A faulty file has logged its one line; its controls stand in, inactive,
+    // until the caller stops the run.
     layouts[i] = std::make_shared<UiLayout>(
         UiLayout::load(assetsDir / "ui" / (std::string(kScreenFiles[i]) + ".json"), root, context));
   }
@@ -244,6 +245,13 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
   wireLoading(*layouts[7], ui);
   wireEnd(*layouts[8], ui);
   parts.tutorialDevice = wireTutorial(*layouts[9], ui);
+  for (const auto& layout : layouts) {
+    layout->reportMissingControls();
+    if (!layout->ok()) parts.unreadableFile = true;
+  }
+  // Nothing of the screens wakes to add lines of its own about the stand-ins:
+  // the run stops on the file's one line.
+  if (parts.unreadableFile) root.setActive(false);
   if (!startMenu) {
     ui.menuUI->alpha = 0.0f;
     ui.menuUI->gameObject().setActive(false);

@@ -24,6 +24,9 @@ struct ScreenParts {
   UIManager* manager = nullptr;
   engine::UiEventSystem* events = nullptr;
   TutorialDevice* tutorialDevice = nullptr;
+  // A screen file could not be read or is malformed (it has said so in one
+  // line): the game cannot be used as it stands, so a run stops at start.
+  bool unreadableFile = false;
 };
 
 // With an empty `assetsDir` the root and the manager are made without any

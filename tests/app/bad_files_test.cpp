@@ -1,5 +1,6 @@
 // The game started on every kind of bad save a player's machine can hold: each start says what is
 // wrong in one line (none when there is nothing to say), the game plays, and nothing good is lost.
+// Then on bad game files: one line each, and the status of its kind.
 #ifdef __unix__
 
 #include "app/GameApp.h"
@@ -12,9 +13,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -246,6 +251,149 @@ TEST_P(BadSave, OneLineThenTheGamePlaysAndNothingGoodIsLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(App, BadSave, testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Game files a broken install or a slip in editing can leave: each start says so in one line and
+// none of them crashes, hangs or floods the machine. A file the game cannot be used without stops
+// the start with status 1; one it can do without (the bindings) leaves the game playing.
+struct BadGameFile {
+  const char* name;
+  std::function<void(const fs::path& assets)> spoil;
+  int status;
+  const char* line;  // part of the only line on stderr
+};
+
+std::string PrintToString(const BadGameFile& bad) {
+  return bad.name;
+}
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Replaces the link to a shipped file with a file of its own.
+void replaceWith(const fs::path& file, const std::string& text) {
+  fs::remove(file);
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+void removeIds(nlohmann::json& node) {
+  if (node.is_object()) node.erase("id");
+  if (node.is_object() || node.is_array())
+    for (auto& child : node) removeIds(child);
+}
+
+void everySlider(nlohmann::json& node, const std::function<void(nlohmann::json&)>& change) {
+  if (node.is_object() && node.contains("slider")) change(node["slider"]);
+  if (node.is_object() || node.is_array())
+    for (auto& child : node) everySlider(child, change);
+}
+
+void fifoInPlaceOf(const fs::path& file) {
+  fs::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+}
+
+const BadGameFile kBadGameFiles[] = {
+    {"truncatedMenu",
+     [](const fs::path& a) {
+       const std::string menu = readText(a / "ui/menu.json");
+       replaceWith(a / "ui/menu.json", menu.substr(0, menu.size() / 2));
+     },
+     1, "ui/menu.json: not valid JSON"},
+    {"fiftyThousandBrackets",
+     [](const fs::path& a) {
+       replaceWith(a / "ui/pause.json", std::string(50000, '[') + std::string(50000, ']'));
+     },
+     1, "ui/pause.json: arrays and objects nested deeper than 100 levels"},
+    {"twelveThousandNestedNodes",
+     [](const fs::path& a) {
+       std::string chain = R"({"root": )";
+       for (int i = 0; i < 12000; ++i) chain += R"({"children": [)";
+       chain += "{}";
+       for (int i = 0; i < 12000; ++i) chain += "]}";
+       replaceWith(a / "ui/credits.json", chain + "}");
+     },
+     1, "ui/credits.json: arrays and objects nested deeper than 100 levels"},
+    {"hugeSliderStep",
+     [](const fs::path& a) {
+       auto settings = nlohmann::json::parse(readText(a / "ui/settings.json"));
+       everySlider(settings, [](nlohmann::json& slider) { slider["step"] = 1e308; });
+       replaceWith(a / "ui/settings.json", settings.dump());
+     },
+     1, "/slider/step: must be a number from"},
+    {"invisibleMenu",
+     [](const fs::path& a) {
+       auto menu = nlohmann::json::parse(readText(a / "ui/menu.json"));
+       menu["root"]["group"]["alpha"] = 1e308;
+       replaceWith(a / "ui/menu.json", menu.dump());
+     },
+     1, "ui/menu.json: /root/group/alpha: must be a number from 0 to 1"},
+    {"screenFileIsAFolder",
+     [](const fs::path& a) {
+       fs::remove(a / "ui/play.json");
+       fs::create_directories(a / "ui/play.json");
+     },
+     1, "ui/play.json: is a folder, not a file"},
+    {"screenFileIsAFifo", [](const fs::path& a) { fifoInPlaceOf(a / "ui/tutorial.json"); }, 1,
+     "ui/tutorial.json: is a FIFO, not a file"},
+    {"screenFileIsDevZero",
+     [](const fs::path& a) {
+       fs::remove(a / "ui/skip.json");
+       fs::create_symlink("/dev/zero", a / "ui/skip.json");
+     },
+     1, "ui/skip.json: is a device, not a file"},
+    {"levelListIsAFifo", [](const fs::path& a) { fifoInPlaceOf(a / "levels/levels.json"); }, 1,
+     "levels/levels.json: is a FIFO, not a file"},
+    {"levelIsDevZero",
+     [](const fs::path& a) {
+       fs::remove(a / "levels/level01.json");
+       fs::create_symlink("/dev/zero", a / "levels/level01.json");
+     },
+     1, "levels/level01.json: is a device, not a file"},
+    {"bindingsAreAFifo", [](const fs::path& a) { fifoInPlaceOf(a / "input/bindings.json"); }, 0,
+     "input/bindings.json: is a FIFO, not a file; using the built-in bindings"},
+    {"loadingScreenWithoutIds",
+     [](const fs::path& a) {
+       auto loading = nlohmann::json::parse(readText(a / "ui/loading.json"));
+       removeIds(loading);
+       replaceWith(a / "ui/loading.json", loading.dump());
+     },
+     0, "ui/loading.json: control 'loadUI' is not in the layout, control 'loadCubes' is not in the layout"},
+};
+
+class BadGameFiles : public testing::TestWithParam<BadGameFile> {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / (std::string("neon-bad-game-files-") + GetParam().name);
+    fs::remove_all(root);
+    // The shipped assets, each file a link, so a case spoils only its own copy.
+    const fs::path shipped = fs::path(NEON_SOURCE_DIR) / "assets";
+    for (const char* folder : {"levels", "ui", "input"}) {
+      fs::create_directories(root / "assets" / folder);
+      for (const auto& entry : fs::directory_iterator(shipped / folder))
+        fs::create_symlink(entry.path(), root / "assets" / folder / entry.path().filename());
+    }
+  }
+  void TearDown() override { fs::remove_all(root); }
+  fs::path root;
+};
+
+TEST_P(BadGameFiles, OneLineAndTheStatusOfItsKindNeverACrashOrAHang) {
+  GetParam().spoil(root / "assets");
+  ::testing::internal::CaptureStderr();
+  const int status = app::runMain({"--headless", "--seconds", "1", "--assets", (root / "assets").string(),
+                                   "--data-dir", (root / "data").string()},
+                                  {});
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, GetParam().status) << printed;
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed.substr(0, 2000);
+  EXPECT_EQ(printed.rfind("neonroad: error: ", 0), 0u) << printed.substr(0, 2000);
+  EXPECT_NE(printed.find(GetParam().line), std::string::npos) << printed.substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(App, BadGameFiles, testing::ValuesIn(kBadGameFiles),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

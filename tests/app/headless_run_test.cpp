@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +112,8 @@ TEST_F(HeadlessRun, ACorruptStoreIsSetAsideAndTheGameStartsOnDefaults) {
 TEST_F(HeadlessRun, EveryBadStartIsOneLineAndTheStatusOfItsKind) {
   fs::create_directories(dir / "empty-assets" / "levels");
   std::ofstream(dir / "a-file") << "not a folder";
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.jsonl") << std::string((8 << 20) + 1, '\n');
   struct Case {
     std::vector<std::string> args;  // $A: the assets folder, $D: this test's folder
     int status;
@@ -138,6 +142,23 @@ TEST_F(HeadlessRun, EveryBadStartIsOneLineAndTheStatusOfItsKind) {
       {{"--headless", "--input", "$D/no-script.jsonl"},
        2,
        "neonroad: error: Cannot read the input script $D/no-script.jsonl"},
+      {{"--headless", "--input", "$D"}, 2, "neonroad: error: The input script $D: is a folder, not a file"},
+      {{"--headless", "--input", "/dev/zero"},
+       2,
+       "neonroad: error: The input script /dev/zero: is a device, not a file"},
+      {{"--headless", "--input", "$D/fifo"},
+       2,
+       "neonroad: error: The input script $D/fifo: is a FIFO, not a file"},
+      {{"--headless", "--input", "$D/huge.jsonl"},
+       2,
+       "neonroad: error: The input script $D/huge.jsonl: 8388609 bytes is more than the 8388608"},
+      {{"--headless", "--seconds", "0"}, 2, "neonroad: error: --seconds must be a positive number, got '0'"},
+      {{"--headless", "--seconds", "0.5", "--size", "640x10"},
+       2,
+       "neonroad: error: --size must be WIDTHxHEIGHT between 64 and 8192, got '640x10'"},
+      {{"--headless", "--seconds", "0.5", "--trace", "/dev/full"},
+       1,
+       "neonroad: error: --trace /dev/full: cannot be written (No space left on device); the run stops"},
       {{"--headless", "--screenshot", "$D/s.png", "--seconds", "1"},
        2,
        "neonroad: error: --screenshot needs a window"},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -53,6 +54,7 @@ std::vector<std::string> parsed(const std::string& text, std::string* error = nu
 const int kEnter = static_cast<int>(Key::Enter);
 const int kD = static_cast<int>(Key::D);
 const int kF2 = static_cast<int>(Key::F2);
+const int kF12 = static_cast<int>(Key::F12);
 const int kSouth = static_cast<int>(GamepadButton::South);
 const int kDpadLeft = static_cast<int>(GamepadButton::DpadLeft);
 const int kLeftX = static_cast<int>(GamepadAxis::LeftX);
@@ -69,6 +71,8 @@ TEST(InputScript, GoodLinesMakeTheirEvents) {
       {R"({"t": 1, "key": "d", "down": true})", {"1 key down " + n(kD)}},
       {R"({"t": 1, "key": "D", "down": false})", {"1 key up " + n(kD)}},
       {R"({"t": 0, "key": "F2", "hold": 2})", {"0 key down " + n(kF2), "2 key up " + n(kF2)}},
+      {R"({"t": 0, "key": "f12", "down": true})", {"0 key down " + n(kF12)}},
+      {R"({"t": 0, "key": "F10", "down": true})", {"0 key down " + n(kF12 - 2)}},
       {R"({"t": 3, "pad": "a"})", {"3 pad down " + n(kSouth), "3.1 pad up " + n(kSouth)}},
       {R"({"t": 3, "pad": "dpleft", "down": true})", {"3 pad down " + n(kDpadLeft)}},
       {R"({"t": 3, "axis": "leftx", "value": -0.5})", {"3 axis " + n(kLeftX) + "=-0.5"}},
@@ -114,6 +118,10 @@ TEST(InputScript, ABadLineIsOneErrorNamingTheFileTheLineAndTheFault) {
       {R"({"t": 1, "key": "Retrun"})", "no key called \"Retrun\""},
       {R"({"t": 1, "key": 13})", "\"key\" must be a name"},
       {R"({"t": 1, "key": "F13"})", "no key called \"F13\""},
+      {R"({"t": 1, "key": "F99999999999"})", "no key called \"F99999999999\""},
+      {R"({"t": 1, "key": "F0001"})", "no key called \"F0001\""},
+      {R"({"t": 1, "key": "F01"})", "no key called \"F01\""},
+      {R"({"t": 1, "key": "F0"})", "no key called \"F0\""},
       {R"({"t": 1, "pad": "z"})", "no gamepad button called \"z\""},
       {R"({"t": 1, "axis": "leftx"})", "an axis needs a \"value\""},
       {R"({"t": 1, "axis": "leftx", "value": 2})", "a stick runs -1..1"},
@@ -198,6 +206,38 @@ TEST(ScriptedPlatform, HandsEachEventOverWhenItsTimeHasComeInScreenPixels) {
   now = 1.1;
   platform.pumpEvents(input);
   EXPECT_TRUE(platform.finished());
+}
+
+// A script may put thousands of events at one instant; no frame takes them
+// all, and every one still comes, in the order written.
+TEST(ScriptedPlatform, AFloodAtOneInstantIsSpreadOverFramesInOrder) {
+  app::InputScript script;
+  const Key keys[] = {Key::A, Key::B, Key::C};
+  for (int i = 0; i < 3000; ++i) script.events.push_back({1.0, KeyDown{keys[i % 3]}, false, i + 1});
+  InputSystem input(InputBindings{});
+  std::vector<Key> seen;
+  input.setEventFilter([&](const InputEvent& event) {
+    if (const auto* down = std::get_if<KeyDown>(&event)) seen.push_back(down->key);
+    return true;
+  });
+  HeadlessPlatform headless({800, 600});
+  double now = 0.0;
+  app::ScriptedPlatform platform(headless, script, [&] { return now; });
+  platform.pumpEvents(input);
+  EXPECT_TRUE(seen.empty()) << "nothing before its time";
+  now = 1.0;
+  std::size_t frames = 0, most = 0;
+  while (!platform.finished() && frames < 100) {
+    const std::size_t before = seen.size();
+    platform.pumpEvents(input);
+    most = std::max(most, seen.size() - before);
+    ++frames;
+  }
+  ASSERT_TRUE(platform.finished());
+  EXPECT_LE(most, 256u);
+  EXPECT_GT(frames, 1u);
+  ASSERT_EQ(seen.size(), 3000u);
+  for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], keys[i % 3]) << i;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlDisplayLoss.h"
 #include "engine/platform/sdl/SdlLibraryLogs.h"
 
 #include <algorithm>
@@ -70,8 +71,13 @@ DrawableSize fitToDisplay(DrawableSize wanted, DrawableSize usable) {
   if (wanted.width <= usable.width && wanted.height <= usable.height) return wanted;
   const double scale = std::min(static_cast<double>(usable.width) / wanted.width,
                                 static_cast<double>(usable.height) / wanted.height);
-  return {std::max(1, static_cast<int>(wanted.width * scale)),
-          std::max(1, static_cast<int>(wanted.height * scale))};
+  // Never below the minimum, nor above the display, whatever the shape.
+  const auto side = [](double scaled, int wantedSide, int usableSide) {
+    const int floor = std::min({kMinWindowSide, wantedSide, usableSide});
+    return std::max(floor, static_cast<int>(scaled));
+  };
+  return {side(wanted.width * scale, wanted.width, usable.width),
+          side(wanted.height * scale, wanted.height, usable.height)};
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std::string* error) {
@@ -90,6 +96,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
   const bool offscreen =
       driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (offscreen && !settings.hidden) return fail(kNoDisplay);
+  onDisplayLoss();
   requestContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -99,6 +106,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
                                      size.height, flags);
   if (!handles->window)
     return fail(std::string("Cannot open a window with ") + kContextName + ": " + SDL_GetError());
+  SDL_SetWindowMinimumSize(handles->window, kMinWindowSide, kMinWindowSide);
   handles->context = SDL_GL_CreateContext(handles->window);
   if (!handles->context)
     return fail(std::string("This graphics driver has no ") + kContextName + " (" + SDL_GetError() +

@@ -30,9 +30,16 @@ struct DrawableSize {
   int height = 0;
 };
 
+// The smallest side a window may have: the command line asks for no less,
+// and the player cannot drag it smaller. Below it the screens cannot lay out
+// a control a pointer can hit.
+inline constexpr int kMinWindowSide = 64;
+
 // The largest size of `wanted`'s shape that fits `usable` (the display less
 // its panels), or `wanted` when it fits already: a window larger than the
-// screen would open partly off it.
+// screen would open partly off it. A shape so long that keeping it would
+// take a side below kMinWindowSide keeps that side at the minimum instead
+// (8192x64 on a 1920-wide display opens 1920x64, not 1920x15).
 DrawableSize fitToDisplay(DrawableSize wanted, DrawableSize usable);
 
 class SdlWindow {

@@ -22,6 +22,10 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef __unix__
+#include <sys/stat.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -131,6 +135,25 @@ TEST_F(LayoutFiles, EachFaultIsOneLineNamingFileAndPlace) {
       {R"({"templates": {"row": {"label": {"wrap": 1}}}, "root": {}})",
        "/templates/row/label/wrap: expected true or false"},
       {R"({"gradients": {"g": [[0]]}, "root": {}})", "/gradients/g/0: expected [time, colour]"},
+      // Numbers out of their range: 1e308 is infinity as a float.
+      {R"({"root": {"group": {"alpha": 1e308}}})", "/root/group/alpha: must be a number from 0 to 1"},
+      {R"({"root": {"group": {"alpha": -0.5}}})", "/root/group/alpha: must be a number from 0 to 1"},
+      {R"({"root": {"rect": {"size": [1e308, 40]}}})", "/root/rect/size: both numbers must lie within"},
+      {R"({"root": {"rect": {"stretch": -1e308}}})", "/root/rect/stretch: must be a number from"},
+      {R"({"root": {"label": {"size": 0}}})", "/root/label/size: must be a number from 1 to 1000"},
+      {R"({"root": {"image": {"radius": -3}}})", "/root/image/radius: must be a number from 0"},
+      {R"({"root": {"image": {"color": [1e308, 0, 0]}}})",
+       "/root/image/color: colour components run from 0 to 1"},
+      {R"({"root": {"slider": {"step": 1e308}}})", "/root/slider/step: must be a number from"},
+      {R"({"root": {"slider": {"step": 5}}})",
+       "/root/slider/step: must be greater than 0 and at most max - min"},
+      {R"({"root": {"slider": {"step": 0}}})", "/root/slider/step: must be greater than 0"},
+      {R"({"root": {"slider": {"min": 1, "max": 1}}})", "/root/slider/max: must be greater than \"min\""},
+      {R"({"root": {"slider": {"value": 2}}})", "/root/slider/value: must lie between"},
+      {R"({"root": {"rect": {}, "scroll": {"content": "c", "position": 7}, "children": [{"id": "c", "rect": {}}]}})",
+       "/root/scroll/position: must be a number from 0 to 1"},
+      {R"({"gradients": {"g": [[1e308, "#ffffff"]]}, "root": {}})",
+       "/gradients/g/0/0: the time runs from 0 to 1"},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -154,18 +177,92 @@ TEST_F(LayoutFiles, AMissingControlOrFileIsOneLineAndAStandIn) {
   UiLayout layout = load(R"({"root": {"id": "menu", "children": [{"id": "play", "image": {}}]}})");
   ASSERT_TRUE(layout.ok());
   Button& rate = layout.require<Button>("rate");
-  ASSERT_EQ(log.errors().size(), 1u);
-  EXPECT_NE(log.errors()[0].find("menu.json: control 'rate' is not in the layout"), std::string::npos);
   EXPECT_FALSE(rate.gameObject().activeInHierarchy());
   layout.require<Button>("play");
-  ASSERT_EQ(log.errors().size(), 2u);
-  EXPECT_NE(log.errors()[1].find("control 'play' has no such widget"), std::string::npos);
+  layout.require<Button>("rate");
+  EXPECT_EQ(layout.object("credits"), nullptr);
+  // Everything the game asked for and did not find, in one line.
+  layout.reportMissingControls();
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("menu.json: control 'rate' is not in the layout, control 'play' has no such "
+                                 "widget, control 'credits' is not in the layout; the screen goes on"),
+            std::string::npos)
+      << log.errors()[0];
+  layout.reportMissingControls();
+  EXPECT_EQ(log.errors().size(), 1u) << "told once";
 
   UiLayout missing = UiLayout::load("/nowhere/pause.json", *parent, context);
   EXPECT_FALSE(missing.ok());
-  ASSERT_EQ(log.errors().size(), 3u);
-  EXPECT_NE(log.errors()[2].find("/nowhere/pause.json: cannot open the file"), std::string::npos);
+  ASSERT_EQ(log.errors().size(), 2u);
+  EXPECT_NE(log.errors()[1].find("/nowhere/pause.json: cannot open the file"), std::string::npos);
 }
+
+TEST_F(LayoutFiles, ATemplateAskedForOnceAnEntryIsMissedInOneLine) {
+  LogCapture log;
+  UiLayout layout = load(R"({"root": {"id": "list"}})");
+  ASSERT_TRUE(layout.ok());
+  for (int entry = 0; entry < 40; ++entry) EXPECT_EQ(layout.instantiate("levelEntry", *parent).root, nullptr);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("menu.json: no template named 'levelEntry'"), std::string::npos);
+}
+
+// Nesting deep enough to overflow the stack of any code that walks the
+// document or the tree: one line, nothing built.
+TEST_F(LayoutFiles, DeepNestingIsOneLineNotACrash) {
+  std::string brackets = R"({"root": {"children": )";
+  brackets += std::string(50000, '[') + std::string(50000, ']') + "}}";
+  std::string chain = R"({"root": )";
+  for (int i = 0; i < 12000; ++i) chain += R"({"children": [)";
+  chain += "{}";
+  for (int i = 0; i < 12000; ++i) chain += "]}";
+  chain += "}";
+  // Within the JSON limit, too many nodes deep.
+  std::string nodes = R"({"root": )";
+  for (int i = 0; i < 40; ++i) nodes += R"({"children": [)";
+  nodes += "{}";
+  for (int i = 0; i < 40; ++i) nodes += "]}";
+  nodes += "}";
+  const std::pair<std::string, const char*> cases[] = {
+      {brackets, "menu.json: arrays and objects nested deeper than 100 levels"},
+      {chain, "menu.json: arrays and objects nested deeper than 100 levels"},
+      {nodes, "/children/0: nodes nested deeper than 32 levels"},
+  };
+  for (const auto& [text, fault] : cases) {
+    LogCapture log;
+    const std::size_t before = parent->childCount();
+    UiLayout layout = load(text);
+    EXPECT_FALSE(layout.ok());
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find(fault), std::string::npos) << log.errors()[0].substr(0, 200);
+    EXPECT_EQ(parent->childCount(), before);
+  }
+}
+
+#ifdef __unix__
+// A FIFO in place of a screen file would block the start for ever, and
+// /dev/zero would grow the game until the kernel stops it.
+TEST_F(LayoutFiles, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "neon-layout-files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder.json");
+  ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.json") << R"({"root": {"name": ")" << std::string(2 << 20, 'x') << R"("}})";
+  const std::pair<std::filesystem::path, const char*> cases[] = {
+      {dir / "folder.json", "folder.json: is a folder, not a file"},
+      {dir / "fifo.json", "fifo.json: is a FIFO, not a file"},
+      {"/dev/zero", "/dev/zero: is a device, not a file"},
+      {dir / "huge.json", "huge.json: 2097174 bytes is more than the 1048576 a screen file may have"},
+  };
+  for (const auto& [file, fault] : cases) {
+    LogCapture log;
+    UiLayout layout = UiLayout::load(file, *parent, context);
+    EXPECT_FALSE(layout.ok());
+    ASSERT_EQ(log.errors().size(), 1u) << file;
+    EXPECT_NE(log.errors()[0].find(fault), std::string::npos) << log.errors()[0];
+  }
+  std::filesystem::remove_all(dir);
+}
+#endif
 
 TEST_F(LayoutFiles, AFontThatCannotLoadIsOneLineAndLabelsDrawNothing) {
   LogCapture log;

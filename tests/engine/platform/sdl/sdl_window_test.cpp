@@ -3,10 +3,19 @@
 // pixels and switches to fullscreen and back.
 #include "engine/platform/sdl/SdlWindow.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#ifdef __linux__
+#include <sys/socket.h>
+#include <sys/stat.h>
+#endif
 
 namespace engine {
 namespace {
@@ -63,13 +72,18 @@ TEST(SdlWindow, ReportsItsDrawableSizeAndTogglesFullscreen) {
   EXPECT_FALSE(window->fullscreen());
 }
 
-TEST(SdlWindow, AWindowLargerThanTheDisplayShrinksToItKeepingItsShape) {
+TEST(SdlWindow, AWindowLargerThanTheDisplayShrinksToItKeepingItsShapeAndTheMinimumSide) {
   const std::pair<DrawableSize, DrawableSize> cases[] = {
       {{5000, 5000}, {720, 720}},   // on a 1280x720 display
       {{2560, 1440}, {1280, 720}},  // twice the display
       {{3000, 600}, {1280, 256}},   // too wide only
       {{800, 600}, {800, 600}},     // fits: unchanged
       {{1280, 720}, {1280, 720}},   // exactly the display
+      // So long that keeping the shape would go below the smallest window:
+      // the short side stays at the minimum instead.
+      {{8192, 64}, {1280, 64}},
+      {{64, 8192}, {64, 720}},
+      {{3000, 100}, {1280, 64}},
   };
   for (const auto& [wanted, fitted] : cases) {
     const DrawableSize size = fitToDisplay(wanted, {1280, 720});
@@ -93,6 +107,39 @@ TEST(SdlWindow, OpensNoLargerThanTheDisplay) {
   EXPECT_LE(size.height, 720);
   EXPECT_EQ(size.width, size.height) << "square, as asked";
 }
+
+#ifdef __linux__
+// The X server going away mid-run (here: every socket of the process cut,
+// the X connection among them) ends the run with the game's one line and
+// status 1, instead of Xlib's own lines.
+TEST(SdlWindowDeathTest, ADisplayThatGoesAwayEndsTheRunWithTheGamesOneLine) {
+  const char* x = std::getenv("DISPLAY");
+  if (!x || !*x) GTEST_SKIP() << "needs an X display (run under Xvfb)";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Log::addSink(
+            [](LogLevel, const std::string& line) { std::fprintf(stderr, "neonroad: %s\n", line.c_str()); });
+        WindowSettings settings;
+        settings.hidden = true;
+        std::string error;
+        auto window = SdlWindow::create(settings, &error);
+        if (!window) std::_Exit(3);
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+          const int fd = std::atoi(entry.path().filename().c_str());
+          struct stat status;
+          if (fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode)) shutdown(fd, SHUT_RDWR);
+        }
+        for (int i = 0; i < 100; ++i) {
+          window->swap();
+          (void)window->drawableSize();
+        }
+        std::_Exit(4);
+      },
+      testing::ExitedWithCode(1),
+      "^neonroad: The display went away \\(the connection to the X server was lost\\); the game stops\n$");
+}
+#endif
 
 }  // namespace
 }  // namespace engine
