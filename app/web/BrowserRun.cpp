@@ -7,6 +7,7 @@
 #include "app/WindowedGame.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/StoreEntry.h"
@@ -51,6 +52,8 @@ int runWindowed(const Options& options, const InputScript& script, std::function
     engine::BrowserPage::showFailure(lastError.empty() ? "the game did not start" : lastError);
     return status;
   }
+  // The page's notch, unless the address gave --safe-area.
+  if (!options.safeArea) run->platform->safeArea = [] { return engine::BrowserPage::safeAreaInsets(); };
   if (!engine::BrowserPage::savesPersistent())
     engine::Log::error(
         "This browser does not let the game keep its saves (private browsing or storage turned off); "
