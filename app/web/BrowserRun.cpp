@@ -104,8 +104,8 @@ void neonResumePage() {
 }
 
 // What the page (and the browser test) can see of the run, as JSON: frames,
-// the screen, the level, the car's steering and heading (degrees, positive to
-// the right), every saved key, and whether the saves are persistent.
+// the screen and its safe-area insets (canvas pixels), the level, the car's steering and heading (degrees,
+// positive to the right), every saved key, and whether the saves are persistent.
 const char* neonState() {
   static std::string text;
   nlohmann::json state;
@@ -115,6 +115,8 @@ const char* neonState() {
     state["time"] = services.time.time;
     state["width"] = services.screen.width;
     state["height"] = services.screen.height;
+    const engine::ScreenInsets& safe = services.screen.safeArea;
+    state["safeArea"] = {safe.left, safe.top, safe.right, safe.bottom};
     nlohmann::json saved = nlohmann::json::object();
     for (const engine::StoreEntry& entry : app::page->game->store().entries()) {
       if (entry.type == engine::StoreValueType::Int)
