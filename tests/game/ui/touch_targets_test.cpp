@@ -1,8 +1,8 @@
 // Every control of every screen file is big enough for a thumb on a phone,
 // in both orientations: at least 48x48 CSS pixels where a press lands and
 // where the player sees it, at least 8 CSS pixels from every other control
-// that is up at the same time, and on the screen. The HUD also stays out of
-// a notch. The screens are measured on a 390x844 screen and its landscape
+// that is up at the same time, and on the screen clear of a notch; the
+// HUD's labels too. The screens are measured on a 390x844 screen and its landscape
 // twin, in CSS pixels (the screen's pixels here), as a phone's browser lays
 // out the canvas.
 #include "engine/core/Services.h"
@@ -52,7 +52,7 @@ struct View {
   std::vector<std::string> files;
   std::vector<std::string> apart;
   std::string only;  // measure just this subtree ("" for the whole files)
-  bool safeArea = false;
+  bool hud = false;  // every label and picture stays out of the notch too
 };
 
 const std::vector<View> kViews = {
@@ -177,9 +177,7 @@ TEST_P(TouchTargets, EveryControlIsThumbSizedApartAndOnScreenInBothOrientations)
     const engine::ScreenInsets& in = phone.screen.safeArea;
     const UiRect screen{0.0f, 0.0f, static_cast<float>(phone.screen.width),
                         static_cast<float>(phone.screen.height)};
-    const UiRect safe = view.safeArea ? UiRect{in.left, in.top, screen.width - in.left - in.right,
-                                               screen.height - in.top - in.bottom}
-                                      : screen;
+    const UiRect safe{in.left, in.top, screen.width - in.left - in.right, screen.height - in.top - in.bottom};
     for (const Control& c : controls) {
       EXPECT_GE(c.touch.width, kMinTarget) << c.name << " takes presses on too narrow a strip";
       EXPECT_GE(c.touch.height, kMinTarget) << c.name << " takes presses on too low a strip";
@@ -189,9 +187,9 @@ TEST_P(TouchTargets, EveryControlIsThumbSizedApartAndOnScreenInBothOrientations)
       EXPECT_TRUE(c.touch.x >= safe.x - 0.01f && c.touch.y >= safe.y - 0.01f &&
                   c.touch.right() <= safe.right() + 0.01f && c.touch.bottom() <= safe.bottom() + 0.01f)
           << c.name << " at (" << c.touch.x << ", " << c.touch.y << ") " << c.touch.width << "x"
-          << c.touch.height << " leaves the " << (view.safeArea ? "safe area" : "screen");
+          << c.touch.height << " is under the notch or off the screen";
     }
-    if (view.safeArea) {
+    if (view.hud) {
       for (const engine::UiLayout& layout : layouts) expectInside(*layout.root(), safe);
     }
     for (std::size_t i = 0; i < controls.size(); ++i)
