@@ -50,6 +50,8 @@ const OptionInfo kOptions[] = {
     {"--assets", "DIR", "a folder",
      "the game's assets (default: $NEON_ASSETS, else assets next to the program)"},
     {"--size", "WxH", "WIDTHxHEIGHT", "window size (default 1280x720; made smaller to fit the display)"},
+    {"--safe-area", "L,T,R,B", "four pixel counts L,T,R,B",
+     "keep the controls this many pixels in from the left, top, right and bottom edges (a notch)"},
     {"--screenshot", "FILE", "a file", "in a window with --seconds: write the last frame as a PNG"},
     {"--trace", "FILE", "a file",
      "write what happens as JSON lines (log, store writes, progression, screens)"},
@@ -179,6 +181,22 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                     " and " + std::to_string(kMaxWindowSide) + ", got '" + text + "'");
       o.width = static_cast<int>(*w);
       o.height = static_cast<int>(*h);
+    } else if (name == "--safe-area") {
+      float edges[4] = {};
+      std::size_t start = 0;
+      int count = 0;
+      for (; count < 4 && start <= text.size(); ++count) {
+        const auto comma = text.find(',', start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto n = parseNumber(part);
+        if (!n || *n < 0 || *n > 4096) break;
+        edges[count] = static_cast<float>(*n);
+        start = comma == std::string::npos ? text.size() + 1 : comma + 1;
+      }
+      if (count != 4 || start <= text.size())
+        return fail("--safe-area must be four pixel counts from 0 to 4096, L,T,R,B, got '" + text + "'");
+      o.safeArea = engine::ScreenInsets{edges[0], edges[1], edges[2], edges[3]};
     }
   }
   if (!o.screenshotPath.empty() && (o.headless || !o.seconds))

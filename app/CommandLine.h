@@ -3,6 +3,8 @@
 // (the caller exits with status 2).
 #pragma once
 
+#include "engine/core/Screen.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@ struct Options {
   std::string inputPath;       // scripted input, JSON lines (app/InputScript.h)
   int width = 1280;            // window size (--size WxH)
   int height = 720;
+  // Edges covered on the screen, pixels, left/top/right/bottom (--safe-area
+  // L,T,R,B): a phone's notch on a desktop or headless run. Unset: the
+  // platform's own (zero on a desktop, the page's in the browser).
+  std::optional<engine::ScreenInsets> safeArea;
   bool validateLevels = false;
   bool help = false;
   bool version = false;

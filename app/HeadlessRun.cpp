@@ -11,7 +11,8 @@ namespace app {
 
 int runHeadless(const Options& options, const InputScript& script) {
   engine::InputSystem input(game::defaultInputBindings());
-  engine::HeadlessPlatform headless({options.width, options.height});
+  engine::HeadlessPlatform headless(
+      {options.width, options.height, options.safeArea.value_or(engine::ScreenInsets{})});
   GameApp game(options);
   ScriptedPlatform scripted(headless, script, [&game] { return game.services().time.time; });
   game.usePlatform(scripted, input);

@@ -40,6 +40,7 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
     engine::Log::error(error);
     return fail(1);
   }
+  if (const auto insets = options.safeArea) run->platform->safeArea = [insets] { return *insets; };
   const auto assets = findAssetsFolder(options);
   engine::GlRendererSettings rendererSettings;
   rendererSettings.glFunction = &engine::SdlWindow::glFunction;

@@ -52,6 +52,31 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The safe-area insets (the notch, rounded corners, home bar) in canvas
+  // pixels, left, top, right, bottom, into four floats at `out`. A hidden
+  // probe padded by env(safe-area-inset-*) measures them; a test can stand
+  // in for a phone by setting --neon-safe-left (and -top, -right, -bottom)
+  // on the page's root.
+  neon_safe_area: function (out) {
+    var probe = Module.neonSafeAreaProbe;
+    if (!probe) {
+      probe = document.createElement('div');
+      var edge = function (name) {
+        return 'var(--neon-safe-' + name + ', env(safe-area-inset-' + name + ', 0px))';
+      };
+      probe.style.cssText = 'position: fixed; left: 0; top: 0; width: 0; height: 0; visibility: hidden; ' +
+        'pointer-events: none; padding: ' + edge('top') + ' ' + edge('right') + ' ' + edge('bottom') + ' ' +
+        edge('left') + ';';
+      document.body.appendChild(probe);
+      Module.neonSafeAreaProbe = probe;
+    }
+    var style = getComputedStyle(probe);
+    var canvas = Module.canvas;
+    var ratio = canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1;
+    var edges = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = (parseFloat(edges[i]) || 0) * ratio;
+  },
+
   // SDL sizes the canvas at its CSS size times this ratio. A phone's full
   // ratio (3 and more) would fill several million pixels a frame; past
   // twice the CSS size, or about a 1080p frame, the game draws fewer pixels

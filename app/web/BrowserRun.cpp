@@ -7,6 +7,7 @@
 #include "app/WindowedGame.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/StoreEntry.h"
@@ -51,6 +52,8 @@ int runWindowed(const Options& options, const InputScript& script, std::function
     engine::BrowserPage::showFailure(lastError.empty() ? "the game did not start" : lastError);
     return status;
   }
+  // The page's notch, unless the address gave --safe-area.
+  if (!options.safeArea) run->platform->safeArea = [] { return engine::BrowserPage::safeAreaInsets(); };
   if (!engine::BrowserPage::savesPersistent())
     engine::Log::error(
         "This browser does not let the game keep its saves (private browsing or storage turned off); "
@@ -101,8 +104,8 @@ void neonResumePage() {
 }
 
 // What the page (and the browser test) can see of the run, as JSON: frames,
-// the screen, the level, the car's steering and heading (degrees, positive to
-// the right), every saved key, and whether the saves are persistent.
+// the screen and its safe-area insets (canvas pixels), the level, the car's steering and heading (degrees,
+// positive to the right), every saved key, and whether the saves are persistent.
 const char* neonState() {
   static std::string text;
   nlohmann::json state;
@@ -112,6 +115,8 @@ const char* neonState() {
     state["time"] = services.time.time;
     state["width"] = services.screen.width;
     state["height"] = services.screen.height;
+    const engine::ScreenInsets& safe = services.screen.safeArea;
+    state["safeArea"] = {safe.left, safe.top, safe.right, safe.bottom};
     nlohmann::json saved = nlohmann::json::object();
     for (const engine::StoreEntry& entry : app::page->game->store().entries()) {
       if (entry.type == engine::StoreValueType::Int)

@@ -22,6 +22,19 @@ UiRect computeRect(const RectLayoutValues& layout, const UiRect& parent, float s
   return {topLeft.x, topLeft.y, size.x, size.y};
 }
 
+RectLayoutValues RectLayout::values(bool portraitScreen) const {
+  RectLayoutValues v = layout;
+  if (!portraitScreen || !portrait) return v;
+  const RectLayoutPortrait& p = *portrait;
+  if (p.anchorMin) v.anchorMin = *p.anchorMin;
+  if (p.anchorMax) v.anchorMax = *p.anchorMax;
+  if (p.pivot) v.pivot = *p.pivot;
+  if (p.offset) v.offset = *p.offset;
+  if (p.size) v.size = *p.size;
+  if (p.scale) v.scale = *p.scale;
+  return v;
+}
+
 UiRect RectLayout::rect() const {
   return uiLayoutRect(gameObject(), scene().services().screen);
 }

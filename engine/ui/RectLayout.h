@@ -13,6 +13,11 @@
 //
 // Offsets and sizes are in layout units (see Canvas): with the default
 // canvas, pixels of a screen whose short side is 1080 pixels.
+//
+// `portrait` holds the values that differ on a screen at least as tall as
+// it is wide (a phone held upright); the rest come from `layout`. Code
+// that moves or sizes a widget writes `layout`, so a field the code sets
+// belongs in `layout` only.
 // Depends on the scene core and glm.
 #pragma once
 
@@ -20,6 +25,8 @@
 #include "engine/ui/UiRect.h"
 
 #include <glm/vec2.hpp>
+
+#include <optional>
 
 namespace engine {
 
@@ -40,9 +47,19 @@ struct RectLayoutValues {
   glm::vec2 scale{1.0f, 1.0f};     // about the pivot, children included
 };
 
+// Fields that replace those of RectLayoutValues in portrait; unset ones
+// keep the landscape value.
+struct RectLayoutPortrait {
+  std::optional<glm::vec2> anchorMin, anchorMax, pivot, offset, size, scale;
+};
+
 class RectLayout : public Component {
  public:
   RectLayoutValues layout;
+  std::optional<RectLayoutPortrait> portrait;
+
+  // The values in force on a portrait (or a landscape) screen.
+  RectLayoutValues values(bool portraitScreen) const;
 
   // Fills the parent, inset by `inset` layout units on every side.
   void stretch(float inset = 0.0f) {

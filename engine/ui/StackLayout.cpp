@@ -1,6 +1,7 @@
 #include "engine/ui/StackLayout.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/RectLayout.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ void StackLayout::arrange() {
   float y = padding;
   bool first = true;
   const GameObject& object = gameObject();
+  const bool portrait = scene().services().screen.portrait();
   for (std::size_t i = 0; i < object.childCount(); ++i) {
     GameObject& child = object.child(i);
     RectLayout* layout = child.getComponent<RectLayout>();
@@ -21,7 +23,7 @@ void StackLayout::arrange() {
     v.pivot = {0.5f, 0.0f};
     v.offset = {0.0f, y};
     v.size.x = -2.0f * padding;
-    y += v.size.y;
+    y += layout->values(portrait).size.y;
   }
   contentHeight_ = y + padding;
 }

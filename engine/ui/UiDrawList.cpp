@@ -58,7 +58,11 @@ void addLabel(const UiNode& node, UiDrawList& out) {
 
 void gatherUiDrawList(const Scene& scene, int screenWidth, int screenHeight, UiDrawList& out) {
   out.quads.clear();
-  collectUiNodes(scene, Screen{screenWidth, screenHeight}, out.nodes, true);
+  // The size drawn at, with the safe area the scene lays out in.
+  Screen screen = scene.services().screen;
+  screen.width = screenWidth;
+  screen.height = screenHeight;
+  collectUiNodes(scene, screen, out.nodes, true);
   for (const UiNode& node : out.nodes) {
     if (node.image && (!node.mask || node.showMaskGraphic)) addImage(node, out);
     if (node.label) addLabel(node, out);

@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/StackLayout.h"
@@ -57,6 +58,8 @@ struct NodeSpec {
   std::string id;
   bool active = true;
   std::optional<RectLayoutValues> rect;
+  std::optional<RectLayoutPortrait> portrait;
+  bool safeArea = false;
   bool hasGroup = false;
   float groupAlpha = 1.0f;
   bool groupInteractable = true;
@@ -242,10 +245,35 @@ class Reader {
     return fail(path + "/" + field, "expected one of " + names + ", got " + describe(*found));
   }
 
-  bool rect(const json& value, const std::string& path, RectLayoutValues& out) {
-    if (!fields(value, path,
-                {"anchorMin", "anchorMax", "anchor", "pivot", "pos", "size", "scale", "stretch"}))
+  // The portrait variant: the fields it names replace the landscape ones.
+  bool portraitRect(const json& value, const std::string& path, const RectLayoutValues& landscape,
+                    RectLayoutPortrait& out) {
+    if (!value.is_object()) return fail(path, "expected an object of rect fields, got " + describe(value));
+    if (value.contains("portrait"))
+      return fail(path + "/portrait", "a portrait rect has no portrait of its own");
+    RectLayoutValues v = landscape;
+    if (!rect(value, path, v, nullptr)) return false;
+    const auto given = [&](std::initializer_list<const char*> names) {
+      for (const char* name : names)
+        if (value.contains(name)) return true;
       return false;
+    };
+    if (given({"anchorMin", "anchor", "stretch"})) out.anchorMin = v.anchorMin;
+    if (given({"anchorMax", "anchor", "stretch"})) out.anchorMax = v.anchorMax;
+    if (given({"pivot", "stretch"})) out.pivot = v.pivot;
+    if (given({"pos", "stretch"})) out.offset = v.offset;
+    if (given({"size", "stretch"})) out.size = v.size;
+    if (given({"scale"})) out.scale = v.scale;
+    return true;
+  }
+
+  bool rect(const json& value, const std::string& path, RectLayoutValues& out,
+            std::optional<RectLayoutPortrait>* portrait) {
+    if (!fields(value, path,
+                {"anchorMin", "anchorMax", "anchor", "pivot", "pos", "size", "scale", "stretch", "portrait"}))
+      return false;
+    if (!portrait && value.contains("portrait"))
+      return fail(path + "/portrait", "a portrait rect has no portrait of its own");
     if (value.contains("stretch")) {
       float inset = 0.0f;
       if (!number(value, "stretch", path, inset)) return false;
@@ -258,9 +286,15 @@ class Reader {
       if (!vec2(value, "anchor", path, anchor)) return false;
       out.anchorMin = out.anchorMax = anchor;
     }
-    return vec2(value, "anchorMin", path, out.anchorMin) && vec2(value, "anchorMax", path, out.anchorMax) &&
-           vec2(value, "pivot", path, out.pivot) && vec2(value, "pos", path, out.offset) &&
-           vec2(value, "size", path, out.size) && vec2(value, "scale", path, out.scale);
+    if (!(vec2(value, "anchorMin", path, out.anchorMin) && vec2(value, "anchorMax", path, out.anchorMax) &&
+          vec2(value, "pivot", path, out.pivot) && vec2(value, "pos", path, out.offset) &&
+          vec2(value, "size", path, out.size) && vec2(value, "scale", path, out.scale)))
+      return false;
+    if (const auto p = value.find("portrait"); portrait && p != value.end()) {
+      portrait->emplace();
+      return portraitRect(*p, path + "/portrait", out, **portrait);
+    }
+    return true;
   }
 
   bool selectable(const json& value, const std::string& path, std::initializer_list<const char*> extra,
@@ -309,8 +343,8 @@ class Reader {
     if (depth > kMaxNodeDepth)
       return fail(path, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
     if (!fields(value, path,
-                {"name", "id", "active", "rect", "group", "canvas", "image", "label", "mask", "button",
-                 "slider", "toggle", "scroll", "stack", "children"}))
+                {"name", "id", "active", "rect", "safeArea", "group", "canvas", "image", "label", "mask",
+                 "button", "slider", "toggle", "scroll", "stack", "children"}))
       return false;
     if (!string(value, "name", path, out.name) || !string(value, "id", path, out.id) ||
         !boolean(value, "active", path, out.active))
@@ -318,8 +352,9 @@ class Reader {
     if (out.name.empty()) out.name = out.id.empty() ? "node" : out.id;
     if (const auto r = value.find("rect"); r != value.end()) {
       out.rect.emplace();
-      if (!rect(*r, path + "/rect", *out.rect)) return false;
+      if (!rect(*r, path + "/rect", *out.rect, &out.portrait)) return false;
     }
+    if (!boolean(value, "safeArea", path, out.safeArea)) return false;
     if (const auto g = value.find("group"); g != value.end()) {
       const std::string at = path + "/group";
       out.hasGroup = true;
@@ -514,7 +549,12 @@ struct Builder {
       canvas.referenceSize = spec.canvasReference;
       canvas.scaleMode = spec.canvasMode;
     }
-    if (spec.rect) object.addComponent<RectLayout>().layout = *spec.rect;
+    if (spec.rect) {
+      RectLayout& rect = object.addComponent<RectLayout>();
+      rect.layout = *spec.rect;
+      rect.portrait = spec.portrait;
+    }
+    if (spec.safeArea) object.addComponent<SafeArea>();
     if (spec.hasGroup) {
       CanvasGroup& group = object.addComponent<CanvasGroup>();
       group.alpha = spec.groupAlpha;

@@ -25,7 +25,11 @@
 //   "active": true
 //   "rect": {"anchorMin": [x,y], "anchorMax": [x,y], "anchor": [x,y] (both),
 //            "pivot": [x,y], "pos": [x,y], "size": [w,h], "scale": [x,y],
-//            "stretch": inset}   layout units, +y down; see RectLayout
+//            "stretch": inset,   layout units, +y down; see RectLayout
+//            "portrait": {rect fields}}  those that differ on a screen at
+//                                        least as tall as wide
+//   "safeArea": true        fills the screen less its safe-area insets (the
+//                           notch); the HUD's controls anchor inside it
 //   "group": {"alpha": 1, "interactable": true, "blocksRaycasts": true}
 //   "canvas": {"reference": [w,h], "match": "shortSide"|"height"|"width"}
 //   "image": {"color": C, "radius": r, "border": b, "borderColor": C,

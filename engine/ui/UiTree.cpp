@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiImage.h"
 
 #include <glm/common.hpp>
@@ -46,9 +47,24 @@ UiRect toScreen(const UiRect& local, const Mapping& mapping) {
   return normalized({a.x, a.y, b.x - a.x, b.y - a.y});
 }
 
+// The screen less its safe-area insets, in the layout units of `mapping`.
+UiRect safeRect(const Screen& screen, const Mapping& mapping) {
+  const ScreenInsets& in = screen.safeArea;
+  const float width = static_cast<float>(std::max(1, screen.width));
+  const float height = static_cast<float>(std::max(1, screen.height));
+  // Insets that leave nothing (or arrive negative) are clamped to the screen.
+  const float left = std::clamp(in.left, 0.0f, width), top = std::clamp(in.top, 0.0f, height);
+  const float right = std::max(left, width - std::max(0.0f, in.right));
+  const float bottom = std::max(top, height - std::max(0.0f, in.bottom));
+  const glm::vec2 scale = glm::max(glm::abs(mapping.scale), glm::vec2(1e-6f));
+  const glm::vec2 a = (glm::vec2(left, top) - mapping.offset) / scale;
+  const glm::vec2 b = (glm::vec2(right, bottom) - mapping.offset) / scale;
+  return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
 // The object's own frame from its parent's: a canvas starts a new space,
-// a RectLayout places and scales its rect, anything else takes the
-// parent's rect. The component scan is the walk's only per-object cost.
+// a RectLayout places and scales its rect, a SafeArea takes the screen's
+// safe part, anything else takes the parent's rect. The component scan is the walk's only per-object cost.
 Frame objectFrame(const GameObject& object, const Frame& parent, const Screen& screen) {
   Frame frame = parent;
   for (const auto& component : object.components()) {
@@ -59,13 +75,16 @@ Frame objectFrame(const GameObject& object, const Frame& parent, const Screen& s
       frame.local = {0.0f, 0.0f, m.size.x, m.size.y};
       frame.mapping = {{0.0f, 0.0f}, {m.scale, m.scale}};
     } else if (const auto* layout = dynamic_cast<const RectLayout*>(c)) {
-      const RectLayoutValues& v = layout->layout;
+      if (object.getComponent<SafeArea>()) continue;
+      const RectLayoutValues v = layout->values(screen.portrait());
       frame.local = computeRect(v, frame.local, 1.0f);
       if (v.scale != glm::vec2(1.0f)) {
         const glm::vec2 pivot{frame.local.x + v.pivot.x * frame.local.width,
                               frame.local.y + v.pivot.y * frame.local.height};
         frame.mapping = frame.mapping.scaledAbout(pivot, v.scale);
       }
+    } else if (dynamic_cast<const SafeArea*>(c)) {
+      frame.local = safeRect(screen, frame.mapping);
     }
   }
   return frame;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/StackLayout.h"
 #include "game/level/MapManager.h"
 
 namespace game {
@@ -16,8 +17,14 @@ void LevelSelect::loadLevels() {
   if (container.childCount() >= levels) return;
   if (list->prefabs)
     for (std::size_t i = 0; i < levels; ++i) list->prefabs(container);
-  if (auto* rect = container.getComponent<engine::RectLayout>())
-    rect->setHeight(static_cast<float>(levels) * kEntryHeight);
+  // The list's column decides the height (rows tall enough for a thumb,
+  // with room between them); without one, rows of kEntryHeight.
+  float height = static_cast<float>(levels) * kEntryHeight;
+  if (auto* stack = container.getComponent<engine::StackLayout>()) {
+    stack->arrange();
+    height = stack->contentHeight();
+  }
+  if (auto* rect = container.getComponent<engine::RectLayout>()) rect->setHeight(height);
 }
 
 }  // namespace game

@@ -16,7 +16,8 @@ namespace game {
 class LevelSelect : public engine::Component {
  public:
   static LevelSelect* instance;
-  // Height of one entry, layout units.
+  // Height of one entry, layout units, in a container that does not
+  // arrange its entries itself (a StackLayout's column gives its own).
   static constexpr float kEntryHeight = 75.0f;
 
   // Authored: makes one entry (an object carrying a LevelButton) as the

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"
@@ -172,6 +173,11 @@ void UIManager::enableHardButton() {
     setHardLabel("Unlocked after lvl 40");
   else
     setHardLabel(MapManager::hardmode ? "mode : hard" : "mode : easy");
+  // Locked, it is a notice: drawn as one (the layout's disabled look), and
+  // neither selected nor pressed.
+  if (hardButton)
+    if (auto* button = hardButton->getComponent<engine::Button>())
+      button->interactable = MapManager::hardmodeUnlocked;
 }
 
 void UIManager::switchHardmode() {

@@ -37,6 +37,17 @@ TEST(CommandLine, AValueMayFollowAnEqualsSign) {
   EXPECT_EQ(r.options.height, 480);
 }
 
+TEST(CommandLine, TheSafeAreaIsFourEdgesInPixels) {
+  const auto r = parseCommandLine({"--safe-area", "1,47.5,3,34"});
+  ASSERT_EQ(r.error, "");
+  ASSERT_TRUE(r.options.safeArea);
+  EXPECT_EQ(r.options.safeArea->left, 1.0f);
+  EXPECT_EQ(r.options.safeArea->top, 47.5f);
+  EXPECT_EQ(r.options.safeArea->right, 3.0f);
+  EXPECT_EQ(r.options.safeArea->bottom, 34.0f);
+  EXPECT_FALSE(parseCommandLine({}).options.safeArea) << "none given: the platform's own";
+}
+
 TEST(CommandLine, BadInputIsOneLineNamingTheProblem) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--fly"}, "unknown option '--fly'"},
@@ -56,6 +67,11 @@ TEST(CommandLine, BadInputIsOneLineNamingTheProblem) {
       {{"-h", "--help"}, "--help is given twice"},
       {{"--autopilot=1"}, "--autopilot takes no value, got '1'"},
       {{"level"}, "unexpected argument 'level'"},
+      {{"--safe-area", "0,47,0"}, "--safe-area must be four pixel counts"},
+      {{"--safe-area", "0,47,0,34,5"}, "got '0,47,0,34,5'"},
+      {{"--safe-area", "0,-1,0,0"}, "--safe-area must be four pixel counts"},
+      {{"--safe-area", "0,,0,0"}, "--safe-area must be four pixel counts"},
+      {{"--safe-area", "a,b,c,d"}, "--safe-area must be four pixel counts"},
   };
   for (const auto& [args, fault] : cases) {
     const auto r = parseCommandLine(args);
@@ -72,16 +88,17 @@ TEST(CommandLine, HelpListsEveryOptionTheControlsTheSavesAndTheExitStatuses) {
   std::vector<std::string> listed;
   for (std::string line; std::getline(lines, line);) {
     std::smatch m;
-    if (!std::regex_match(line, m, std::regex(R"(  (--[a-z-]+)( [A-Zx]+)? +\S.*)"))) continue;
+    if (!std::regex_match(line, m, std::regex(R"(  (--[a-z-]+)( [A-Zx,]+)? +\S.*)"))) continue;
     listed.push_back(m[1]);
     std::vector<std::string> args{m[1]};
     if (m[2].matched) args.push_back(m[2] == " WxH" ? "640x480" : m[2] == " N" || m[2] == " S" ? "2" : "x");
+    if (m[2] == " L,T,R,B") args.back() = "0,47,0,34";
     if (args[0] == "--screenshot") args.insert(args.end(), {"--seconds", "1"});
     EXPECT_EQ(parseCommandLine(args).error, "") << line;
   }
-  for (const char* option :
-       {"--headless", "--level", "--hard", "--seconds", "--autopilot", "--data-dir", "--assets", "--size",
-        "--screenshot", "--trace", "--input", "--print-store", "--validate-levels", "--help", "--version"})
+  for (const char* option : {"--headless", "--level", "--hard", "--seconds", "--autopilot", "--data-dir",
+                             "--assets", "--size", "--safe-area", "--screenshot", "--trace", "--input",
+                             "--print-store", "--validate-levels", "--help", "--version"})
     EXPECT_EQ(std::count(listed.begin(), listed.end(), option), 1) << option;
   for (const char* words :
        {"A and D", "Left and Right arrows", "gamepad", "mouse", "finger", "Escape", "Enter", "pad A",

@@ -218,3 +218,22 @@ TEST_F(HeadlessRun, AMalformedInputScriptStopsTheRunWithOneLineAndStatusTwo) {
 }
 
 }  // namespace
+
+// --safe-area moves the HUD in from the edges: a tap just left of where the
+// pause button sits on a plain screen lands on it once the right edge has a
+// 47-pixel notch, and on nothing without.
+TEST_F(HeadlessRun, TheSafeAreaFromTheCommandLineMovesTheHudClearOfTheNotch) {
+  const fs::path script = dir / "tap.jsonl";
+  std::ofstream(script) << "{\"t\": 3, \"tap\": [1150, 60], \"pixels\": true}\n";
+  for (const bool notch : {true, false}) {
+    const fs::path file = dir / (notch ? "notch.jsonl" : "plain.jsonl");
+    std::vector<std::string> args{"--headless", "--level",       "2",       "--seconds",  "4",
+                                  "--input",    script.string(), "--trace", file.string()};
+    if (notch) args.insert(args.end(), {"--safe-area", "0,0,47,0"});
+    ASSERT_EQ(run(args), 0);
+    bool pressed = false;
+    for (const auto& line : trace(file))
+      if (line["kind"] == "ui" && line["control"] == "pauseButton") pressed = true;
+    EXPECT_EQ(pressed, notch) << (notch ? "with" : "without") << " the notch";
+  }
+}

@@ -284,6 +284,23 @@ async function main() {
     const landscapeStats = pictureStats(landscape);
     check('landscape screenshot shows the game', notBlank(landscapeStats),
       `${landscapeStats.colours} colours, spread ${landscapeStats.spread.toFixed(1)}`);
+    // A notch: the page's safe-area insets reach the game in canvas pixels.
+    // (Headless Chromium has no notch; the page's probe takes a stand-in.)
+    await page.evaluate(() => {
+      document.documentElement.style.setProperty('--neon-safe-left', '47px');
+      document.documentElement.style.setProperty('--neon-safe-right', '47px');
+      document.documentElement.style.setProperty('--neon-safe-bottom', '21px');
+    });
+    await page.waitForTimeout(300);
+    s = await state(page);
+    const ratio = s.width / LANDSCAPE.width;
+    const [left, top, right, bottom] = s.safeArea || [];
+    check('the page hands its safe-area insets to the game',
+      Math.abs(left - 47 * ratio) < 1 && top === 0 && Math.abs(right - 47 * ratio) < 1 && Math.abs(bottom - 21 * ratio) < 1,
+      `${(s.safeArea || []).map((v) => v.toFixed(1)).join(', ')} canvas pixels at ${ratio.toFixed(2)} per CSS pixel`);
+    await page.evaluate(() => {
+      for (const edge of ['left', 'right', 'bottom']) document.documentElement.style.removeProperty(`--neon-safe-${edge}`);
+    });
     // (Below about 100 pixels headless Chromium itself stops sending frames.)
     await page.setViewportSize({ width: 160, height: 100 });
     await page.waitForTimeout(400);

@@ -63,7 +63,7 @@ SdlWindowSpace SdlPlatform::windowSpace() const {
 
 Screen SdlPlatform::screen() const {
   const DrawableSize size = window_->drawableSize();
-  return {size.width, size.height};
+  return {size.width, size.height, safeArea ? safeArea() : ScreenInsets{}};
 }
 
 void SdlPlatform::present() {

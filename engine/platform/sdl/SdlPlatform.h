@@ -6,6 +6,7 @@
 // Depends on SDL2 (in the .cpp), SdlWindow, SdlInput and Platform.h.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ class SdlPlatform final : public Platform {
   bool quitRequested() const override { return quitRequested_; }
 
   SdlWindow& window() { return *window_; }
+
+  // Where screen() gets its safe-area insets (screen pixels) each time it
+  // is asked; unset, there are none (a desktop window).
+  std::function<ScreenInsets()> safeArea;
 
  private:
   explicit SdlPlatform(std::unique_ptr<SdlWindow> window);

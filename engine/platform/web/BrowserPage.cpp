@@ -11,6 +11,7 @@ void neon_saves_flush();
 void neon_frame_shown();
 void neon_audio_paused(int paused);
 void neon_page_failed(const char* reason);
+void neon_safe_area(float* leftTopRightBottom);
 }
 
 namespace engine {
@@ -49,6 +50,12 @@ void BrowserPage::frameShown() {
 
 void BrowserPage::showFailure(const std::string& reason) {
   neon_page_failed(reason.c_str());
+}
+
+ScreenInsets BrowserPage::safeAreaInsets() {
+  float edges[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  neon_safe_area(edges);
+  return {edges[0], edges[1], edges[2], edges[3]};
 }
 
 void BrowserPage::setAudioPaused(bool paused) {

@@ -7,6 +7,8 @@
 // Depends on Emscripten's C API (in the .cpp) and web/library_neonroad.js.
 #pragma once
 
+#include "engine/core/Screen.h"
+
 #include <functional>
 #include <string>
 
@@ -33,6 +35,11 @@ class BrowserPage {
 
   // The game cannot run: the page shows `reason` in place of the canvas.
   static void showFailure(const std::string& reason);
+
+  // The page's safe-area insets (CSS env(safe-area-inset-*): a notch, the
+  // rounded corners, the home bar) in canvas pixels; zero where there are
+  // none. Asked every frame: a rotation moves the notch.
+  static ScreenInsets safeAreaInsets();
 
   // Stops or restarts all sound: the browser goes on playing for a hidden page.
   static void setAudioPaused(bool paused);

@@ -154,6 +154,11 @@ TEST_F(LayoutFiles, EachFaultIsOneLineNamingFileAndPlace) {
        "/root/scroll/position: must be a number from 0 to 1"},
       {R"({"gradients": {"g": [[1e308, "#ffffff"]]}, "root": {}})",
        "/gradients/g/0/0: the time runs from 0 to 1"},
+      {R"({"root": {"rect": {"portrait": {"size": 3}}}})", "/root/rect/portrait/size: expected [x, y]"},
+      {R"({"root": {"rect": {"portrait": {"portrait": {}}}}})",
+       "/root/rect/portrait/portrait: a portrait rect has no portrait"},
+      {R"({"root": {"rect": {"portrait": [1]}}})", "/root/rect/portrait: expected an object"},
+      {R"({"root": {"safeArea": 1}})", "/root/safeArea: expected true or false"},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -277,6 +282,45 @@ TEST_F(LayoutFiles, AFontThatCannotLoadIsOneLineAndLabelsDrawNothing) {
   UiDrawList list;
   gatherUiDrawList(scene, 1920, 1080, list);
   EXPECT_TRUE(list.quads.empty());
+}
+
+// A portrait variant replaces only the fields it names, and only on a
+// screen at least as tall as wide; a safe-area node fits the screen less
+// its insets wherever its parent is, and what is anchored in it follows.
+TEST_F(LayoutFiles, PortraitValuesAndTheSafeAreaPlaceWidgetsByTheScreen) {
+  UiLayout layout = load(R"({"root": {"rect": {"stretch": 0}, "children": [
+      {"id": "box", "rect": {"anchor": [0.5, 0.5], "size": [400, 100], "pos": [10, 20],
+                             "portrait": {"size": [800, 200]}}},
+      {"id": "edge", "rect": {"anchor": [0, 0], "pivot": [0, 0], "size": [100, 100],
+                              "portrait": {"anchor": [1, 1], "pivot": [1, 1]}}},
+      {"rect": {"anchor": [0.5, 0.5], "size": [50, 50]}, "children": [
+        {"id": "safe", "safeArea": true, "rect": {"size": [5, 5]}, "children": [
+          {"id": "pause", "rect": {"anchor": [1, 0], "pivot": [1, 0], "size": [120, 120]}}]}]}]}})");
+  ASSERT_TRUE(layout.ok()) << layout.error();
+  const auto at = [&](const char* id) { return uiScreenRect(*layout.object(id), services.screen); };
+
+  services.screen = {1920, 1080, {96.0f, 0.0f, 141.0f, 63.0f}};
+  EXPECT_FLOAT_EQ(at("box").width, 400.0f);
+  EXPECT_FLOAT_EQ(at("box").x, 960.0f - 200.0f + 10.0f) << "the landscape offset";
+  EXPECT_FLOAT_EQ(at("edge").x, 0.0f);
+  EXPECT_FLOAT_EQ(at("safe").x, 96.0f);
+  EXPECT_FLOAT_EQ(at("safe").right(), 1920.0f - 141.0f);
+  EXPECT_FLOAT_EQ(at("safe").bottom(), 1080.0f - 63.0f);
+  EXPECT_FLOAT_EQ(at("pause").right(), 1920.0f - 141.0f) << "anchored to the safe area's edge";
+
+  services.screen = {1080, 1920, {0.0f, 141.0f, 0.0f, 0.0f}};
+  EXPECT_FLOAT_EQ(at("box").width, 800.0f);
+  EXPECT_FLOAT_EQ(at("box").height, 200.0f);
+  EXPECT_FLOAT_EQ(at("box").x, 540.0f - 400.0f + 10.0f) << "the offset it did not name stays";
+  EXPECT_FLOAT_EQ(at("edge").right(), 1080.0f);
+  EXPECT_FLOAT_EQ(at("edge").bottom(), 1920.0f);
+  EXPECT_FLOAT_EQ(at("pause").y, 141.0f);
+  EXPECT_FLOAT_EQ(at("pause").right(), 1080.0f);
+
+  // Insets wider than the screen leave an empty area on it, not a turned one.
+  services.screen = {800, 600, {700.0f, 0.0f, 700.0f, 0.0f}};
+  EXPECT_GE(at("safe").width, 0.0f);
+  EXPECT_LE(at("safe").right(), 800.0f);
 }
 
 TEST_F(LayoutFiles, AFortyEntryListDrawsInAtMostFourBatches) {

@@ -58,9 +58,17 @@ Ids with(Ids a, const Ids& b) {
 }
 
 const NavCase kNavCases[] = {
+    // Locked, the hard-mode button is a notice: nothing to go to.
     {"Menu",
      true,
      [](ScreensWorld&) {},
+     {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "menuRate"}},
+    {"MenuWithHardModeOpen",
+     true,
+     [](ScreensWorld& w) {
+       game::MapManager::hardmodeUnlocked = true;
+       w.ui().enableHardButton();
+     },
      {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "hardButton", "menuRate"}},
     {"LevelList",
      true,
@@ -174,9 +182,11 @@ TEST(Gamepad, PausesChangesASettingAndResumes) {
   w.world.seconds(0.3);
   ASSERT_TRUE(w.world.car().paused);
   EXPECT_EQ(w.selected(), "pauseResume");
-  // To the music slider and one step down.
-  for (int i = 0; i < 8 && w.selected() != "musicSlider"; ++i)
-    w.pad(w.selected() == "masterSlider" ? GamepadButton::DpadDown : GamepadButton::DpadDown);
+  // Across to the settings beside the pause, down to the music slider and
+  // one step down.
+  w.pad(GamepadButton::DpadRight);
+  EXPECT_EQ(w.selected(), "masterSlider");
+  for (int i = 0; i < 8 && w.selected() != "musicSlider"; ++i) w.pad(GamepadButton::DpadDown);
   ASSERT_EQ(w.selected(), "musicSlider");
   w.pad(GamepadButton::DpadLeft);
   EXPECT_NEAR(w.world.store().getFloat("maxMusicVolume", -1.0f), 0.9f, 1e-5f);

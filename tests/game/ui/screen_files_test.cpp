@@ -129,7 +129,7 @@ TEST_F(ScreenStructure, TheMenuHoldsTheLevelPanelAsItsThirdChildWithAnEmptyList)
   EXPECT_NE(entry.root->getComponent<engine::Button>(), nullptr);
   EXPECT_NE(entry.find("entryName")->getComponent<engine::Label>(), nullptr);
   EXPECT_NE(entry.find("entryCubes")->getComponent<engine::Label>(), nullptr);
-  EXPECT_EQ(entry.root->getComponent<engine::RectLayout>()->size().y, 75.0f);
+  EXPECT_GE(entry.root->getComponent<engine::RectLayout>()->size().y, 140.0f) << "a row a thumb can hit";
   // The hard-mode button shows its mode on a label of its own or a child's.
   EXPECT_NE(menu.object("hardButton")->getComponentInChildren<engine::Label>(true), nullptr);
 }

@@ -4,7 +4,9 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/MusicSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiImage.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/MapManager.h"
 
@@ -400,6 +402,16 @@ TEST_P(HardButton, ShowsTheModeAndSwitchesOnlyOnceUnlocked) {
   w.ui().switchHardmode();
   EXPECT_EQ(label.text, c.afterSwitch);
   EXPECT_EQ(MapManager::hardmode, c.unlocked ? !c.hard : c.hard);
+  // Locked, it reads as a notice: no box drawn, nothing to press or select.
+  auto* button = w.ui().hardButton->getComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->isInteractable(), c.unlocked);
+  w.world.frames(1);
+  const float boxAlpha = w.ui().hardButton->getComponent<engine::UiImage>()->stateTint.w;
+  if (c.unlocked)
+    EXPECT_GT(boxAlpha, 0.5f);
+  else
+    EXPECT_EQ(boxAlpha, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -48,6 +48,27 @@ void reopen(ScreensWorld& w) {
   w.world.frames(1);
 }
 
+// Scrolled to its end, the list shows its last entry whole, in both
+// orientations: the list is as long as its rows.
+TEST(LevelList, ScrolledToTheEndShowsTheLastOfFortyEntries) {
+  for (const engine::Screen screen : {engine::Screen{1280, 720}, engine::Screen{390, 844}}) {
+    ScreensWorld w({.levels = 40, .screen = screen});
+    w.load();
+    UIManager::openLevelSelect();
+    w.world.seconds(0.3);
+    engine::GameObject& list = game::LevelSelect::instance->gameObject();
+    ASSERT_EQ(list.childCount(), 40u);
+    auto* view = list.parent()->getComponent<engine::ScrollView>();
+    ASSERT_NE(view, nullptr);
+    view->setVerticalNormalizedPosition(0.0f);
+    w.world.frames(1);
+    const engine::UiRect shown = engine::uiScreenRect(*list.parent(), w.world.services.screen);
+    const engine::UiRect last = engine::uiScreenRect(list.child(39), w.world.services.screen);
+    EXPECT_GE(last.y, shown.y) << screen.width << "x" << screen.height;
+    EXPECT_LE(last.bottom(), shown.bottom() + 0.5f) << screen.width << "x" << screen.height;
+  }
+}
+
 TEST(LevelList, ShowsEachLevelsNameAndCountOrAQuestionMarkWhileLocked) {
   ScreensWorld w({.levels = 4});
   w.world.settings.levels[3].dataCubes = {};
@@ -62,8 +83,9 @@ TEST(LevelList, ShowsEachLevelsNameAndCountOrAQuestionMarkWhileLocked) {
     EXPECT_EQ(list[i].name, "?");
     EXPECT_EQ(list[i].cubes, "");
   }
+  // As tall as its column: four rows a thumb can hit and the gaps between.
   EXPECT_EQ(game::LevelSelect::instance->gameObject().getComponent<engine::RectLayout>()->size().y,
-            4 * 75.0f);
+            4 * 150.0f + 3 * 28.0f);
 
   // Progress made while the list is shown appears when it opens again.
   w.world.store().setInt("maxLevel", 3);
