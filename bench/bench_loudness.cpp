@@ -103,13 +103,14 @@ int main(int argc, char** argv) {
   std::printf("a minute of level 1 at full volume, music and effects, as mixed for the sound card:\n");
   std::printf("  integrated loudness %6.1f LUFS   (target %.0f to %.0f LUFS)   %s\n", all.lufs, kTargetLow,
               kTargetHigh, verdict(all.lufs >= kTargetLow && all.lufs <= kTargetHigh));
-  std::printf("  true peak           %6.1f dBTP   (target below %.0f dBTP)      %s\n", all.truePeak, kPeakCeiling,
-              verdict(all.truePeak < kPeakCeiling));
+  std::printf("  true peak           %6.1f dBTP   (target below %.0f dBTP)      %s\n", all.truePeak,
+              kPeakCeiling, verdict(all.truePeak < kPeakCeiling));
   std::printf("  sample peak         %6.1f dBFS\n", all.samplePeak);
   const Heard music = playMinute(true, false, false);
   const Heard effects = playMinute(false, true, false);
-  std::printf("  the balance: music alone %.1f LUFS, effects alone %.1f LUFS (true peaks %.1f and %.1f dBTP)\n",
-              music.lufs, effects.lufs, music.truePeak, effects.truePeak);
+  std::printf(
+      "  the balance: music alone %.1f LUFS, effects alone %.1f LUFS (true peaks %.1f and %.1f dBTP)\n",
+      music.lufs, effects.lufs, music.truePeak, effects.truePeak);
   if (wav) {
     const std::string failed = engine::writeWavFile(wav, all.samples, kRate, 2);
     std::printf("  %s\n", failed.empty() ? (std::string("the mix is in ") + wav).c_str() : failed.c_str());

@@ -100,7 +100,8 @@ LoudnessMeter::LoudnessMeter(int sampleRate, int channels)
       const double x = (static_cast<double>(k) - static_cast<double>(length) / 2.0) / kPhases;
       const double sinc = x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
       const double r = 2.0 * static_cast<double>(k) / static_cast<double>(length) - 1.0;
-      const double window = besselI0(kKaiserBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) / besselI0(kKaiserBeta);
+      const double window =
+          besselI0(kKaiserBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) / besselI0(kKaiserBeta);
       phaseTaps[j] = sinc * window;
       sum += phaseTaps[j];
     }

@@ -41,7 +41,8 @@ Played play(int rate, int channels, const std::vector<Tone>& tones) {
     for (std::size_t i = 0; i < frames; ++i) {
       const double fade = std::min(1.0, static_cast<double>(i) / rate / std::max(tone.fadeIn, 1e-9));
       const double x =
-          fade * amplitude * std::sin(2.0 * kPi * tone.hz * static_cast<double>(i) / rate + tone.phaseDegrees * kPi / 180.0);
+          fade * amplitude *
+          std::sin(2.0 * kPi * tone.hz * static_cast<double>(i) / rate + tone.phaseDegrees * kPi / 180.0);
       if (channels == 1) {
         samples.push_back(static_cast<float>(x));
       } else {
