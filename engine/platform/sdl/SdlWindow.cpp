@@ -14,6 +14,11 @@ namespace engine {
 struct SdlWindow::Handles {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  // The window before fullscreen, to come back to.
+  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
+  // Fullscreen made here, a borderless window the display's size, where
+  // nothing took SDL's request (an X server with no window manager).
+  bool borderlessFullscreen = false;
 
   ~Handles() {
     if (context) SDL_GL_DeleteContext(context);
@@ -47,6 +52,26 @@ const char* const kContextName =
 #else
     "OpenGL 3.3 core";
 #endif
+
+// The drawable's size as the display server has it, asked through GLX, the
+// GL context's own link to the X server; {0, 0} where there is none to ask
+// (EGL, Wayland, the browser). SDL's own figure is what it asked for, which
+// a bare X server does not always give.
+DrawableSize serverDrawableSize() {
+  using CurrentDisplay = void* (*)();
+  using CurrentDrawable = unsigned long (*)();
+  using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+  constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+  // Looked up each time: the GL library goes with the video subsystem.
+  auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+  auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+  auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+  if (!display || !drawable || !query || !display() || !drawable()) return {};
+  unsigned int width = 0, height = 0;
+  query(display(), drawable(), kGlxWidth, &width);
+  query(display(), drawable(), kGlxHeight, &height);
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
 
 const char* const kNoDisplay = "No display: cannot open a window (run with --headless, or under Xvfb)";
 
@@ -105,6 +130,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
                 "); run with --headless");
   SDL_GL_MakeCurrent(handles->window, handles->context);
 
+  handles->windowed.w = size.width;
+  handles->windowed.h = size.height;
   auto window = std::unique_ptr<SdlWindow>(new SdlWindow(std::move(handles)));
   window->fullscreen_ = settings.fullscreen;
   // Drivers that cannot wait for the display (software ones) refuse; the
@@ -130,10 +157,54 @@ DrawableSize SdlWindow::pointSize() const {
   return size;
 }
 
+bool SdlWindow::sizeHolds() const {
+  const DrawableSize server = serverDrawableSize();
+  if (server.width <= 0 || server.height <= 0) return true;  // nothing to ask: trust SDL
+  const DrawableSize sdl = drawableSize();
+  return server.width == sdl.width && server.height == sdl.height;
+}
+
+// SDL asks the window manager for fullscreen and, whatever comes of it,
+// takes the window to be the display's size. With no window manager (a bare
+// X server) the window keeps its size, so the game would draw a display-sized
+// view into it. That shows as a server size unlike SDL's: the window is then
+// made borderless and display-sized here, which a bare server does at once.
 void SdlWindow::toggleFullscreen() {
-  const bool next = !fullscreen_;
-  if (SDL_SetWindowFullscreen(handles_->window, next ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-    fullscreen_ = next;
+  SDL_Window* window = handles_->window;
+  SDL_Rect& windowed = handles_->windowed;
+  if (!fullscreen_) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && sizeHolds()) {
+      fullscreen_ = true;
+      return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) {
+      SDL_SetWindowSize(window, windowed.w, windowed.h);
+      return;  // no fullscreen to be had; the window stays as it was
+    }
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    handles_->borderlessFullscreen = true;
+    fullscreen_ = true;
+    return;
+  }
+  if (handles_->borderlessFullscreen) {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    handles_->borderlessFullscreen = false;
+  } else if (SDL_SetWindowFullscreen(window, 0) != 0) {
+    return;
+  }
+  fullscreen_ = false;
+  // SDL's own way back may leave the display's size behind where no window
+  // manager restored the window; the size it had before is set either way.
+  if (windowed.w > 0 && windowed.h > 0) {
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+  }
 }
 
 void* SdlWindow::glFunction(const char* name) {
