@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include "engine/core/LeakChecks.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlLibraryLogs.h"
 
@@ -52,6 +53,28 @@ const char* const kContextName =
 #else
     "OpenGL 3.3 core";
 #endif
+
+// What the libraries under SDL keep for the life of the process is set
+// aside from the leak checker of a sanitizer build (ForeignAllocations):
+// SDL's start opens its D-Bus session whatever the game asks (this SDL has
+// no hint against it), and libdbus keeps buffers of it; the GL driver, which
+// loads with the window, keeps one-time state in a library that is unloaded
+// before the checker runs at exit. Only what the one call allocates on this
+// thread is exempt, so a leak of ours still shows.
+template <typename Call>
+auto outsideLeakChecks(Call call) {
+  ForeignAllocations foreign;
+  return call();
+}
+
+// The game has no text to type: with text input off, SDL hands key presses
+// straight to the game instead of round-tripping each one through an input
+// method over D-Bus first.
+void withoutTextInput() {
+  SDL_StopTextInput();
+  SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
+  SDL_EventState(SDL_TEXTEDITING, SDL_DISABLE);
+}
 
 // The drawable's size as the display server has it, asked through GLX, the
 // GL context's own link to the X server; {0, 0} where there is none to ask
@@ -106,9 +129,10 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
   };
   SDL_SetMainReady();
   routeDisplayLibraryLogs();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (outsideLeakChecks([] { return SDL_InitSubSystem(SDL_INIT_VIDEO); }) != 0)
     return fail(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
   auto handles = std::make_unique<Handles>();
+  withoutTextInput();
   // Without a display SDL falls back to drawing off screen: right for a
   // hidden window (tests, screenshots), useless for the player.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -120,11 +144,14 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const DrawableSize size = windowSize(settings);
-  handles->window = SDL_CreateWindow("Neon Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                     size.height, flags);
+  // The GL driver loads here, to pick the window's pixel format.
+  handles->window = outsideLeakChecks([&] {
+    return SDL_CreateWindow("Neon Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                            size.height, flags);
+  });
   if (!handles->window)
     return fail(std::string("Cannot open a window with ") + kContextName + ": " + SDL_GetError());
-  handles->context = SDL_GL_CreateContext(handles->window);
+  handles->context = outsideLeakChecks([&] { return SDL_GL_CreateContext(handles->window); });
   if (!handles->context)
     return fail(std::string("This graphics driver has no ") + kContextName + " (" + SDL_GetError() +
                 "); run with --headless");
