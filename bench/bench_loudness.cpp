@@ -4,8 +4,12 @@
 // OpenAL loopback device exactly as a windowed run mixes it for the sound
 // card, then read by the loudness meter: integrated loudness (EBU R128)
 // and true peak, beside their targets. The same minute is then played with
-// the music alone and with the effects alone, to show the balance.
-//   bench_loudness [--wav FILE]   also writes the whole mix as a WAV file
+// the music alone and with the effects alone, to show the balance, and a
+// minute in which nobody steers (the car runs off the road and respawns
+// again and again, the loudest effect over and over).
+//   bench_loudness [--wav FILE] [--gain G]
+//     --wav   also writes the whole mix as a WAV file
+//     --gain  plays at another bus gain than the game's, to try one
 #include "app/GameApp.h"
 #include "app/InputScript.h"
 #include "app/ScriptedPlatform.h"
@@ -22,6 +26,7 @@
 #include "game/vehicle/CarControls.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -45,7 +50,7 @@ struct Heard {
 
 // Which sounds play: without the music clip the music source stays silent,
 // without the effects' clips their sources do.
-Heard playMinute(bool music, bool effects, bool keep) {
+Heard playMinute(bool music, bool effects, bool keep, float busGain, bool autopilot = true) {
   Heard heard;
   std::string error;
   auto device = engine::AudioDevice::openLoopback(kRate, &error);
@@ -59,7 +64,7 @@ Heard playMinute(bool music, bool effects, bool keep) {
 
   const auto dataDir = std::filesystem::temp_directory_path() / "neon-bench-loudness";
   app::Options options = headlessLevelOne(dataDir);
-  options.autopilot = true;
+  options.autopilot = autopilot;
   engine::InputSystem input(game::defaultInputBindings());
   engine::HeadlessPlatform headless({1280, 720});
   app::GameApp game(options);
@@ -71,6 +76,7 @@ Heard playMinute(bool music, bool effects, bool keep) {
   input.setBindings(game::loadInputBindings(options.assetsDir));
 
   engine::AudioMixer mixer(*device, clips);
+  mixer.setBusGain(busGain);  // as GameAudio sets it
   engine::LoudnessMeter meter(kRate, 2);
   std::vector<float> block(2 * kFrameSamples);
   const int frames = static_cast<int>(kSeconds * 60.0);
@@ -96,21 +102,32 @@ const char* verdict(bool ok) {
 
 int main(int argc, char** argv) {
   const char* wav = nullptr;
-  for (int i = 1; i + 1 < argc; ++i)
+  float gain = game::kMixGain;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--wav") == 0) wav = argv[i + 1];
+    if (std::strcmp(argv[i], "--gain") == 0) gain = std::strtof(argv[i + 1], nullptr);
+  }
 
-  const Heard all = playMinute(true, true, wav != nullptr);
-  std::printf("a minute of level 1 at full volume, music and effects, as mixed for the sound card:\n");
+  const Heard all = playMinute(true, true, wav != nullptr, gain);
+  std::printf(
+      "a minute of level 1 at full volume, music and effects, as mixed for the sound card (bus gain %.2f):\n",
+      gain);
   std::printf("  integrated loudness %6.1f LUFS   (target %.0f to %.0f LUFS)   %s\n", all.lufs, kTargetLow,
               kTargetHigh, verdict(all.lufs >= kTargetLow && all.lufs <= kTargetHigh));
   std::printf("  true peak           %6.1f dBTP   (target below %.0f dBTP)      %s\n", all.truePeak,
               kPeakCeiling, verdict(all.truePeak < kPeakCeiling));
   std::printf("  sample peak         %6.1f dBFS\n", all.samplePeak);
-  const Heard music = playMinute(true, false, false);
-  const Heard effects = playMinute(false, true, false);
+  const Heard music = playMinute(true, false, false, gain);
+  const Heard effects = playMinute(false, true, false, gain);
   std::printf(
       "  the balance: music alone %.1f LUFS, effects alone %.1f LUFS (true peaks %.1f and %.1f dBTP)\n",
       music.lufs, effects.lufs, music.truePeak, effects.truePeak);
+  const Heard respawns = playMinute(true, true, false, gain, false);
+  std::printf("a minute of level 1 with nobody steering (respawn after respawn):\n");
+  std::printf("  integrated loudness %6.1f LUFS   (target %.0f to %.0f LUFS)   %s\n", respawns.lufs,
+              kTargetLow, kTargetHigh, verdict(respawns.lufs >= kTargetLow && respawns.lufs <= kTargetHigh));
+  std::printf("  true peak           %6.1f dBTP   (target below %.0f dBTP)      %s\n", respawns.truePeak,
+              kPeakCeiling, verdict(respawns.truePeak < kPeakCeiling));
   if (wav) {
     const std::string failed = engine::writeWavFile(wav, all.samples, kRate, 2);
     std::printf("  %s\n", failed.empty() ? (std::string("the mix is in ") + wav).c_str() : failed.c_str());
