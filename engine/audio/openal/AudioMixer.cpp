@@ -493,8 +493,8 @@ struct AudioMixer::Impl {
       if (voice.sentLoop != 1) {
         ALint offset = 0;
         alGetSourcei(voice.al, AL_SAMPLE_OFFSET, &offset);
-        const auto block = static_cast<std::size_t>(std::max(offset, 0)) / kPeakBlock;
-        peak = block < voice.peaks->size() ? (*voice.peaks)[block] : 0.0f;
+        const auto at = static_cast<std::size_t>(std::max(offset, 0)) / kPeakBlock;
+        peak = at < voice.peaks->size() ? (*voice.peaks)[at] : 0.0f;
       }
       // OpenAL holds a source's gain at 1 at most.
       const float reach =
