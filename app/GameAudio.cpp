@@ -21,6 +21,7 @@ void GameAudio::openDevice() {
   openDevice_ = nullptr;
   if (!device_) return;
   mixer_ = std::make_unique<engine::AudioMixer>(*device_, clips_);
+  mixer_->setBusGain(game::kMixGain);
   // The sources wait quietly for clips that are still being made.
   for (const game::GameSound& sound : game::gameSounds()) clips_.expect(sound.name);
   clips_.expect(game::kMusicClip);

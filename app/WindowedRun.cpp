@@ -2,6 +2,7 @@
 
 #include "app/RunLoop.h"
 #include "app/WindowedGame.h"
+#include "engine/core/LeakChecks.h"
 
 namespace app {
 
@@ -9,8 +10,15 @@ int runWindowed(const Options& options, const InputScript& script, std::function
   int status = 0;
   auto run = openWindowedGame(options, script, &status);
   if (!run) return status;
-  return runLoop(run->game->session(), run->runParts(),
-                 {options.seconds, options.screenshotPath, std::move(firstFrameShown)});
+  status = runLoop(run->game->session(), run->runParts(),
+                   {options.seconds, options.screenshotPath, std::move(firstFrameShown)});
+  // Sanitizer builds look for leaks here, while the GL driver is still
+  // loaded: it keeps state from its first draws that only its own globals
+  // point to, and closing the window unloads it, so a check at exit would
+  // blame that on the game. What leaked while the game ran is unreachable
+  // already and shows here just the same.
+  engine::checkLeaksNow();
+  return status;
 }
 
 }  // namespace app

@@ -22,22 +22,28 @@ void put32(std::ofstream& out, std::uint32_t value) {
 }  // namespace
 
 std::string writeWavFile(const std::filesystem::path& path, const AudioClip& clip) {
+  return writeWavFile(path, clip.samples, clip.sampleRate, 1);
+}
+
+std::string writeWavFile(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
+                         int channels) {
   std::ofstream out(path, std::ios::binary);
   if (!out) return "Cannot write the sound file " + path.string() + "; check the folder exists.";
-  const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  const auto frameBytes = static_cast<std::uint16_t>(2 * channels);
   out.write("RIFF", 4);
   put32(out, 36 + dataBytes);
   out.write("WAVEfmt ", 8);
   put32(out, 16);
   put16(out, 1);  // integer PCM
-  put16(out, 1);  // mono
-  put32(out, static_cast<std::uint32_t>(clip.sampleRate));
-  put32(out, static_cast<std::uint32_t>(clip.sampleRate) * 2);
-  put16(out, 2);
+  put16(out, static_cast<std::uint16_t>(channels));
+  put32(out, static_cast<std::uint32_t>(sampleRate));
+  put32(out, static_cast<std::uint32_t>(sampleRate) * frameBytes);
+  put16(out, frameBytes);
   put16(out, 16);
   out.write("data", 4);
   put32(out, dataBytes);
-  for (float sample : clip.samples) put16(out, static_cast<std::uint16_t>(synth::toPcm16(sample)));
+  for (float sample : samples) put16(out, static_cast<std::uint16_t>(synth::toPcm16(sample)));
   if (!out) return "Writing the sound file " + path.string() + " failed; is the disk full?";
   return {};
 }

@@ -23,6 +23,15 @@ engine::AudioClip makeEndFanfare();
 
 inline constexpr const char* kMusicClip = "music";
 
+// The mixer's bus gain (AudioMixer::setBusGain), +13 dB: the clips and the
+// music are balanced against each other at modest levels, and this lifts
+// the whole mix to about -18 LUFS integrated at full volume (bench_loudness
+// plays a minute of level 1), where a game on a laptop or phone speaker
+// sits beside other media; it was -30 LUFS. The mixer's peak guard keeps
+// the true peaks under -1 dBTP, turning the mix down briefly when the
+// portal shatters or effects pile up.
+inline constexpr float kMixGain = 4.5f;
+
 // One of the game's sounds: the name the scene's AudioSources use, and how
 // to make it.
 struct GameSound {

@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,46 @@ constexpr std::size_t kStreamFrames = 1024;
 // (in frames, about a second).
 constexpr int kReopenEveryFrames = 60;
 
+// The peak guard. Every frame the mixer adds up the loudest sample each
+// playing sound has still to come, times its gain and the most a channel
+// gets of it (a centred mono source reaches each side at -4.5 dB in OpenAL
+// Soft and -3 dB with an equal-power pan; a placed one may reach one side
+// whole). That sum is the most the mix can reach; where the bus gain would
+// take it above the ceiling the whole mix is turned down at once, in the
+// same batch of changes as the sound that would pass it, and comes back up
+// gently. The sum is an upper bound, so the output stays below the ceiling
+// (-1.5 dBFS, under the -1 dBTP a true-peak meter allows, since a peak
+// between samples can pass the samples' own by a fraction of a dB).
+constexpr float kPeakCeiling = 0.84f;
+constexpr float kCentredReach = 0.71f;
+constexpr float kPlacedReach = 1.0f;
+// Per frame, the share of the way back to full gain: about a third of a
+// second at 60 frames a second.
+constexpr float kGuardRelease = 0.05f;
+// The clips' loudest sample still to come is kept per block of this many
+// samples (about 12 ms).
+constexpr std::size_t kPeakBlock = 512;
+
+// The streamed music's low-pass may ring a little above the clip's own
+// samples.
+constexpr float kFilterOvershoot = 1.05f;
+
+// The largest |sample| of each block of `samples`.
+std::vector<float> blockPeaks(const std::vector<float>& samples) {
+  std::vector<float> peaks((samples.size() + kPeakBlock - 1) / kPeakBlock, 0.0f);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    peaks[i / kPeakBlock] = std::max(peaks[i / kPeakBlock], std::fabs(samples[i]));
+  return peaks;
+}
+
+// For each block of `samples`, the largest |sample| from that block to the
+// end: what a sound still has to play, wherever it is.
+std::vector<float> peaksStillToCome(const std::vector<float>& samples) {
+  std::vector<float> peaks = blockPeaks(samples);
+  for (std::size_t i = peaks.size(); i-- > 1;) peaks[i - 1] = std::max(peaks[i - 1], peaks[i]);
+  return peaks;
+}
+
 // The world is left-handed (z forward), OpenAL right-handed.
 glm::vec3 toAl(const glm::vec3& v) {
   return {v.x, v.y, -v.z};
@@ -68,6 +109,7 @@ struct Voice {
   int sentLoop = -1;
   int sentSpatial = -1;
   glm::vec3 sentPosition{1e30f};
+  std::shared_ptr<const std::vector<float>> peaks;  // of the bound clip, peaksStillToCome
 };
 
 struct MusicVoice {
@@ -80,11 +122,13 @@ struct MusicVoice {
   int seenPlayCount = 0;
   bool queued = false;  // the buffers are filled and queued
   float sentGain = -1.0f;
+  std::shared_ptr<const std::vector<float>> peaks;  // of the bound clip, blockPeaks
 };
 
 struct Buffer {
   std::string clip;
   ALuint al = 0;
+  std::shared_ptr<const std::vector<float>> peaks;
 };
 
 struct Found {
@@ -129,6 +173,9 @@ struct AudioMixer::Impl {
   int sourcesMade = 0;
   bool outOfSources = false;
   float sentVolume = -1.0f;
+  float busGain = 1.0f;
+  float guard = 1.0f;  // the peak guard's gain, 1 when it holds nothing back
+  glm::vec3 listenerAt{0.0f};
   bool lost = false;
   int framesUntilReopen = 0;
   void (*deferUpdates)() = nullptr;
@@ -154,6 +201,7 @@ struct AudioMixer::Impl {
     voice.al = 0;
     voice.started = false;
     voice.boundClip.clear();
+    voice.peaks.reset();
     voice.sentPitch = voice.sentGain = -1.0f;
     voice.sentLoop = voice.sentSpatial = -1;
     voice.sentPosition = glm::vec3(1e30f);
@@ -240,23 +288,23 @@ struct AudioMixer::Impl {
     Log::error(line);
   }
 
-  ALuint bufferFor(const std::string& name) {
+  const Buffer* bufferFor(const std::string& name) {
     for (const Buffer& buffer : buffers)
-      if (buffer.clip == name) return buffer.al;
+      if (buffer.clip == name) return &buffer;
     const AudioClip* clip = clips.find(name);
     if (!clip || clip->samples.empty()) {
       if (!clips.isExpected(name))
         reportOnce(name, "No sound clip named \"" + name + "\"; add it to the clip library.");
-      return 0;
+      return nullptr;
     }
     std::vector<std::int16_t> pcm(clip->samples.size());
     std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), synth::toPcm16);
-    Buffer made{name, 0};
+    Buffer made{name, 0, std::make_shared<const std::vector<float>>(peaksStillToCome(clip->samples))};
     alGenBuffers(1, &made.al);
     alBufferData(made.al, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
                  clip->sampleRate);
     buffers.push_back(std::move(made));
-    return buffers.back().al;
+    return &buffers.back();
   }
 
   // Makes the OpenAL source and binds the clip; false when it cannot play.
@@ -277,11 +325,12 @@ struct AudioMixer::Impl {
       alSourcef(voice.al, AL_ROLLOFF_FACTOR, kRolloff);
     }
     if (voice.boundClip != voice.source->clip || voice.boundClip.empty()) {
-      const ALuint buffer = bufferFor(voice.source->clip);
-      if (buffer == 0) return false;
+      const Buffer* buffer = bufferFor(voice.source->clip);
+      if (!buffer) return false;
       alSourceStop(voice.al);
-      alSourcei(voice.al, AL_BUFFER, static_cast<ALint>(buffer));
+      alSourcei(voice.al, AL_BUFFER, static_cast<ALint>(buffer->al));
       voice.boundClip = voice.source->clip;
+      voice.peaks = buffer->peaks;
     }
     return true;
   }
@@ -406,6 +455,8 @@ struct AudioMixer::Impl {
       if (voice.boundClip != source.clip) voice.stream = MusicStream(clip->sampleRate);
       voice.stream.rewind();
       voice.stream.jumpCutoff(source.cutoffHz);
+      if (voice.boundClip != source.clip)
+        voice.peaks = std::make_shared<const std::vector<float>>(blockPeaks(clip->samples));
       voice.boundClip = source.clip;
     }
     if (!prepare(voice)) return;
@@ -430,8 +481,61 @@ struct AudioMixer::Impl {
     if (state != AL_PLAYING) alSourcePlay(voice.al);
   }
 
+  // The most the mix can reach at the bus gain of 1 (see kPeakCeiling).
+  float peakBound() {
+    float bound = 0.0f;
+    for (Voice& voice : voices) {
+      if (!voice.started || voice.al == 0 || !voice.peaks || voice.peaks->empty()) continue;
+      ALint state = AL_STOPPED;
+      alGetSourcei(voice.al, AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING) continue;
+      float peak = voice.peaks->front();
+      if (voice.sentLoop != 1) {
+        ALint offset = 0;
+        alGetSourcei(voice.al, AL_SAMPLE_OFFSET, &offset);
+        const auto at = static_cast<std::size_t>(std::max(offset, 0)) / kPeakBlock;
+        peak = at < voice.peaks->size() ? (*voice.peaks)[at] : 0.0f;
+      }
+      // OpenAL holds a source's gain at 1 at most.
+      const float reach =
+          voice.sentSpatial == 1 ? kPlacedReach * distanceGain(voice.sentPosition) : kCentredReach;
+      bound += std::clamp(voice.sentGain, 0.0f, 1.0f) * reach * peak;
+    }
+    for (const MusicVoice& voice : music)
+      if (voice.queued && voice.al != 0)
+        bound += std::clamp(voice.sentGain, 0.0f, 1.0f) * kCentredReach * queuedMusicPeak(voice);
+    return bound;
+  }
+
+  // Until the next update the music plays at most what is queued: the
+  // blocks of the clip before the stream's position.
+  float queuedMusicPeak(const MusicVoice& voice) const {
+    if (!voice.peaks || voice.peaks->empty()) return 0.0f;
+    const std::vector<float>& peaks = *voice.peaks;
+    const std::size_t count = peaks.size();
+    const std::size_t span = (kStreamBuffers * kStreamFrames + kPeakBlock - 1) / kPeakBlock + 1;
+    const std::size_t end = voice.stream.position() / kPeakBlock % count;
+    float peak = 0.0f;
+    for (std::size_t i = 0; i <= span && i < count; ++i)
+      peak = std::max(peak, peaks[(end + count - i) % count]);
+    return peak * kFilterOvershoot;
+  }
+
+  // OpenAL's inverse-distance gain, as the sources are set up (prepare).
+  float distanceGain(const glm::vec3& at) const {
+    const float distance = std::clamp(glm::length(at - listenerAt), kReferenceDistance, kMaxDistance);
+    return kReferenceDistance / (kReferenceDistance + kRolloff * (distance - kReferenceDistance));
+  }
+
+  // The listener's gain: the player's volume, the bus gain, and the peak
+  // guard's share of it.
   void followVolume(const Scene& playing) {
-    const float volume = playing.services().audioVolume;
+    const float level = std::max(playing.services().audioVolume, 0.0f) * busGain;
+    const float wanted = peakBound() * level;
+    const float target = wanted > kPeakCeiling ? kPeakCeiling / wanted : 1.0f;
+    guard = target < guard ? target : guard + (target - guard) * kGuardRelease;
+    if (guard > 0.999f && target >= 1.0f) guard = 1.0f;
+    const float volume = level * guard;
     if (volume == sentVolume) return;
     sentVolume = volume;
     device.setMasterVolume(volume);
@@ -462,6 +566,7 @@ struct AudioMixer::Impl {
     for (VirtualCamera* camera : found.cameras) {
       if (!camera->isActiveAndEnabled()) continue;
       const Transform& t = camera->transform();
+      listenerAt = t.position();
       const glm::vec3 position = toAl(t.position());
       const glm::vec3 forward = toAl(t.forward());
       const glm::vec3 up = toAl(t.up());
@@ -484,15 +589,23 @@ void AudioMixer::update(Scene& scene) {
   if (&scene != m.scene || AudioSource::generation() != m.generation ||
       MusicSource::generation() != m.musicGeneration)
     m.refresh(scene);
-  m.followVolume(scene);
   // With no source left the cached cameras may belong to a scene that is gone.
-  if (m.voices.empty() && m.music.empty()) return;
-  // One batch per frame: the mix never hears half a frame's changes.
+  if (m.voices.empty() && m.music.empty()) {
+    m.followVolume(scene);
+    return;
+  }
+  // One batch per frame: the mix never hears half a frame's changes, and a
+  // sound that starts is heard with the gain the peak guard set for it.
   if (m.deferUpdates) m.deferUpdates();
   m.placeListener();
   for (Voice& voice : m.voices) m.follow(voice);
   for (MusicVoice& voice : m.music) m.follow(voice);
+  m.followVolume(scene);
   if (m.processUpdates) m.processUpdates();
+}
+
+void AudioMixer::setBusGain(float gain) {
+  impl_->busGain = std::isfinite(gain) ? std::max(gain, 0.0f) : 1.0f;
 }
 
 int AudioMixer::voiceCount() const {

@@ -24,6 +24,12 @@ class AudioMixer {
   // again only when the scene or its set of AudioSources changed.
   void update(Scene& scene);
 
+  // The whole mix's gain over the player's volume (the listener's gain is
+  // their product): the level the game's sounds are heard at. A peak guard
+  // turns the mix down for as long as the sounds playing could together
+  // pass -1.5 dBFS at that gain, so raising it never clips.
+  void setBusGain(float gain);
+
   // How many AudioSources have been given an OpenAL source so far.
   int voiceCount() const;
 

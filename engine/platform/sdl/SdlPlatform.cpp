@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/LeakChecks.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/sdl/SdlInput.h"
@@ -22,7 +23,12 @@ SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window)
 // once the subsystem is up, so none is missed.
 void SdlPlatform::startGamepads() {
   gamepadsTried_ = true;
-  gamepadSupport_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  {
+    // Each SDL subsystem's start opens SDL's D-Bus session if it is not
+    // open yet; libdbus keeps buffers of it (see SdlWindow.cpp).
+    ForeignAllocations foreign;
+    gamepadSupport_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
   if (!gamepadSupport_)
     Log::error(std::string("Gamepads are not available (") + SDL_GetError() +
                "); keys, mouse and touch still steer");

@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include "engine/core/LeakChecks.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlDisplayLoss.h"
 #include "engine/platform/sdl/SdlLibraryLogs.h"
@@ -15,6 +16,11 @@ namespace engine {
 struct SdlWindow::Handles {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  // The window before fullscreen, to come back to.
+  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
+  // Fullscreen made here, a borderless window the display's size, where
+  // nothing took SDL's request (an X server with no window manager).
+  bool borderlessFullscreen = false;
 
   ~Handles() {
     if (context) SDL_GL_DeleteContext(context);
@@ -48,6 +54,48 @@ const char* const kContextName =
 #else
     "OpenGL 3.3 core";
 #endif
+
+// What the libraries under SDL keep for the life of the process is set
+// aside from the leak checker of a sanitizer build (ForeignAllocations):
+// SDL's start opens its D-Bus session whatever the game asks (this SDL has
+// no hint against it), and libdbus keeps buffers of it; the GL driver, which
+// loads with the window, keeps one-time state in a library that is unloaded
+// before the checker runs at exit. Only what the one call allocates on this
+// thread is exempt, so a leak of ours still shows.
+template <typename Call>
+auto outsideLeakChecks(Call call) {
+  ForeignAllocations foreign;
+  return call();
+}
+
+// The game has no text to type: with text input off, SDL hands key presses
+// straight to the game instead of round-tripping each one through an input
+// method over D-Bus first.
+void withoutTextInput() {
+  SDL_StopTextInput();
+  SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
+  SDL_EventState(SDL_TEXTEDITING, SDL_DISABLE);
+}
+
+// The drawable's size as the display server has it, asked through GLX, the
+// GL context's own link to the X server; {0, 0} where there is none to ask
+// (EGL, Wayland, the browser). SDL's own figure is what it asked for, which
+// a bare X server does not always give.
+DrawableSize serverDrawableSize() {
+  using CurrentDisplay = void* (*)();
+  using CurrentDrawable = unsigned long (*)();
+  using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+  constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+  // Looked up each time: the GL library goes with the video subsystem.
+  auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+  auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+  auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+  if (!display || !drawable || !query || !display() || !drawable()) return {};
+  unsigned int width = 0, height = 0;
+  query(display(), drawable(), kGlxWidth, &width);
+  query(display(), drawable(), kGlxHeight, &height);
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
 
 const char* const kNoDisplay = "No display: cannot open a window (run with --headless, or under Xvfb)";
 
@@ -87,9 +135,10 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
   };
   SDL_SetMainReady();
   routeDisplayLibraryLogs();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (outsideLeakChecks([] { return SDL_InitSubSystem(SDL_INIT_VIDEO); }) != 0)
     return fail(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
   auto handles = std::make_unique<Handles>();
+  withoutTextInput();
   // Without a display SDL falls back to drawing off screen: right for a
   // hidden window (tests, screenshots), useless for the player.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -102,17 +151,22 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowSettings& settings, std
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const DrawableSize size = windowSize(settings);
-  handles->window = SDL_CreateWindow("Neon Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                     size.height, flags);
+  // The GL driver loads here, to pick the window's pixel format.
+  handles->window = outsideLeakChecks([&] {
+    return SDL_CreateWindow("Neon Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                            size.height, flags);
+  });
   if (!handles->window)
     return fail(std::string("Cannot open a window with ") + kContextName + ": " + SDL_GetError());
   SDL_SetWindowMinimumSize(handles->window, kMinWindowSide, kMinWindowSide);
-  handles->context = SDL_GL_CreateContext(handles->window);
+  handles->context = outsideLeakChecks([&] { return SDL_GL_CreateContext(handles->window); });
   if (!handles->context)
     return fail(std::string("This graphics driver has no ") + kContextName + " (" + SDL_GetError() +
                 "); run with --headless");
   SDL_GL_MakeCurrent(handles->window, handles->context);
 
+  handles->windowed.w = size.width;
+  handles->windowed.h = size.height;
   auto window = std::unique_ptr<SdlWindow>(new SdlWindow(std::move(handles)));
   window->fullscreen_ = settings.fullscreen;
   // Drivers that cannot wait for the display (software ones) refuse; the
@@ -138,10 +192,54 @@ DrawableSize SdlWindow::pointSize() const {
   return size;
 }
 
+bool SdlWindow::sizeHolds() const {
+  const DrawableSize server = serverDrawableSize();
+  if (server.width <= 0 || server.height <= 0) return true;  // nothing to ask: trust SDL
+  const DrawableSize sdl = drawableSize();
+  return server.width == sdl.width && server.height == sdl.height;
+}
+
+// SDL asks the window manager for fullscreen and, whatever comes of it,
+// takes the window to be the display's size. With no window manager (a bare
+// X server) the window keeps its size, so the game would draw a display-sized
+// view into it. That shows as a server size unlike SDL's: the window is then
+// made borderless and display-sized here, which a bare server does at once.
 void SdlWindow::toggleFullscreen() {
-  const bool next = !fullscreen_;
-  if (SDL_SetWindowFullscreen(handles_->window, next ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-    fullscreen_ = next;
+  SDL_Window* window = handles_->window;
+  SDL_Rect& windowed = handles_->windowed;
+  if (!fullscreen_) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && sizeHolds()) {
+      fullscreen_ = true;
+      return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) {
+      SDL_SetWindowSize(window, windowed.w, windowed.h);
+      return;  // no fullscreen to be had; the window stays as it was
+    }
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    handles_->borderlessFullscreen = true;
+    fullscreen_ = true;
+    return;
+  }
+  if (handles_->borderlessFullscreen) {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    handles_->borderlessFullscreen = false;
+  } else if (SDL_SetWindowFullscreen(window, 0) != 0) {
+    return;
+  }
+  fullscreen_ = false;
+  // SDL's own way back may leave the display's size behind where no window
+  // manager restored the window; the size it had before is set either way.
+  if (windowed.w > 0 && windowed.h > 0) {
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+  }
 }
 
 void* SdlWindow::glFunction(const char* name) {

@@ -54,6 +54,9 @@ class SdlWindow {
   DrawableSize drawableSize() const;
   // The window's size in screen units (points), which mouse positions are in.
   DrawableSize pointSize() const;
+  // Fullscreen at the desktop's resolution, and back to the window's size
+  // and place before it. Where SDL's request is not carried out (no window
+  // manager), a borderless window the display's size stands in for it.
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
   // Whether the driver accepted a swap interval of 1; without it the frame
@@ -70,6 +73,9 @@ class SdlWindow {
  private:
   struct Handles;
   explicit SdlWindow(std::unique_ptr<Handles> handles);
+  // Whether the drawable is the size SDL reports, where the display server
+  // can be asked.
+  bool sizeHolds() const;
 
   std::unique_ptr<Handles> handles_;
   bool fullscreen_ = false;

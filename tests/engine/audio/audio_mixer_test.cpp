@@ -1,5 +1,7 @@
 #include "LoopbackFixture.h"
 
+#include "engine/audio/LoudnessMeter.h"
+
 #include "engine/core/Log.h"
 #include "engine/effects/VirtualCamera.h"
 #include "engine/scene/GameObject.h"
@@ -62,6 +64,41 @@ TEST_F(Mixer, SourceAndMasterVolumeScaleTheOutput) {
     const float heard = rms(settle(0.2f).mono());
     EXPECT_NEAR(heard / full, c.volume * c.master, 0.01f) << c.volume << " x " << c.master;
   }
+}
+
+TEST_F(Mixer, TheBusGainLiftsTheMixAndItsPeakGuardHoldsItUnderMinusOneDbTruePeak) {
+  // Each tone peaks at 0.5 in its clip. The first, at 0.4, stays clear of
+  // the ceiling at a bus gain of 2 and of 4 and is lifted whole; with two
+  // more at full volume the mix would pass full scale, and the guard turns
+  // it down until they stop.
+  auto& first = addSource("One", "tone", true);
+  first.volume = 0.4f;
+  scene->begin();
+  first.play();
+  const float unity = rms(settle(0.2f).mono());
+  ASSERT_GT(unity, kAudible);
+  mixer->setBusGain(2.0f);
+  EXPECT_NEAR(rms(settle(0.2f).mono()) / unity, 2.0f, 0.02f);
+
+  mixer->setBusGain(4.0f);
+  auto& second = addSource("Two", "tone", true);
+  auto& third = addSource("Three", "tone", true);
+  second.play();
+  third.play();
+  engine::LoudnessMeter meter(kRate, 2);
+  const Stereo loud = run(1.0f);
+  std::vector<float> interleaved;
+  for (std::size_t i = 0; i < loud.left.size(); ++i)
+    interleaved.insert(interleaved.end(), {loud.left[i], loud.right[i]});
+  meter.add(interleaved.data(), loud.left.size());
+  EXPECT_LT(meter.truePeakDb(), -1.0);
+  EXPECT_GT(meter.truePeakDb(), -12.0) << "held down, not silenced";
+
+  // Once two stop, the one left comes back to four times its level.
+  second.stop();
+  third.stop();
+  run(1.5f);
+  EXPECT_NEAR(rms(run(0.2f).mono()) / unity, 4.0f, 0.1f);
 }
 
 TEST_F(Mixer, AOneShotPlaysOncePerPlayCall) {

@@ -1,6 +1,7 @@
 // The windowed platform on a real (hidden) SDL window: the events SDL
 // queues reach the input system through pumpEvents alone, and a quit event
 // ends the run. Skipped where no window can open (no display).
+#include "engine/core/LeakChecks.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include "engine/core/Log.h"
@@ -83,7 +84,12 @@ TEST(SdlPlatform, PumpsTheWindowsEventsIntoTheInputSystemAndEndsOnQuit) {
 // before the launch is announced then, not lost.
 TEST(SdlPlatform, APadPluggedInBeforeTheLaunchIsAnnouncedAfterTheFirstFrame) {
   if (!hasDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  int started = 0;
+  {
+    ForeignAllocations sdlsDBusSession;  // as SdlPlatform starts its pads
+    started = SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  }
+  ASSERT_EQ(started, 0) << SDL_GetError();
   const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
   ASSERT_GE(device, 0) << SDL_GetError();
   std::vector<std::string> lines;

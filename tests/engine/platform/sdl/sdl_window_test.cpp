@@ -72,6 +72,53 @@ TEST(SdlWindow, ReportsItsDrawableSizeAndTogglesFullscreen) {
   EXPECT_FALSE(window->fullscreen());
 }
 
+// The drawable's size as the X server has it, asked through GLX on the
+// current context: the witness of what is on screen, whatever SDL believes.
+// {0, 0} where GLX cannot be asked.
+DrawableSize serverSize() {
+  using CurrentDisplay = void* (*)();
+  using CurrentDrawable = unsigned long (*)();
+  using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+  auto display = reinterpret_cast<CurrentDisplay>(SdlWindow::glFunction("glXGetCurrentDisplay"));
+  auto drawable = reinterpret_cast<CurrentDrawable>(SdlWindow::glFunction("glXGetCurrentDrawable"));
+  auto query = reinterpret_cast<QueryDrawable>(SdlWindow::glFunction("glXQueryDrawable"));
+  if (!display || !drawable || !query || !display()) return {};
+  unsigned int width = 0, height = 0;
+  query(display(), drawable(), 0x801D, &width);  // GLX_WIDTH
+  query(display(), drawable(), 0x801E, &height);
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+// The suite's Xvfb runs no window manager, so nothing carries out SDL's
+// fullscreen request there: the game must still draw what is on screen.
+TEST(SdlWindow, FullscreenDrawsWhatIsOnScreenAndTheSecondToggleRestoresTheWindow) {
+  if (!hasDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
+  WindowSettings settings;
+  settings.width = 400;
+  settings.height = 240;
+  std::string error;
+  auto window = SdlWindow::create(settings, &error);
+  ASSERT_NE(window, nullptr) << error;
+  if (serverSize().width == 0) GTEST_SKIP() << "no GLX to ask the server's size";
+  const DrawableSize before = window->drawableSize();
+  for (int round = 0; round < 2; ++round) {
+    window->toggleFullscreen();
+    ASSERT_TRUE(window->fullscreen());
+    const DrawableSize full = window->drawableSize(), onScreen = serverSize();
+    EXPECT_EQ(full.width, onScreen.width) << "round " << round;
+    EXPECT_EQ(full.height, onScreen.height) << "round " << round;
+    EXPECT_GT(onScreen.width, before.width) << "fills the display";
+    EXPECT_GT(onScreen.height, before.height) << "fills the display";
+    window->toggleFullscreen();
+    ASSERT_FALSE(window->fullscreen());
+    const DrawableSize back = window->drawableSize(), backOnScreen = serverSize();
+    EXPECT_EQ(back.width, before.width) << "round " << round;
+    EXPECT_EQ(back.height, before.height) << "round " << round;
+    EXPECT_EQ(backOnScreen.width, before.width) << "round " << round;
+    EXPECT_EQ(backOnScreen.height, before.height) << "round " << round;
+  }
+}
+
 TEST(SdlWindow, AWindowLargerThanTheDisplayShrinksToItKeepingItsShapeAndTheMinimumSide) {
   const std::pair<DrawableSize, DrawableSize> cases[] = {
       {{5000, 5000}, {720, 720}},   // on a 1280x720 display
