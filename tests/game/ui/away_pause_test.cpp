@@ -21,10 +21,10 @@ using Screens = std::set<std::string>;
 
 struct AwayCase {
   const char* name;
-  bool menu;       // start in the menu, else play a level directly
+  bool menu;  // start in the menu, else play a level directly
   int levelIndex;
   std::function<void(ScreensWorld&)> before;
-  Screens up;  // after coming back, once every fade has ended
+  Screens up;      // after coming back, once every fade has ended
   bool carPaused;  // unless the run has ended
 };
 
