@@ -27,6 +27,7 @@ class ScriptedPlatform final : public engine::Platform {
   engine::Screen screen() const override { return inner_.screen(); }
   void present() override { inner_.present(); }
   bool quitRequested() const override { return inner_.quitRequested(); }
+  bool playerAway() const override { return inner_.playerAway(); }
 
   // Every scripted event has been handed over.
   bool finished() const { return next_ >= script_.events.size(); }

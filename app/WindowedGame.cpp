@@ -35,6 +35,7 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
   engine::WindowSettings windowSettings;
   windowSettings.width = options.width;
   windowSettings.height = options.height;
+  windowSettings.awayWhenLeft = !options.autopilot && options.inputPath.empty() && !options.seconds;
   run->platform = engine::SdlPlatform::create(windowSettings, &error);
   if (!run->platform) {
     engine::Log::error(error);

@@ -56,11 +56,14 @@ neon_web_library(glm::glm)
 # neon_web_page(TARGET): links TARGET as the page in ${CMAKE_BINARY_DIR}/site
 # (index.html from web/index.html, index.js, index.wasm, index.data with the
 # assets), beside the web app's manifest, icons and service worker. The
-# service worker's cache is named after a hash of the files it serves.
+# service worker's cache is named after a hash of the files it serves, and
+# one commit always builds the same bytes, so a rebuild does not make
+# returning players download the game again.
 function(neon_web_page target)
   set(web ${PROJECT_SOURCE_DIR}/web)
   set(site ${CMAKE_BINARY_DIR}/site)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+  list(SORT assets)
   set(page_sources ${web}/index.html ${web}/pre.js ${web}/library_neonroad.js)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${site}
     LINK_DEPENDS "${page_sources};${assets};${NEON_WEB_FONT}")
@@ -68,10 +71,16 @@ function(neon_web_page target)
     "SHELL:--shell-file ${web}/index.html" "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--js-library ${web}/library_neonroad.js"
     -sMINIFY_HTML=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_neonPageHidden,_neonPageShown,_neonResumePage,_neonState
+    -sEXPORTED_FUNCTIONS=_main,_neonPageHidden,_neonPageShown,_neonState
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${NEON_WEB_FONT}@/assets/fonts/LeagueSpartan-Bold.otf")
+  # One file at a time, in sorted order: given the folder, the packager packs
+  # in the order the file system lists it, and two checkouts of one commit
+  # would get different data packages.
+  foreach(asset IN LISTS assets)
+    file(RELATIVE_PATH inside ${PROJECT_SOURCE_DIR}/assets ${asset})
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${asset}@/assets/${inside}")
+  endforeach()
 
   find_program(NEON_NODE node REQUIRED)
   set(icons ${site}/icons/icon-192.png ${site}/icons/icon-512.png ${site}/icons/icon-maskable-512.png)

@@ -30,9 +30,6 @@ namespace {
 // The run lives as long as the page: the browser's loop never returns to
 // the code that opened it.
 WindowedGame* page = nullptr;
-// Whether the car is paused because the page was hidden (and not by a
-// screen of the game), so that showing the page resumes only such a pause.
-bool pausedByPage = false;
 
 }  // namespace
 
@@ -75,32 +72,20 @@ int runWindowed(const Options& options, const InputScript& script, std::function
 // Called by the page's script; C names so that JavaScript finds them.
 extern "C" {
 
-// The page was hidden: the sound stops and the run pauses as the pause
-// screen pauses it. 1 when this paused the run (the page then waits for the
-// player and calls neonResumePage), 0 when nothing was running (paused
-// already, between levels, not started).
-int neonPageHidden() {
+// The page was hidden: the sound stops and a driving car pauses under the
+// game's own pause screen, at once (a hidden page gets no frames). The
+// player resumes from that screen when back.
+void neonPageHidden() {
   engine::BrowserPage::setAudioPaused(true);
-  game::Car* car = game::Car::instance;
-  if (!car || car->paused || car->levelEnded) return 0;
-  // As the pause button does: the pause screen comes up (when the play
-  // screen is fully shown) and the car and music stop.
-  if (game::UIManager::instance) game::UIManager::instance->openPause();
-  if (!car->paused) game::Car::pauseGame();
-  app::pausedByPage = car->paused;
-  return app::pausedByPage ? 1 : 0;
+  if (!app::page) return;
+  app::page->platform->setPageHidden(true);
+  app::page->game->session().checkPlayerAway();
 }
 
 // The page is on show again: the sound comes back; the run stays paused.
 void neonPageShown() {
   engine::BrowserPage::setAudioPaused(false);
-}
-
-// The player is back: ends a pause that neonPageHidden began.
-void neonResumePage() {
-  if (!app::pausedByPage) return;
-  app::pausedByPage = false;
-  if (game::Car::instance && game::Car::instance->paused) game::Car::resumeGame();
+  if (app::page) app::page->platform->setPageHidden(false);
 }
 
 // What the page (and the browser test) can see of the run, as JSON: frames,

@@ -31,6 +31,11 @@ class Platform {
 
   // The player closed the window (or the system asked the game to end).
   virtual bool quitRequested() const = 0;
+
+  // The player is not at the game: its window is minimised or hidden or has
+  // lost the keyboard focus, or the page that holds it is hidden. The game
+  // pauses while this holds.
+  virtual bool playerAway() const { return false; }
 };
 
 }  // namespace engine

@@ -83,10 +83,16 @@ void GameSession::usePlatform(engine::Platform& platform, engine::InputSystem& i
   services_.input = &input;
   input.setEventFilter([this](const engine::InputEvent& event) { return routeToScreens(event); });
   services_.screen = platform.screen();
+  platform_ = &platform;
   engine_->beforeFrame = [this, &platform, &input](engine::Scene&) {
     platform.pumpEvents(input);
     services_.screen = platform.screen();
+    checkPlayerAway();
   };
+}
+
+void GameSession::checkPlayerAway() {
+  if (platform_) away_.update(platform_->playerAway());
 }
 
 bool GameSession::routeToScreens(const engine::InputEvent& event) {

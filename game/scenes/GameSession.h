@@ -14,6 +14,7 @@
 #include "engine/input/InputEvent.h"
 #include "game/scenes/MainScene.h"
 #include "game/services/ProgressionAnalytics.h"
+#include "game/ui/AwayPause.h"
 
 #include <filesystem>
 #include <memory>
@@ -56,6 +57,12 @@ class GameSession {
   // actions and fingers only when no screen took it.
   void usePlatform(engine::Platform& platform, engine::InputSystem& input);
 
+  // While the platform says the player is away (a minimised or unfocused
+  // window, a hidden page) a driving car is paused under the pause screen
+  // (AwayPause). Checked before every frame; call it when the platform
+  // learns of it between frames, so the pause does not wait for one.
+  void checkPlayerAway();
+
   // Builds and begins the scene "Main" from config().scene.
   void start();
   void frame(float deltaSeconds = kSessionFrame);
@@ -79,6 +86,8 @@ class GameSession {
   SessionConfig config_;
   engine::Services services_;
   ProgressionAnalytics progression_;
+  engine::Platform* platform_ = nullptr;
+  AwayPause away_;
   MainSceneParts parts_;
   std::unique_ptr<engine::Engine> engine_;
 };

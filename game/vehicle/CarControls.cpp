@@ -90,7 +90,7 @@ void Car::setTouchPos(const engine::InputCallbackContext& context) {
   const glm::vec2 position = context.readVector2();
   char line[64];
   std::snprintf(line, sizeof line, "Touch at (%.1f, %.1f)", position.x, position.y);
-  engine::Log::info(line);
+  engine::Log::debug(line);  // for the trace: one a touch is no player's business
   if (context.performed() || context.started())
     inputValue = halfMapping(position.x, scene().services().screen.width);
   else

@@ -82,7 +82,11 @@ ensure_packages() {
 }
 
 # Everything the libraries are built with lives under $prefix; a finished
-# build leaves $prefix/.complete.
+# build leaves $prefix/.complete. A finished prefix is never changed again, so
+# builds may read it while another build runs. Building takes the cache's
+# lock (two builds would otherwise build over each other), starts from a
+# clean work folder, installs into a fresh staging folder, and renames the
+# result into place only once it is complete.
 export NODE_PATH=/usr/share/nodejs
 ensure_packages
 prefix="$cache/deps-r$recipe-emcc$(emcc_version)"
@@ -92,14 +96,35 @@ if [[ -f $prefix/.complete ]]; then
   exit 0
 fi
 
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+if ! flock -n 9; then
+  log "waiting for another build of the web libraries (lock $cache/.lock)"
+  flock 9
+fi
+if [[ -f $prefix/.complete ]]; then
+  log "reusing $prefix (built meanwhile)"
+  echo "$prefix"
+  exit 0
+fi
+
 log "building SDL2, Bullet and SQLite for WebAssembly into $prefix"
 start=$(date +%s)
 if add_source_entries; then
   "${sudo_cmd[@]}" apt-get update -qq
 fi
+# Left over by a build that was stopped (the lock is held, so no build is
+# using them): an unfinished prefix, work folders.
+rm -rf "$prefix" "$cache"/work-r* "$cache"/stage-r*
+# One fixed work folder (the lock keeps it ours): the libraries' own
+# messages name their source files by it, the same on every machine.
 work="$cache/work-r$recipe"
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix/include" "$prefix/lib"
+mkdir -p "$work"
+# Installed under $stage$prefix (DESTDIR), so the libraries record their
+# real prefix, then renamed to $prefix.
+stage="$(mktemp -d "$cache/stage-r$recipe.XXXXXX")"
+staged="$stage$prefix"
+mkdir -p "$staged/include" "$staged/lib"
 cd "$work"
 # apt's download user cannot write into root's home; the sources are public, so
 # the warning about an unsandboxed download says nothing useful here.
@@ -117,14 +142,14 @@ cmake_web=(emcmake cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PRE
 log "SDL2 ($sdl_src)"
 "${cmake_web[@]}" -S "$sdl_src" -B sdl-build -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >sdl.log 2>&1 ||
   { tail -n 30 sdl.log >&2; exit 1; }
-{ cmake --build sdl-build -j "$jobs" && cmake --install sdl-build; } >>sdl.log 2>&1 || { tail -n 30 sdl.log >&2; exit 1; }
+{ cmake --build sdl-build -j "$jobs" && DESTDIR="$stage" cmake --install sdl-build; } >>sdl.log 2>&1 || { tail -n 30 sdl.log >&2; exit 1; }
 
 log "Bullet ($bullet_src)"
 "${cmake_web[@]}" -S "$bullet_src" -B bullet-build -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
   -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
   -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
   -DUSE_GLUT=OFF -DINSTALL_LIBS=ON >bullet.log 2>&1 || { tail -n 30 bullet.log >&2; exit 1; }
-{ cmake --build bullet-build -j "$jobs" && cmake --install bullet-build; } >>bullet.log 2>&1 ||
+{ cmake --build bullet-build -j "$jobs" && DESTDIR="$stage" cmake --install bullet-build; } >>bullet.log 2>&1 ||
   { tail -n 30 bullet.log >&2; exit 1; }
 
 # Debian ships SQLite's full source tree; its own makefile writes the
@@ -139,18 +164,19 @@ mkdir -p sqlite-build
 emcc -O2 -c sqlite-build/sqlite3.c -o sqlite-build/sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION \
   -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 >>sqlite.log 2>&1 ||
   { tail -n 30 sqlite.log >&2; exit 1; }
-emar rcs "$prefix/lib/libsqlite3.a" sqlite-build/sqlite3.o
-cp sqlite-build/sqlite3.h "$prefix/include/"
+emar rcs "$staged/lib/libsqlite3.a" sqlite-build/sqlite3.o
+cp sqlite-build/sqlite3.h "$staged/include/"
 
 # The header-only libraries the native build takes from Debian's -dev
 # packages (tools/packages.txt) serve the web build as they are.
 for dir in nlohmann glm stb; do
   [[ -d /usr/include/$dir ]] || { log "/usr/include/$dir is missing: run tools/install-packages.sh"; exit 1; }
-  cp -r "/usr/include/$dir" "$prefix/include/"
+  cp -r "/usr/include/$dir" "$staged/include/"
 done
 
 cd "$cache"
-rm -rf "$work"
-touch "$prefix/.complete"
+touch "$staged/.complete"
+mv "$staged" "$prefix"
+rm -rf "$work" "$stage"
 log "done in $(($(date +%s) - start)) s"
 echo "$prefix"

@@ -2,10 +2,12 @@
 // SwiftShader's WebGL 2, driven by playwright-core in a phone's touch
 // context. Serves build/web/site (or SITE_DIR) on 127.0.0.1 and checks that
 // the game starts, plays by touch, steers right on a held right-half touch,
-// pauses with the page hidden, keeps its progress over a reload, installs
-// (a valid manifest) and plays offline, follows a rotation, says so when
-// WebGL 2, storage or the download is missing; takes the screenshots in
-// docs/web/ and prints the download size, the time to the first frame and
+// opens its own pause screen when the page is hidden and resumes from it,
+// keeps its progress over a reload, installs (a valid manifest) and plays
+// offline (deeper addresses too), follows a rotation, says so with "Try
+// again" when WebGL 2, storage or any part of the download is missing;
+// takes the screenshots in docs/web/ and prints the bytes a first visit
+// transfers (each file once, compressed), the time to the first frame and
 // the frame times of level 1.
 //   node tools/web/test.mjs [SITE_DIR]
 // Needs `chromium` on PATH (or CHROMIUM set to its path).
@@ -13,7 +15,8 @@ import { accessSync, constants, cpSync, mkdtempSync, mkdirSync, readFileSync, re
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync, inflateSync } from 'node:zlib';
+import { createHash } from 'node:crypto';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
@@ -205,11 +208,18 @@ async function main() {
   mkdirSync(docs, { recursive: true });
 
   try {
-    // Download size: what a first visit fetches, gzip-compressed.
-    let gzipBytes = 0;
-    for (const file of filesUnder(site)) gzipBytes += gzipSync(readFileSync(file), { level: 9 }).length;
-    console.log(`web: download size ${(gzipBytes / 1048576).toFixed(2)} MB gzip (${filesUnder(site).length} files)`);
-    check('download size at most 6 MB gzip', gzipBytes <= MAX_DOWNLOAD_BYTES, `${gzipBytes} bytes`);
+    // One commit builds the same bytes, so a rebuild keeps returning
+    // players' offline copy: the data package's id is its hash (the
+    // packager's own is random) and its files go in sorted order (not the
+    // order a file system lists them in).
+    const script = readFileSync(join(site, 'index.js'), 'utf8');
+    const packageId = (/"package_uuid": *"([0-9a-f-]+)"/.exec(script) || [])[1] || '';
+    const dataHash = createHash('sha256').update(readFileSync(join(site, 'index.data'))).digest('hex');
+    const packed = [...script.matchAll(/"filename":"(\/assets\/[^"]+)"/g)].map((match) => match[1])
+      .filter((name) => !name.startsWith('/assets/fonts/'));
+    check('the build is reproducible (the data package id is its hash, its files in order)',
+      packageId.replace(/-/g, '') === dataHash.slice(0, 32) && packed.length > 10 &&
+        packed.join('\n') === [...packed].sort().join('\n'), `${packageId}, ${packed.length} files`);
 
     // Chromium's own start (its GPU process, SwiftShader) is not the game's:
     // a page with a WebGL 2 canvas in a context of its own goes first.
@@ -232,6 +242,25 @@ async function main() {
     const firstFrameMs = await page.evaluate(() => window.neon.firstFrameAt);
     console.log(`web: navigation to first frame ${firstFrameMs.toFixed(0)} ms`);
     check('first frame within 1.5 s of the navigation', firstFrameMs <= MAX_FIRST_FRAME_MS, `${firstFrameMs.toFixed(0)} ms`);
+
+    // What the first visit really transferred, once the service worker has
+    // made its offline copy: every file once, compressed.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForTimeout(500);
+    const cold = server.sent.requests.slice();
+    const coldBytes = cold.reduce((sum, request) => sum + request.bytes, 0);
+    const rawBytes = filesUnder(site).reduce((sum, file) => sum + statSync(file).size, 0);
+    const fullDownloads = {};
+    for (const request of cold) if (request.status === 200) fullDownloads[request.path] = (fullDownloads[request.path] || 0) + 1;
+    const twice = Object.keys(fullDownloads).filter((path) => fullDownloads[path] > 1);
+    console.log(`web: a first visit transfers ${(coldBytes / 1048576).toFixed(2)} MB in ${cold.length} requests ` +
+      `(${(rawBytes / 1048576).toFixed(2)} MB of files; the code as ${(cold.find((r) => r.path === '/index.wasm') || {}).encoding || 'identity'}; ` +
+      `${cold.filter((r) => r.status === 304).length} answered "not modified")`);
+    check('a first visit downloads each file once', twice.length === 0 && fullDownloads['/index.wasm'] === 1 &&
+      fullDownloads['/index.data'] === 1, twice.length ? `twice: ${twice.join(', ')}` : Object.keys(fullDownloads).join(' '));
+    check('a first visit transfers the game compressed, at most 6 MB',
+      coldBytes <= MAX_DOWNLOAD_BYTES && coldBytes < rawBytes * 0.6, `${coldBytes} of ${rawBytes} bytes`);
+
     let s = await state(page);
     check('canvas at the capped device resolution', s.width === 780 && s.height === 1688, `${s.width}x${s.height}`);
     check('the saves are in persistent storage', s.persistentSaves === true);
@@ -312,24 +341,36 @@ async function main() {
     await page.setViewportSize(PORTRAIT);
     await page.waitForTimeout(500);
 
-    // Hidden page: the run pauses and, shown again, waits for the player.
+    // Hidden page: the game's own pause screen opens (no page overlay over
+    // it), stays when the page is shown again, and the player resumes from it.
     const setHidden = (hidden) =>
       page.evaluate((value) => {
         Object.defineProperty(document, 'hidden', { value, configurable: true });
         Object.defineProperty(document, 'visibilityState', { value: value ? 'hidden' : 'visible', configurable: true });
         document.dispatchEvent(new Event('visibilitychange'));
       }, hidden);
+    const drivingBefore = await running(page);
     await setHidden(true);
-    await page.waitForTimeout(300);
     const hiddenState = await state(page);
+    await page.waitForTimeout(300);
     await setHidden(false);
     await page.waitForTimeout(600);
     const shownState = await state(page);
-    const overlay = await page.isVisible('#paused');
-    await tap(cdp, PORTRAIT.width / 2, PORTRAIT.height / 2);
-    await page.waitForTimeout(300);
-    check('hiding the page pauses the run, which waits for the player when shown',
-      hiddenState.car.paused && shownState.car.paused && overlay && (await running(page)));
+    const pageLayers = await page.evaluate(() =>
+      Array.from(document.querySelectorAll('.layer')).filter((layer) => !layer.classList.contains('hidden')).map((layer) => layer.id));
+    const resume = shownState.controls && shownState.controls.pauseResume;
+    if (resume) {
+      const scale = PORTRAIT.width / shownState.width;
+      await tap(cdp, resume[0] * scale, resume[1] * scale);
+      await page.waitForTimeout(500);
+    }
+    const resumedState = await state(page);
+    const pauseControlsLeft = Object.keys(resumedState.controls || {}).filter((name) => /^(pauseResume|pauseRetry|pauseMenu|masterSlider|musicSlider|vhsToggle|settingsClose)$/.test(name));
+    check('hiding the page opens the game\'s pause screen, and the player resumes from it',
+      drivingBefore && hiddenState.car.paused && shownState.car.paused && !!resume && pageLayers.length === 0 &&
+        pauseControlsLeft.length === 0 && (await running(page)),
+      `paused when hidden ${hiddenState.car.paused}, pause screen ${!!resume}, page layers [${pageLayers}], ` +
+        `controls after resuming [${Object.keys(resumedState.controls || {})}]`);
 
     // Progress over a reload: the autopilot finishes level 1, which stores
     // its cubes; after a reload the game has them from the browser storage.
@@ -387,6 +428,14 @@ async function main() {
       offlineOk = (await frameCount(page)) > before;
     } catch {}
     check('a reload with the network cut still plays', offlineOk);
+    // A deeper address under the game, offline: the game, not a page whose files all fail.
+    let deepOk = false;
+    try {
+      await page.goto(`${url}level/3/?args=--level%202`);
+      await firstFrame(page, 20000);
+      deepOk = (await state(page)).level === 2;
+    } catch {}
+    check('a deeper address, offline, opens the game', deepOk, page.url());
     await context.setOffline(false);
 
     // A new version: its service worker takes over and leaves only its own cache.
@@ -440,17 +489,31 @@ async function main() {
     check('no WebGL 2: a clear message', (await oldPage.isVisible('#failed')) && /WebGL 2/.test(oldText));
     await oldContext.close();
 
-    // The code or the data cannot be downloaded: a message, not a loading bar for ever.
-    for (const file of ['index.wasm', 'index.data']) {
-      const cutContext = await browser.newContext(phone(PORTRAIT));
-      await cutContext.route(`**/${file}`, (route) => route.abort('internetdisconnected'));
-      const cutPage = await cutContext.newPage();
-      await cutPage.goto(url);
-      await cutPage.waitForSelector('#failed:not(.hidden)', { timeout: 15000 }).catch(() => {});
-      const cutText = (await cutPage.textContent('#failed-text').catch(() => '')) || '';
-      check(`a failed download of ${file}: a clear message`, (await cutPage.isVisible('#failed')) && /download/.test(cutText),
-        cutText);
-      await cutContext.close();
+    // Any part of the game that cannot be downloaded (no connection, or the
+    // server fails it): a message with "Try again", not a loading bar for
+    // ever; "Try again" once the part is there starts the game.
+    for (const file of ['index.js', 'index.wasm', 'index.data']) {
+      for (const how of ['no connection', 'HTTP 500']) {
+        const cutContext = await browser.newContext(phone(PORTRAIT));
+        const cut = (route) =>
+          how === 'no connection' ? route.abort('internetdisconnected') : route.fulfill({ status: 500, body: 'down' });
+        await cutContext.route(`**/${file}`, cut);
+        const cutPage = await cutContext.newPage();
+        await cutPage.goto(url);
+        await cutPage.waitForSelector('#failed:not(.hidden)', { timeout: 15000 }).catch(() => {});
+        const cutText = (await cutPage.textContent('#failed-text').catch(() => '')) || '';
+        const shown = (await cutPage.isVisible('#failed')) && /download/.test(cutText) &&
+          (await cutPage.isVisible('#reload')) && /Try again/.test(await cutPage.textContent('#reload'));
+        let again = false;
+        if (shown && how === 'HTTP 500') {
+          await cutContext.unroute(`**/${file}`, cut);
+          await cutPage.click('#reload');
+          again = await firstFrame(cutPage, 20000).then(() => true, () => false);
+        }
+        check(`${file} fails (${how}): a clear message with "Try again"${how === 'HTTP 500' ? ', which then plays' : ''}`,
+          shown && (how !== 'HTTP 500' || again), cutText);
+        await cutContext.close();
+      }
     }
 
     // The game refuses to start (here: a level that does not exist): the reason, not a loading screen.

@@ -24,6 +24,9 @@ class HeadlessPlatform final : public Platform {
   Screen screen() const override { return screen_; }
   void present() override { ++presentedFrames_; }
   bool quitRequested() const override { return false; }
+  bool playerAway() const override { return away_; }
+  // As if the player left the window (a minimised or unfocused one) or came back.
+  void setPlayerAway(bool away) { away_ = away; }
 
   // How many frames the loop finished; nothing is drawn.
   long long presentedFrames() const { return presentedFrames_; }
@@ -32,6 +35,7 @@ class HeadlessPlatform final : public Platform {
   Screen screen_;
   std::vector<InputEvent> queued_;
   long long presentedFrames_ = 0;
+  bool away_ = false;
 };
 
 }  // namespace engine

@@ -12,11 +12,11 @@ namespace engine {
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowSettings& settings, std::string* error) {
   auto window = SdlWindow::create(settings, error);
   if (!window) return nullptr;
-  return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window)));
+  return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window), settings.awayWhenLeft));
 }
 
-SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window)
-    : window_(std::move(window)), gamepads_(std::make_unique<SdlGamepads>()) {}
+SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window, bool awayWhenLeft)
+    : window_(std::move(window)), gamepads_(std::make_unique<SdlGamepads>()), awayWhenLeft_(awayWhenLeft) {}
 
 // Started once the first frame is on screen, so the launch does not wait for
 // the pads to be looked for. Pads plugged in already are announced as added
@@ -47,6 +47,8 @@ void SdlPlatform::pumpEvents(InputSystem& input) {
     } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
                event.window.windowID == window_->id()) {
       quitRequested_ = true;
+    } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id()) {
+      noteWindowEvent(event.window.event);
     } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
       window_->toggleFullscreen();
     }
@@ -57,6 +59,34 @@ void SdlPlatform::pumpEvents(InputSystem& input) {
       input.handle(*inputEvent);
     }
   }
+}
+
+// Only a focus that was had can be lost: a window under a bare X server
+// (no window manager) never gets one, and plays on.
+void SdlPlatform::noteWindowEvent(int event) {
+#ifdef __EMSCRIPTEN__
+  (void)event;  // the page tells (setPageHidden)
+#else
+  switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focusLost_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focusLost_ = false;
+      break;
+    default:
+      break;
+  }
+#endif
 }
 
 SdlWindowSpace SdlPlatform::windowSpace() const {

@@ -2,7 +2,9 @@
 // gamepads, and SDL's events translated into the engine's input events and
 // pumped into the input system. No SDL type leaves its .cpp files.
 // The window handles its own events: closing it (or the system's quit)
-// sets quitRequested, F11 toggles fullscreen, resizes show in screen().
+// sets quitRequested, F11 toggles fullscreen, resizes show in screen(),
+// minimising it or taking its focus away makes the player away (on the
+// desktop; in the browser the page says when it is hidden).
 // Depends on SDL2 (in the .cpp), SdlWindow, SdlInput and Platform.h.
 #pragma once
 
@@ -33,6 +35,11 @@ class SdlPlatform final : public Platform {
   Screen screen() const override;
   void present() override;
   bool quitRequested() const override { return quitRequested_; }
+  bool playerAway() const override { return (awayWhenLeft_ && (minimised_ || focusLost_)) || pageHidden_; }
+
+  // The browser page that holds the canvas was hidden or shown again. The
+  // page decides there: a browser window without the focus is still in view.
+  void setPageHidden(bool hidden) { pageHidden_ = hidden; }
 
   SdlWindow& window() { return *window_; }
 
@@ -41,15 +48,20 @@ class SdlPlatform final : public Platform {
   std::function<ScreenInsets()> safeArea;
 
  private:
-  explicit SdlPlatform(std::unique_ptr<SdlWindow> window);
+  SdlPlatform(std::unique_ptr<SdlWindow> window, bool awayWhenLeft);
   void startGamepads();
   SdlWindowSpace windowSpace() const;
+  void noteWindowEvent(int event);
 
   std::unique_ptr<SdlWindow> window_;
   bool gamepadsTried_ = false;
   bool gamepadSupport_ = false;
   std::unique_ptr<SdlGamepads> gamepads_;
   bool quitRequested_ = false;
+  bool awayWhenLeft_ = true;
+  bool minimised_ = false;
+  bool focusLost_ = false;
+  bool pageHidden_ = false;
 };
 
 }  // namespace engine

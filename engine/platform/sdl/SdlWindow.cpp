@@ -106,9 +106,10 @@ DrawableSize windowSize(const WindowSettings& settings) {
   if (settings.fullscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
   const DrawableSize fitted = fitToDisplay(wanted, {usable.w, usable.h});
   if (fitted.width != wanted.width || fitted.height != wanted.height)
-    Log::info("The window is " + std::to_string(fitted.width) + "x" + std::to_string(fitted.height) +
-              " to fit the display (asked for " + std::to_string(wanted.width) + "x" +
-              std::to_string(wanted.height) + ")");
+    // The trace's business: the player sees the window.
+    Log::debug("The window is " + std::to_string(fitted.width) + "x" + std::to_string(fitted.height) +
+               " to fit the display (asked for " + std::to_string(wanted.width) + "x" +
+               std::to_string(wanted.height) + ")");
   return fitted;
 }
 

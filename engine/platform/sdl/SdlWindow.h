@@ -23,6 +23,11 @@ struct WindowSettings {
   // SDL can.
   bool hidden = false;
   bool vsync = true;
+  // Whether minimising the window or giving the focus to another one means
+  // the player left (the game pauses). Unattended runs (scripts, the
+  // autopilot, timed runs) play on: often several share one display, where
+  // each new window takes the focus from the others.
+  bool awayWhenLeft = true;
 };
 
 struct DrawableSize {

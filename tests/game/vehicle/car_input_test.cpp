@@ -80,7 +80,8 @@ TEST_F(CarInput, TouchPositionFollowsItsPhase) {
   engine::LogCapture capture;
   car->setTouchPos(vec2(InputPhase::Started, 100));
   EXPECT_EQ(car->inputValue, -1.0f);
-  EXPECT_EQ(capture.infos().size(), 1u) << "the position is logged";
+  ASSERT_EQ(capture.lines.size(), 1u) << "the position is logged";
+  EXPECT_EQ(capture.lines[0].first, engine::LogLevel::Debug) << "for the trace, not the player's console";
   car->setTouchPos(vec2(InputPhase::Performed, 800));
   EXPECT_EQ(car->inputValue, 1.0f);
   car->setTouchPos(vec2(InputPhase::Canceled, 800));

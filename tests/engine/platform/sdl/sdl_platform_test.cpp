@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -33,8 +34,10 @@ InputBindings keyAndPointer() {
 }
 
 // A hidden window of that many points, or null with the reason in *error.
-std::unique_ptr<SdlPlatform> hiddenPlatform(int width, int height, std::string* error) {
+std::unique_ptr<SdlPlatform> hiddenPlatform(int width, int height, std::string* error,
+                                            bool awayWhenLeft = true) {
   WindowSettings settings;
+  settings.awayWhenLeft = awayWhenLeft;
   settings.width = width;
   settings.height = height;
   settings.hidden = true;
@@ -114,6 +117,67 @@ TEST(SdlPlatform, APadPluggedInBeforeTheLaunchIsAnnouncedAfterTheFirstFrame) {
   SDL_JoystickDetachVirtual(device);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
+
+// Minimising the window or taking its focus away makes the player away
+// (the game pauses on it) until the window is restored and focused again;
+// another window's events change nothing.
+struct AwayCase {
+  const char* name;
+  std::vector<std::pair<SDL_WindowEventID, bool>> events;  // bool: for another window
+  bool away;
+  bool awayWhenLeft = true;  // false: an unattended run
+};
+
+const AwayCase kAwayCases[] = {
+    {"Nothing", {}, false},
+    {"FocusLost", {{SDL_WINDOWEVENT_FOCUS_LOST, false}}, true},
+    {"FocusBack", {{SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, false}}, false},
+    {"Minimised", {{SDL_WINDOWEVENT_MINIMIZED, false}}, true},
+    {"Restored", {{SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_RESTORED, false}}, false},
+    {"Hidden", {{SDL_WINDOWEVENT_HIDDEN, false}}, true},
+    {"RestoredWithoutTheFocus",
+     {{SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {SDL_WINDOWEVENT_MINIMIZED, false},
+      {SDL_WINDOWEVENT_RESTORED, false}},
+     true},
+    {"RestoredAndFocused",
+     {{SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {SDL_WINDOWEVENT_MINIMIZED, false},
+      {SDL_WINDOWEVENT_RESTORED, false},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, false}},
+     false},
+    {"AnotherWindowLostTheFocus",
+     {{SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_MINIMIZED, true}},
+     false},
+    {"UnattendedRunLeft",
+     {{SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_MINIMIZED, false}},
+     false,
+     false},
+};
+
+class SdlPlatformAway : public ::testing::TestWithParam<AwayCase> {};
+
+TEST_P(SdlPlatformAway, FollowsTheWindowsFocusAndMinimising) {
+  if (!hasDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
+  std::string error;
+  auto platform = hiddenPlatform(320, 200, &error, GetParam().awayWhenLeft);
+  ASSERT_NE(platform, nullptr) << error;
+  InputSystem input(keyAndPointer());
+  platform->pumpEvents(input);  // whatever the window's own opening queued
+  ASSERT_FALSE(platform->playerAway());
+  for (const auto& [event, other] : GetParam().events) {
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = event;
+    window.window.windowID = platform->window().id() + (other ? 1000 : 0);
+    ASSERT_EQ(SDL_PushEvent(&window), 1) << SDL_GetError();
+  }
+  platform->pumpEvents(input);
+  EXPECT_EQ(platform->playerAway(), GetParam().away);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SdlPlatformAway, ::testing::ValuesIn(kAwayCases),
+                         [](const ::testing::TestParamInfo<AwayCase>& c) { return c.param.name; });
 
 }  // namespace
 }  // namespace engine

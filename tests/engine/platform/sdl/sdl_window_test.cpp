@@ -146,6 +146,7 @@ TEST(SdlWindow, OpensNoLargerThanTheDisplay) {
   settings.height = 5000;
   settings.hidden = true;
   std::string error;
+  LogCapture capture;
   auto window = SdlWindow::create(settings, &error);
   ASSERT_NE(window, nullptr) << error;
   const DrawableSize size = window->pointSize();
@@ -153,6 +154,14 @@ TEST(SdlWindow, OpensNoLargerThanTheDisplay) {
   EXPECT_LE(size.width, 1280);
   EXPECT_LE(size.height, 720);
   EXPECT_EQ(size.width, size.height) << "square, as asked";
+  // Said to the trace only: the player sees the window.
+  bool told = false;
+  for (const auto& [level, line] : capture.lines)
+    if (line.find("to fit the display") != std::string::npos) {
+      told = true;
+      EXPECT_EQ(level, LogLevel::Debug) << line;
+    }
+  EXPECT_TRUE(told);
 }
 
 #ifdef __linux__
