@@ -145,6 +145,18 @@ void UIManager::select(engine::GameObject* object) {
   if (eventSystem) eventSystem->setSelected(object);
 }
 
+void UIManager::rememberOpener(const engine::CanvasGroup* group, engine::GameObject* opener) {
+  if (group) openers_[group] = opener;
+}
+
+void UIManager::selectOpener(const engine::CanvasGroup* group) {
+  const auto found = openers_.find(group);
+  if (found == openers_.end()) return;
+  engine::GameObject* opener = found->second;
+  openers_.erase(found);
+  if (opener && opener->activeInHierarchy()) select(opener);
+}
+
 // --- The menu side -----------------------------------------------------------
 
 void UIManager::introAnim() {
@@ -216,30 +228,38 @@ void UIManager::switchHardmode() {
 void UIManager::openLevelSelect() {
   UIManager* ui = instance;
   if (!ui) return;
+  if (ui->eventSystem) ui->rememberOpener(ui->levelPanel(), ui->eventSystem->selected());
   ui->show(ui->levelPanel(), kQuick);
   LevelSelect::loadLevels();
 }
 
 void UIManager::closeLevelSelect() {
-  if (instance) instance->hide(instance->levelPanel(), kQuick);
+  UIManager* ui = instance;
+  if (!ui) return;
+  ui->hide(ui->levelPanel(), kQuick);
+  ui->selectOpener(ui->levelPanel());
 }
 
 void UIManager::openConfig() {
+  if (eventSystem) rememberOpener(configUI, eventSystem->selected());
   show(configUI, kQuick);
   MusicManager::initUI();
 }
 
 void UIManager::closeConfig() {
   hide(configUI, kQuick);
+  selectOpener(configUI);
 }
 
 void UIManager::openCredit() {
+  if (eventSystem) rememberOpener(creditUI, eventSystem->selected());
   show(creditUI, kQuick);
   select(creditFirst);
 }
 
 void UIManager::closeCredit() {
   hide(creditUI, kQuick);
+  selectOpener(creditUI);
 }
 
 void UIManager::rate() {
@@ -256,6 +276,9 @@ void UIManager::openPause() {
   hide(gameUI, kQuick);
   show(pauseUI, kQuick, [this] { select(pauseFirst); });
   openConfig();
+  // Closed on their own, the settings that came with the pause hand the
+  // selection to the pause's first control.
+  rememberOpener(configUI, pauseFirst);
   Car::pauseGame();
   MusicManager::pauseMusic();
 }

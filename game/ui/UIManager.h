@@ -160,6 +160,10 @@ class UIManager : public engine::Component {
   void setScreenActive(engine::CanvasGroup* screen, bool active);
   void setAlpha(engine::CanvasGroup* screen, float alpha);
   void select(engine::GameObject* object);
+  // Closing a screen gives the selection back to the control that opened
+  // it, so the next Enter does not press whatever comes first behind it.
+  void rememberOpener(const engine::CanvasGroup* screen, engine::GameObject* opener);
+  void selectOpener(const engine::CanvasGroup* screen);
   void showResult(const std::string& dc, const std::string& level, bool lastLevel, bool unlocks);
   void setHardLabel(const char* text);
   void traceScreen(const engine::CanvasGroup* screen, const char* event) const;
@@ -176,6 +180,7 @@ class UIManager : public engine::Component {
     bool ended = true;
   };
   std::map<const engine::CanvasGroup*, LatestFade> fades_;
+  std::map<const engine::CanvasGroup*, engine::GameObject*> openers_;
   engine::CanvasGroup* levelPanel_ = nullptr;  // found when the manager wakes
   // The screen in front as the trace last gave it ("front" lines).
   const engine::CanvasGroup* tracedFront_ = nullptr;

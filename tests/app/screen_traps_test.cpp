@@ -52,7 +52,9 @@ class RandomPlayer {
   }
 
  private:
-  double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+  double uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
   template <class T, std::size_t N>
   const T& pick(const T (&items)[N]) {
     return items[std::uniform_int_distribution<std::size_t>(0, N - 1)(random_)];
@@ -71,7 +73,8 @@ class RandomPlayer {
   void act(double t, std::vector<std::pair<double, std::string>>& lines) {
     static const char* const kKeys[] = {"Return", "Space", "Escape", "Tab", "Up",
                                         "Down",   "Left",  "Right",  "A",   "D"};
-    static const char* const kButtons[] = {"a", "b", "x", "y", "start", "dpup", "dpdown", "dpleft", "dpright"};
+    static const char* const kButtons[] = {"a",    "b",      "x",      "y",      "start",
+                                           "dpup", "dpdown", "dpleft", "dpright"};
     const double what = uniform(0, 1);
     std::ostringstream line;
     if (what < 0.35) {
@@ -188,11 +191,17 @@ TEST_P(ScreenTraps, TenMinutesOfRandomInputNeverLeaveThePlayerWithoutAWayOn) {
   const fs::path trace = dir / "trace.jsonl";
   std::ofstream(script) << RandomPlayer(run.seed).script();
 
-  std::vector<std::string> args = {"--headless",   "--seconds", std::to_string(kPlaySeconds),
-                                   "--input",      script.string(),
-                                   "--trace",      trace.string(),
-                                   "--data-dir",   (dir / "data").string(),
-                                   "--assets",     std::string(NEON_SOURCE_DIR) + "/assets"};
+  std::vector<std::string> args = {"--headless",
+                                   "--seconds",
+                                   std::to_string(kPlaySeconds),
+                                   "--input",
+                                   script.string(),
+                                   "--trace",
+                                   trace.string(),
+                                   "--data-dir",
+                                   (dir / "data").string(),
+                                   "--assets",
+                                   std::string(NEON_SOURCE_DIR) + "/assets"};
   if (run.autopilot) args.push_back("--autopilot");
   ASSERT_EQ(app::runMain(args, {}), 0);
 
@@ -207,7 +216,8 @@ TEST_P(ScreenTraps, TenMinutesOfRandomInputNeverLeaveThePlayerWithoutAWayOn) {
 
 // Seeds enough to meet every screen several times; each run is its own
 // test, so they run side by side.
-INSTANTIATE_TEST_SUITE_P(Seeds, ScreenTraps, ::testing::Values(Player{1, false}, Player{2, true}, Player{3, true}),
+INSTANTIATE_TEST_SUITE_P(Seeds, ScreenTraps,
+                         ::testing::Values(Player{1, false}, Player{2, true}, Player{3, true}),
                          [](const ::testing::TestParamInfo<Player>& run) {
                            return "Seed" + std::to_string(run.param.seed) +
                                   (run.param.autopilot ? "Autopilot" : "");
