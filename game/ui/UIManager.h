@@ -66,7 +66,10 @@ class UIManager : public engine::Component {
   engine::GameObject* menuFirst = nullptr;
   engine::GameObject* creditFirst = nullptr;
   engine::GameObject* hardButton = nullptr;  // a label on it or a child shows the mode
-  float maxLandscape = 0.15f;                // steering meter half-width, share of the UI width
+  // The end screen's message after a skip of the last level while hard
+  // mode is still locked: the skip opens nothing.
+  engine::GameObject* endSkipped = nullptr;
+  float maxLandscape = 0.15f;  // steering meter half-width, share of the UI width
   float maxPortrait = 0.35f;
   engine::RectLayout* meterBorder = nullptr;
   engine::RectLayout* negativeMeter = nullptr;
@@ -97,7 +100,8 @@ class UIManager : public engine::Component {
   // screen (and hard mode unlocked), with the cubes taken ("3/5") and the
   // level's name.
   static void toLoad(const std::string& dc, const std::string& level);
-  // The last level skipped: the end screen as after a win, unlocking nothing.
+  // The last level skipped: the end screen as after a win, unlocking nothing
+  // (and saying so while hard mode is locked).
   static void toEndScreen(const std::string& dc, const std::string& level);
   static void toGame();
   static float getMax();

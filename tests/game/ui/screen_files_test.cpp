@@ -47,7 +47,7 @@ const std::vector<ScreenFile> kFiles = {
     {"settings.json", "configUI", {"settingsClose"}, {}, {}},
     {"skip.json", "skipUI", {"skipAccept", "skipDecline"}, {}, {}},
     {"loading.json", "loadUI", {"loadNext", "loadRetry"}, {"loadCubes", "loadLevelName"}, {}},
-    {"end.json", "endUI", {"endMenu"}, {}, {}},
+    {"end.json", "endUI", {"endMenu"}, {}, {"endNormal", "endHard", "endSkipped"}},
     {"credits.json", "creditUI", {"creditClose"}, {}, {}},
     {"intro.json", "introUI", {}, {}, {}},
     {"tutorial.json",

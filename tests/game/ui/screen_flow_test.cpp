@@ -414,6 +414,41 @@ TEST(FlowLastLevel, WinningTheLastLevelShowsTheModesEndMessageAndUnlocksHardMode
   }
 }
 
+// A skip of the last level opens nothing: the end screen says what is true,
+// and the menu's hard-mode button agrees with it.
+TEST(FlowLastLevel, SkippingTheLastLevelShowsAMessageThatIsTrue) {
+  struct Row {
+    bool hard;
+    bool unlockedBefore;
+    const char* message;
+    const char* label;
+  };
+  const Row rows[] = {{false, false, "endSkipped", "Unlocked after lvl 40"},
+                      {false, true, "endNormal", "mode : easy"},
+                      {true, true, "endHard", "mode : hard"}};
+  for (const Row& row : rows) {
+    ScreensWorld w({.menu = false, .levelIndex = 2, .hardmode = row.hard});
+    if (row.unlockedBefore) w.world.store().setInt("hardUnlocked", 1);
+    w.load();
+    w.world.seconds(0.5);
+    MapManager::skipReward();
+    w.world.seconds(4);
+    UIManager& ui = w.ui();
+    ASSERT_TRUE(ui.endUI->gameObject().activeSelf()) << row.message;
+    std::set<std::string> shown;
+    for (const char* id : {"endNormal", "endHard", "endSkipped"})
+      if (w.findDeep(id)->activeSelf()) shown.insert(id);
+    EXPECT_EQ(shown, std::set<std::string>{row.message});
+    const std::string text =
+        w.findDeep(row.message)->getComponentsInChildren<engine::Label>(true).back()->text;
+    EXPECT_EQ(text.find("Hard mode is open") != std::string::npos, row.unlockedBefore && !row.hard) << text;
+    EXPECT_EQ(w.world.store().hasKey("hardUnlocked"), row.unlockedBefore) << "a skip unlocks nothing";
+    UIManager::openMenu();
+    w.world.seconds(1);
+    EXPECT_EQ(ui.hardButton->getComponentInChildren<engine::Label>(true)->text, row.label);
+  }
+}
+
 // The controls blip when pressed, and the end screen plays its fanfare each
 // time it comes up.
 TEST(FlowSounds, APressBlipsAndTheEndScreenPlaysItsFanfareEachTimeItIsShown) {
