@@ -268,6 +268,16 @@ TEST_F(Flow, ThePauseFadesInOverATenthAndTakesTheSelectionOnlyWhenIn) {
   EXPECT_EQ(alpha(ui.pauseUI), 1.0f);
   EXPECT_EQ(w.selected(), "pauseResume");
   EXPECT_FALSE(active(ui.gameUI)) << "hidden: switched off when its fade ended";
+  // Where the pause leaves the music at 60 frames a second: the ramp stops
+  // a sixth short of 500 Hz and a tenth of the volume.
+  game::MusicManager& music = *game::MusicManager::instance;
+  w.world.seconds(0.5);
+  EXPECT_NEAR(music.music->cutoffHz, 4083.3f, 0.5f);
+  EXPECT_NEAR(musicVolume(), 0.25f * music.maxMusicVol, 1e-6f);
+  ui.closePause();
+  w.world.seconds(0.5);
+  EXPECT_NEAR(music.music->cutoffHz, 19013.9f, 0.5f) << "and Resume a sixth short of 22000 Hz";
+  EXPECT_NEAR(musicVolume(), 0.85f * music.maxMusicVol, 1e-6f);
 }
 
 TEST_F(Flow, OpenPauseAndOpenSkipDoNothingWhileThePlayScreenFades) {
