@@ -86,6 +86,26 @@ const StateCase kStates[] = {
      false},
     {"DirectPlay", false, [](ScreensWorld&) {}, {"game"}, false},
     {"Pause", false, [](ScreensWorld& w) { w.ui().openPause(); }, {"pause", "config"}, true},
+    // Back while the pause still fades in is not taken: the fades of both
+    // ways would run at once.
+    {"BackDuringThePausesFadeInLeavesItUp",
+     false,
+     [](ScreensWorld& w) {
+       w.key(engine::Key::Escape);
+       w.key(engine::Key::Escape);
+     },
+     {"pause", "config"},
+     true},
+    // The skip key is the play screen's alone: over the tutorial it offers nothing.
+    {"SkipKeyOverTheTutorialOffersNothing",
+     true,
+     [](ScreensWorld& w) {
+       UIManager::introAnim();
+       w.world.seconds(6);
+       w.key(engine::Key::Tab);
+     },
+     {"game", "tuto"},
+     true},
     {"PauseSettingsClosedLeavesThePause",
      false,
      [](ScreensWorld& w) {
@@ -202,6 +222,17 @@ const StateCase kStates[] = {
      [](ScreensWorld& w) {
        MapManager::instance->levelIndex = 2;
        win(w);
+     },
+     {"end"},
+     false},
+    // There is no level after the last: the end screen stays, nothing starts.
+    {"NextLevelAfterTheLastLevelStartsNothing",
+     false,
+     [](ScreensWorld& w) {
+       MapManager::instance->levelIndex = 2;
+       win(w);
+       w.world.seconds(3);
+       MapManager::instance->nextLevel();
      },
      {"end"},
      false},
