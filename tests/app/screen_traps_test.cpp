@@ -174,10 +174,12 @@ std::vector<std::string> faultsIn(const fs::path& traceFile, double end) {
 struct Player {
   std::uint32_t seed;
   bool autopilot;
+  bool portrait;  // 720x1280, else 1280x720
 };
 
 void PrintTo(const Player& run, std::ostream* out) {
-  *out << "seed " << run.seed << (run.autopilot ? " with the autopilot" : "");
+  *out << "seed " << run.seed << (run.autopilot ? " with the autopilot" : "")
+       << (run.portrait ? " in portrait" : "");
 }
 
 class ScreenTraps : public ::testing::TestWithParam<Player> {};
@@ -203,6 +205,7 @@ TEST_P(ScreenTraps, TenMinutesOfRandomInputNeverLeaveThePlayerWithoutAWayOn) {
                                    "--assets",
                                    std::string(NEON_SOURCE_DIR) + "/assets"};
   if (run.autopilot) args.push_back("--autopilot");
+  args.insert(args.end(), {"--size", run.portrait ? "720x1280" : "1280x720"});
   ASSERT_EQ(app::runMain(args, {}), 0);
 
   const std::vector<std::string> faults = faultsIn(trace, kPlaySeconds);
@@ -211,16 +214,19 @@ TEST_P(ScreenTraps, TenMinutesOfRandomInputNeverLeaveThePlayerWithoutAWayOn) {
     fs::remove_all(dir);
   else
     ADD_FAILURE() << "replay: neonroad --headless --seconds 600" << (run.autopilot ? " --autopilot" : "")
-                  << " --input " << script.string() << " (trace: " << trace.string() << ")";
+                  << (run.portrait ? " --size 720x1280" : "") << " --input " << script.string()
+                  << " (trace: " << trace.string() << ")";
 }
 
 // Seeds enough to meet every screen several times; each run is its own
 // test, so they run side by side.
 INSTANTIATE_TEST_SUITE_P(Seeds, ScreenTraps,
-                         ::testing::Values(Player{1, false}, Player{2, true}, Player{3, true}),
+                         ::testing::Values(Player{1, false, false}, Player{2, true, false},
+                                           Player{3, true, true}),
                          [](const ::testing::TestParamInfo<Player>& run) {
                            return "Seed" + std::to_string(run.param.seed) +
-                                  (run.param.autopilot ? "Autopilot" : "");
+                                  (run.param.autopilot ? "Autopilot" : "") +
+                                  (run.param.portrait ? "Portrait" : "");
                          });
 
 }  // namespace
