@@ -376,7 +376,7 @@ void UIManager::showResult(const std::string& dc, const std::string& level, bool
     if (endUI) {
       // The normal-mode message says hard mode is open: after a skip that
       // holds only if an earlier win opened it.
-      const bool locked = !MapManager::hardmode && !MapManager::hardmodeUnlocked;
+      const bool locked = endSkipped && !MapManager::hardmode && !MapManager::hardmodeUnlocked;
       if (engine::GameObject* normal = engine::childAt(endUI->gameObject(), 0, "the normal-mode end message"))
         normal->setActive(!MapManager::hardmode && !locked);
       if (engine::GameObject* hard = engine::childAt(endUI->gameObject(), 1, "the hard-mode end message"))
