@@ -171,6 +171,7 @@ void wireLoading(UiLayout& loading, UIManager& ui) {
 
 void wireEnd(UiLayout& end, UIManager& ui) {
   ui.endUI = &end.require<engine::CanvasGroup>("endUI");
+  ui.endSkipped = end.object("endSkipped");
   // The fanfare sounds each time the end screen comes up.
   auto& fanfare = ui.endUI->gameObject().addComponent<engine::AudioSource>();
   fanfare.clip = "end";

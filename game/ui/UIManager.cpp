@@ -78,32 +78,84 @@ void UIManager::setScreenActive(engine::CanvasGroup* group, bool active) {
 
 void UIManager::setAlpha(engine::CanvasGroup* group, float alpha) {
   if (!group) return;
+  beginFade(group, alpha);
+  fades_[group].ended = true;
   group->alpha = alpha;
-  target_[group] = alpha;
+}
+
+unsigned UIManager::beginFade(const engine::CanvasGroup* group, float target) {
+  LatestFade& latest = fades_[group];
+  ++latest.number;
+  latest.target = target;
+  latest.ended = false;
+  return latest.number;
+}
+
+bool UIManager::endFade(engine::CanvasGroup* group, unsigned fade) {
+  LatestFade& latest = fades_[group];
+  if (latest.number == fade) {
+    latest.ended = true;
+    return true;
+  }
+  // An earlier fade that outlasted the latest one wrote over it to the end.
+  if (latest.ended) group->alpha = latest.target;
+  return false;
+}
+
+std::function<void()> UIManager::fadeEnd(engine::CanvasGroup* group, float target,
+                                         std::function<void()> done) {
+  const unsigned fade = beginFade(group, target);
+  return [this, group, target, fade, done = std::move(done)] {
+    if (!endFade(group, fade)) return;
+    if (target == 0.0f) setScreenActive(group, false);
+    if (done) done();
+  };
 }
 
 void UIManager::show(engine::CanvasGroup* group, float seconds, std::function<void()> shown) {
   if (!group) return;
   setScreenActive(group, true);
-  target_[group] = 1.0f;
-  auto& fade = scene().tweens().fade(*group, 1.0f, seconds);
-  if (shown) fade.onComplete(std::move(shown));
+  scene().tweens().fade(*group, 1.0f, seconds).onComplete(fadeEnd(group, 1.0f, std::move(shown)));
 }
 
 void UIManager::hide(engine::CanvasGroup* group, float seconds) {
   if (!group) return;
-  target_[group] = 0.0f;
-  scene().tweens().fade(*group, 0.0f, seconds).onComplete([this, group] { setScreenActive(group, false); });
+  scene().tweens().fade(*group, 0.0f, seconds).onComplete(fadeEnd(group, 0.0f, {}));
+}
+
+void UIManager::showInSequence(engine::TweenSystem::Sequence& sequence, engine::CanvasGroup* group,
+                               float seconds, std::function<void()> shown) {
+  if (!group) return;
+  setScreenActive(group, true);
+  sequence.fade(*group, 1.0f, seconds).callback(fadeEnd(group, 1.0f, std::move(shown)));
+}
+
+void UIManager::hideInSequence(engine::TweenSystem::Sequence& sequence, engine::CanvasGroup* group,
+                               float seconds) {
+  if (!group) return;
+  sequence.fade(*group, 0.0f, seconds).callback(fadeEnd(group, 0.0f, {}));
 }
 
 bool UIManager::isUp(const engine::CanvasGroup* group) const {
   if (!group || !group->gameObject().activeSelf()) return false;
-  const auto found = target_.find(group);
-  return found == target_.end() || found->second != 0.0f;
+  const auto found = fades_.find(group);
+  return found == fades_.end() || found->second.target != 0.0f;
 }
 
 void UIManager::select(engine::GameObject* object) {
   if (eventSystem) eventSystem->setSelected(object);
+}
+
+void UIManager::rememberOpener(const engine::CanvasGroup* group, engine::GameObject* opener) {
+  if (group) openers_[group] = opener;
+}
+
+void UIManager::selectOpener(const engine::CanvasGroup* group) {
+  const auto found = openers_.find(group);
+  if (found == openers_.end()) return;
+  engine::GameObject* opener = found->second;
+  openers_.erase(found);
+  if (opener && opener->activeInHierarchy()) select(opener);
 }
 
 // --- The menu side -----------------------------------------------------------
@@ -114,11 +166,7 @@ void UIManager::introAnim() {
   ui->setAlpha(ui->gameUI, 0.0f);
   ui->setScreenActive(ui->gameUI, false);
   auto& sequence = ui->scene().tweens().sequence();
-  ui->setScreenActive(ui->introUI, true);
-  if (ui->introUI) {
-    ui->target_[ui->introUI] = 1.0f;
-    sequence.fade(*ui->introUI, 1.0f, kIntroFade);
-  }
+  ui->showInSequence(sequence, ui->introUI, kIntroFade);
   sequence.interval(kIntroHold).callback([] { MapManager::lastLevel(); });
   // Kept for the record; the game never reads it back.
   ui->scene().store().setInt(keys::kIntro, 1);
@@ -155,10 +203,7 @@ void UIManager::openMenu() {
   engine::CanvasGroup* panel = ui->levelPanel();
   ui->setScreenActive(panel, false);
   ui->setAlpha(panel, 0.0f);
-  if (ui->menuUI) {
-    ui->target_[ui->menuUI] = 1.0f;
-    ui->scene().tweens().fade(*ui->menuUI, 1.0f, kQuick);
-  }
+  ui->show(ui->menuUI, kQuick);
   ui->select(ui->menuFirst);
   ui->screen = "menu";
 }
@@ -189,35 +234,38 @@ void UIManager::switchHardmode() {
 void UIManager::openLevelSelect() {
   UIManager* ui = instance;
   if (!ui) return;
-  engine::CanvasGroup* panel = ui->levelPanel();
-  if (panel) {
-    ui->setScreenActive(panel, true);
-    ui->target_[panel] = 1.0f;
-    ui->scene().tweens().fade(*panel, 1.0f, kQuick);
-  }
+  if (ui->eventSystem) ui->rememberOpener(ui->levelPanel(), ui->eventSystem->selected());
+  ui->show(ui->levelPanel(), kQuick);
   LevelSelect::loadLevels();
 }
 
 void UIManager::closeLevelSelect() {
-  if (instance) instance->hide(instance->levelPanel(), kQuick);
+  UIManager* ui = instance;
+  if (!ui) return;
+  ui->hide(ui->levelPanel(), kQuick);
+  ui->selectOpener(ui->levelPanel());
 }
 
 void UIManager::openConfig() {
+  if (eventSystem) rememberOpener(configUI, eventSystem->selected());
   show(configUI, kQuick);
   MusicManager::initUI();
 }
 
 void UIManager::closeConfig() {
   hide(configUI, kQuick);
+  selectOpener(configUI);
 }
 
 void UIManager::openCredit() {
+  if (eventSystem) rememberOpener(creditUI, eventSystem->selected());
   show(creditUI, kQuick);
   select(creditFirst);
 }
 
 void UIManager::closeCredit() {
   hide(creditUI, kQuick);
+  selectOpener(creditUI);
 }
 
 void UIManager::rate() {
@@ -234,6 +282,9 @@ void UIManager::openPause() {
   hide(gameUI, kQuick);
   show(pauseUI, kQuick, [this] { select(pauseFirst); });
   openConfig();
+  // Closed on their own, the settings that came with the pause hand the
+  // selection to the pause's first control.
+  rememberOpener(configUI, pauseFirst);
   Car::pauseGame();
   MusicManager::pauseMusic();
 }
@@ -279,13 +330,10 @@ void UIManager::openTuto() {
   UIManager* ui = instance;
   if (!ui) return;
   ui->tutoIndex = 0;
-  ui->setScreenActive(ui->tutoUI, true);
-  if (ui->tutoUI) {
+  if (ui->tutoUI)
     if (engine::GameObject* page = engine::childAt(ui->tutoUI->gameObject(), 0, "tutorial page 0"))
       page->setActive(true);
-    ui->target_[ui->tutoUI] = 1.0f;
-    ui->scene().tweens().fade(*ui->tutoUI, 1.0f, kQuick);
-  }
+  ui->show(ui->tutoUI, kQuick);
   Car::pauseGame();
 }
 
@@ -296,9 +344,16 @@ void UIManager::closeTuto() {
       page->setActive(false);
   }
   hide(tutoUI, kQuick);
-  const bool menuActive = menuUI && menuUI->gameObject().activeSelf();
-  const bool pauseActive = pauseUI && pauseUI->gameObject().activeSelf();
-  if (!menuActive && !pauseActive) Car::resumeGame();
+  // The menu, the pause or a skip offer behind the tutorial (opened while
+  // the first level came in) still holds the car; a pause on its way out
+  // (Retry on the first level brings the tutorial back while the pause
+  // still fades) no longer does.
+  if (!isUp(menuUI) && !isUp(pauseUI) && !isUp(skipUI)) Car::resumeGame();
+}
+
+bool UIManager::holdsTheRun() {
+  const UIManager* ui = instance;
+  return ui && (ui->isUp(ui->pauseUI) || ui->isUp(ui->skipUI) || ui->isUp(ui->tutoUI));
 }
 
 // --- Between levels ----------------------------------------------------------
@@ -317,32 +372,27 @@ void UIManager::toEndScreen(const std::string& dc, const std::string& level) {
 
 void UIManager::showResult(const std::string& dc, const std::string& level, bool lastLevel, bool unlocks) {
   auto& sequence = scene().tweens().sequence();
-  if (gameUI) {
-    target_[gameUI] = 0.0f;
-    sequence.fade(*gameUI, 0.0f, kLevelFade);
-  }
-  sequence.callback([this] { setScreenActive(gameUI, false); }).interval(kResultWait);
+  hideInSequence(sequence, gameUI, kLevelFade);
+  sequence.interval(kResultWait);
   if (lastLevel) {
     if (unlocks) {
       scene().store().setInt(keys::kHardUnlocked, 1);
       MapManager::hardmodeUnlocked = true;
     }
     if (endUI) {
+      // The normal-mode message says hard mode is open: after a skip that
+      // holds only if an earlier win opened it.
+      const bool locked = endSkipped && !MapManager::hardmode && !MapManager::hardmodeUnlocked;
       if (engine::GameObject* normal = engine::childAt(endUI->gameObject(), 0, "the normal-mode end message"))
-        normal->setActive(!MapManager::hardmode);
+        normal->setActive(!MapManager::hardmode && !locked);
       if (engine::GameObject* hard = engine::childAt(endUI->gameObject(), 1, "the hard-mode end message"))
         hard->setActive(MapManager::hardmode);
-      setScreenActive(endUI, true);
-      target_[endUI] = 1.0f;
-      sequence.fade(*endUI, 1.0f, kLevelFade);
+      if (endSkipped) endSkipped->setActive(locked);
+      showInSequence(sequence, endUI, kLevelFade);
     }
     screen = "end";
   } else {
-    if (loadUI) {
-      setScreenActive(loadUI, true);
-      target_[loadUI] = 1.0f;
-      sequence.fade(*loadUI, 1.0f, kLevelFade).callback([this] { select(loadFirst); });
-    }
+    showInSequence(sequence, loadUI, kLevelFade, [this] { select(loadFirst); });
     screen = "loading";
   }
   if (datacubes) datacubes->text = dc;
@@ -353,18 +403,9 @@ void UIManager::toGame() {
   UIManager* ui = instance;
   if (!ui) return;
   auto& sequence = ui->scene().tweens().sequence();
-  for (engine::CanvasGroup* leaving : {ui->introUI, ui->menuUI, ui->loadUI}) {
-    if (!leaving || !leaving->gameObject().activeSelf()) continue;
-    ui->target_[leaving] = 0.0f;
-    sequence.fade(*leaving, 0.0f, kLevelFade).callback([ui, leaving] {
-      ui->setScreenActive(leaving, false);
-    });
-  }
-  ui->setScreenActive(ui->gameUI, true);
-  if (ui->gameUI) {
-    ui->target_[ui->gameUI] = 1.0f;
-    sequence.fade(*ui->gameUI, 1.0f, kLevelFade);
-  }
+  for (engine::CanvasGroup* leaving : {ui->introUI, ui->menuUI, ui->loadUI})
+    if (leaving && leaving->gameObject().activeSelf()) ui->hideInSequence(sequence, leaving, kLevelFade);
+  ui->showInSequence(sequence, ui->gameUI, kLevelFade);
   ui->screen = "game";
 }
 

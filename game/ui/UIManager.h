@@ -7,8 +7,11 @@
 //
 // Show a screen = make it active at once and fade its alpha to 1; hide it =
 // fade to 0 and make it inactive when that fade ends. Nothing cancels a
-// running fade: a hide's completion still switches its screen off after a
-// later show has started, as the fades of one screen run side by side.
+// running fade, but the latest show or hide of a screen decides its state:
+// an earlier fade that ends after it neither switches the screen off nor
+// runs its completion, and leaves the alpha where the latest one put it. A
+// button pressed while its screen still fades in (Resume right after
+// Pause) therefore cannot take the play screen away for good.
 //
 // UIManager is written in two files: UIManager.cpp holds the screens and
 // their fades; UIManagerMeter.cpp the steering meter, the back action and
@@ -17,6 +20,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Gradient.h"
 
 #include <glm/vec2.hpp>
@@ -62,7 +66,10 @@ class UIManager : public engine::Component {
   engine::GameObject* menuFirst = nullptr;
   engine::GameObject* creditFirst = nullptr;
   engine::GameObject* hardButton = nullptr;  // a label on it or a child shows the mode
-  float maxLandscape = 0.15f;                // steering meter half-width, share of the UI width
+  // The end screen's message after a skip of the last level while hard
+  // mode is still locked: the skip opens nothing.
+  engine::GameObject* endSkipped = nullptr;
+  float maxLandscape = 0.15f;  // steering meter half-width, share of the UI width
   float maxPortrait = 0.35f;
   engine::RectLayout* meterBorder = nullptr;
   engine::RectLayout* negativeMeter = nullptr;
@@ -93,7 +100,8 @@ class UIManager : public engine::Component {
   // screen (and hard mode unlocked), with the cubes taken ("3/5") and the
   // level's name.
   static void toLoad(const std::string& dc, const std::string& level);
-  // The last level skipped: the end screen as after a win, unlocking nothing.
+  // The last level skipped: the end screen as after a win, unlocking nothing
+  // (and saying so while hard mode is locked).
   static void toEndScreen(const std::string& dc, const std::string& level);
   static void toGame();
   static float getMax();
@@ -108,6 +116,9 @@ class UIManager : public engine::Component {
   void closeCredit();
   static void openTuto();
   void closeTuto();
+  // The pause, the skip offer or the tutorial is up: a run that starts now
+  // starts paused under it.
+  static bool holdsTheRun();
   void retryCurrentLevel();
   void switchHardmode();
   void rate();
@@ -137,9 +148,26 @@ class UIManager : public engine::Component {
  private:
   void show(engine::CanvasGroup* screen, float seconds, std::function<void()> shown = {});
   void hide(engine::CanvasGroup* screen, float seconds);
+  // The same as items of a tween sequence, which begin when their turn comes.
+  void showInSequence(engine::TweenSystem::Sequence& sequence, engine::CanvasGroup* screen, float seconds,
+                      std::function<void()> shown = {});
+  void hideInSequence(engine::TweenSystem::Sequence& sequence, engine::CanvasGroup* screen, float seconds);
+  // A fade of `screen` towards `target` begins to count as its latest;
+  // returns the fade's number.
+  unsigned beginFade(const engine::CanvasGroup* screen, float target);
+  // What the fade numbered `fade` does when it ends: true when it is still
+  // the latest; an earlier one puts the alpha back where the latest left it.
+  bool endFade(engine::CanvasGroup* screen, unsigned fade);
+  // The end of fade `fade` towards `target`: for a hide, the screen goes
+  // off; then `done`. Nothing of it when a later fade has begun.
+  std::function<void()> fadeEnd(engine::CanvasGroup* screen, float target, std::function<void()> done);
   void setScreenActive(engine::CanvasGroup* screen, bool active);
   void setAlpha(engine::CanvasGroup* screen, float alpha);
   void select(engine::GameObject* object);
+  // Closing a screen gives the selection back to the control that opened
+  // it, so the next Enter does not press whatever comes first behind it.
+  void rememberOpener(const engine::CanvasGroup* screen, engine::GameObject* opener);
+  void selectOpener(const engine::CanvasGroup* screen);
   void showResult(const std::string& dc, const std::string& level, bool lastLevel, bool unlocks);
   void setHardLabel(const char* text);
   void traceScreen(const engine::CanvasGroup* screen, const char* event) const;
@@ -149,9 +177,17 @@ class UIManager : public engine::Component {
   std::array<engine::CanvasGroup*, 10> screensInOrder() const;
   void updateFocus();
 
-  // The alpha each screen's latest fade goes to.
-  std::map<const engine::CanvasGroup*, float> target_;
+  // Each screen's latest fade: its number, where it goes, whether it ended.
+  struct LatestFade {
+    unsigned number = 0;
+    float target = 1.0f;
+    bool ended = true;
+  };
+  std::map<const engine::CanvasGroup*, LatestFade> fades_;
+  std::map<const engine::CanvasGroup*, engine::GameObject*> openers_;
   engine::CanvasGroup* levelPanel_ = nullptr;  // found when the manager wakes
+  // The screen in front as the trace last gave it ("front" lines).
+  const engine::CanvasGroup* tracedFront_ = nullptr;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // UIManager: the steering meter, the back action, the play screen's skip key
 // and which screens take input.
+#include "engine/core/Trace.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -110,6 +111,12 @@ void UIManager::updateFocus() {
     group->interactable = group == front || together;
   }
   if (menuButtons) menuButtons->interactable = !isUp(levelPanel());
+  if (front != tracedFront_) {
+    tracedFront_ = front;
+    if (engine::Trace* trace = scene().services().trace)
+      trace->write("front",
+                   {{"screen", front ? engine::TraceValue(screenName(front)) : engine::TraceValue()}});
+  }
 }
 
 void UIManager::update(float) {

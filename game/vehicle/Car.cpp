@@ -1,6 +1,7 @@
 #include "game/vehicle/Car.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Trace.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/effects/TrailEffect.h"
 #include "engine/effects/VirtualCamera.h"
@@ -148,6 +149,13 @@ void Car::clearTrails() {
   if (RightTrail) RightTrail->clear();
 }
 
+void Car::traceRunState() {
+  const char* state = paused ? (levelEnded ? "menu" : "paused") : (levelEnded ? "level ended" : "running");
+  if (tracedState_ == state) return;
+  tracedState_ = state;
+  if (engine::Trace* trace = scene().services().trace) trace->write("car", {{"state", state}});
+}
+
 void Car::pauseGame() {
   Car* car = instance;
   if (!car || car->levelEnded || car->paused) return;
@@ -155,6 +163,7 @@ void Car::pauseGame() {
   car->paused = true;
   car->freeze();
   if (car->engineAudio) car->engineAudio->stop();
+  car->traceRunState();
 }
 
 void Car::resumeGame() {
@@ -166,6 +175,7 @@ void Car::resumeGame() {
     car->rigidbody->setVelocity(car->pauseVelocity);
   }
   if (car->engineAudio) car->engineAudio->play();
+  car->traceRunState();
 }
 
 void Car::setNextLevelPos(engine::Transform* point) {
@@ -184,7 +194,11 @@ void Car::startLevel() {
   car->steering = 0.0f;
   car->setTrailsEmitting(true);
   if (car->rigidbody) car->rigidbody->setConstraints(car->constraints);
-  if (MapManager::getCurrentLevelIndex() == 0 && !MapManager::hardmode) UIManager::openTuto();
+  if (MapManager::getCurrentLevelIndex() == 0 && !MapManager::hardmode)
+    UIManager::openTuto();
+  else if (UIManager::holdsTheRun())
+    pauseGame();  // opened while the level was still coming in
+  car->traceRunState();
 }
 
 void Car::startMenu() {
@@ -195,6 +209,7 @@ void Car::startMenu() {
   car->paused = true;
   car->setTrailsEmitting(false);
   car->freeze();
+  car->traceRunState();
 }
 
 void Car::endLevel() {
@@ -204,6 +219,7 @@ void Car::endLevel() {
   car->levelEnded = true;
   car->startRoutine(car->slowcar());
   car->freeze();
+  car->traceRunState();
 }
 
 // Brings the car to rest after the portal: a share of the velocity goes

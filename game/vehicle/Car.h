@@ -78,12 +78,16 @@ class Car : public engine::Component {
   static void pauseGame();
   static void resumeGame();
   static void setNextLevelPos(engine::Transform* spawnPoint);
+  // Starts a run. It starts paused when the tutorial opens (the first level
+  // in normal mode) or when the pause or the skip offer came up while the
+  // level was still coming in.
   static void startLevel();
   static void startMenu();
   static void endLevel();
 
  protected:
   void awake() override;
+  void start() override { traceRunState(); }
   void fixedUpdate(float fixedDelta) override;
   void update(float deltaTime) override;
   void onTriggerEnter(engine::Collider& other) override;
@@ -100,6 +104,9 @@ class Car : public engine::Component {
   void updateWheels(float speed);
   void updateSound(float speed, float slide, float deltaTime);
   engine::Routine slowcar();
+  // A "car" line in the trace each time the run state changes.
+  void traceRunState();
+  const char* tracedState_ = nullptr;
 
   std::vector<int> fingerSubscriptions_;
 };

@@ -154,6 +154,65 @@ TEST(Keys, MoveThroughTheMenuOpenTheLevelListAndStartALevel) {
   EXPECT_EQ(game::MapManager::getCurrentLevelIndex(), 1);
 }
 
+// Closing a screen gives the selection back to the control that opened it:
+// the next Enter opens that screen again instead of pressing Play.
+struct ReturnCase {
+  const char* name;
+  const char* opener;
+  const char* screen;
+  std::function<void(ScreensWorld&)> close;
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SelectionReturns : public ::testing::TestWithParam<ReturnCase> {};
+
+TEST_P(SelectionReturns, ToTheOpenerWhenTheScreenCloses) {
+  const ReturnCase& c = GetParam();
+  ScreensWorld w;
+  w.world.store().setInt("maxLevel", 1);
+  w.load();
+  w.click(c.opener);
+  w.world.seconds(0.3);
+  ASSERT_TRUE(w.activeScreens().count(c.screen));
+  w.key(Key::Down);  // into the screen
+  c.close(w);
+  w.world.seconds(0.3);
+  ASSERT_FALSE(w.activeScreens().count(c.screen));
+  EXPECT_EQ(w.selected(), c.opener);
+  w.key(Key::Enter);
+  w.world.seconds(0.3);
+  EXPECT_TRUE(w.activeScreens().count(c.screen)) << "Enter opens it again";
+  EXPECT_FALSE(w.activeScreens().count("intro")) << "and does not press Play";
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, SelectionReturns,
+                         ::testing::Values(ReturnCase{"SettingsByItsButton", "menuSettings", "config",
+                                                      [](ScreensWorld& w) { w.click("settingsClose"); }},
+                                           ReturnCase{"SettingsByBack", "menuSettings", "config",
+                                                      [](ScreensWorld& w) { w.key(Key::Escape); }},
+                                           ReturnCase{"CreditsByEnter", "menuCredits", "credit",
+                                                      [](ScreensWorld& w) {
+                                                        w.key(Key::Enter);
+                                                      }},  // on its one button
+                                           ReturnCase{"LevelListByItsButton", "menuLevels", "levelPanel",
+                                                      [](ScreensWorld& w) { w.click("levelPanelClose"); }}),
+                         [](const ::testing::TestParamInfo<ReturnCase>& c) { return c.param.name; });
+
+TEST(SelectionReturns, TheSettingsClosedBesideThePauseHandItToResume) {
+  ScreensWorld w({.menu = false, .levelIndex = 1});
+  w.load();
+  w.world.seconds(0.5);
+  w.key(Key::Escape);
+  w.world.seconds(0.3);
+  w.click("settingsClose");
+  w.world.seconds(0.3);
+  ASSERT_EQ(w.activeScreens(), (std::set<std::string>{"pause"}));
+  EXPECT_EQ(w.selected(), "pauseResume");
+}
+
 // The tutorial sets no selection; Enter or the pad's A still takes the
 // player on, as its one button says.
 TEST(Keys, EnterOrPadAClosesTheTutorialThatSetsNoSelection) {

@@ -47,7 +47,7 @@ const std::vector<ScreenFile> kFiles = {
     {"settings.json", "configUI", {"settingsClose"}, {}, {}},
     {"skip.json", "skipUI", {"skipAccept", "skipDecline"}, {}, {}},
     {"loading.json", "loadUI", {"loadNext", "loadRetry"}, {"loadCubes", "loadLevelName"}, {}},
-    {"end.json", "endUI", {"endMenu"}, {}, {}},
+    {"end.json", "endUI", {"endMenu"}, {}, {"endNormal", "endHard", "endSkipped"}},
     {"credits.json", "creditUI", {"creditClose"}, {}, {}},
     {"intro.json", "introUI", {}, {}, {}},
     {"tutorial.json",
@@ -150,6 +150,17 @@ TEST_F(ScreenStructure, TheTutorialsChildrenArePagesAndPageZeroTeachesEveryDevic
   EXPECT_EQ(&page, tutorial.object("tutoPage0"));
   for (const char* id : {"tutoTouch", "tutoMouse", "tutoKeys", "tutoPad"})
     EXPECT_EQ(tutorial.object(id)->parent(), &page) << id;
+  // The keys and the pad have no button on the screen to show: their parts
+  // name the pause and the skip shortcut.
+  const std::pair<const char*, std::vector<std::string>> taught[] = {{"tutoKeys", {"Escape", "Tab"}},
+                                                                     {"tutoPad", {"Start", "Y"}}};
+  for (const auto& [id, words] : taught) {
+    std::string text;
+    for (const auto* label : tutorial.object(id)->getComponentsInChildren<engine::Label>(true))
+      text += label->text + " ";
+    for (const std::string& word : words)
+      EXPECT_NE(text.find(" " + word + " "), std::string::npos) << id << " names " << word << ": " << text;
+  }
 }
 
 TEST_F(ScreenStructure, TheSettingsHoldTwoSlidersAndAToggle) {

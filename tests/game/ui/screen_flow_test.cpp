@@ -88,6 +88,26 @@ const StateCase kStates[] = {
      false},
     {"DirectPlay", false, [](ScreensWorld&) {}, {"game"}, false},
     {"Pause", false, [](ScreensWorld& w) { w.ui().openPause(); }, {"pause", "config"}, true},
+    // Back while the pause still fades in is not taken: the fades of both
+    // ways would run at once.
+    {"BackDuringThePausesFadeInLeavesItUp",
+     false,
+     [](ScreensWorld& w) {
+       w.key(engine::Key::Escape);
+       w.key(engine::Key::Escape);
+     },
+     {"pause", "config"},
+     true},
+    // The skip key is the play screen's alone: over the tutorial it offers nothing.
+    {"SkipKeyOverTheTutorialOffersNothing",
+     true,
+     [](ScreensWorld& w) {
+       UIManager::introAnim();
+       w.world.seconds(6);
+       w.key(engine::Key::Tab);
+     },
+     {"game", "tuto"},
+     true},
     {"PauseSettingsClosedLeavesThePause",
      false,
      [](ScreensWorld& w) {
@@ -134,6 +154,61 @@ const StateCase kStates[] = {
      },
      {"game"},
      false},
+    // Opened while the next level still comes in (the play screen is in
+    // after 1 s, the run starts after 2 s): the run starts under it, paused.
+    {"PauseDuringALevelsStartHoldsTheRun",
+     false,
+     [](ScreensWorld& w) {
+       win(w);
+       w.world.seconds(3);
+       MapManager::instance->nextLevel();
+       w.world.seconds(1.2);
+       w.ui().openPause();
+     },
+     {"pause", "config"},
+     true},
+    {"SkipOfferDuringALevelsStartHoldsTheRun",
+     false,
+     [](ScreensWorld& w) {
+       win(w);
+       w.world.seconds(3);
+       MapManager::instance->nextLevel();
+       w.world.seconds(1.2);
+       w.ui().openSkip();
+     },
+     {"skip"},
+     true},
+    // On the first level the tutorial then opens over the skip offer;
+    // closing it leaves the offer up and the car held.
+    {"SkipOfferDuringTheFirstLevelsStartOutlastsTheTutorial",
+     true,
+     [](ScreensWorld& w) {
+       UIManager::introAnim();
+       w.world.seconds(4.7);
+       w.ui().openSkip();
+       w.world.seconds(1.5);
+       ASSERT_TRUE(w.ui().tutoUI->gameObject().activeSelf());
+       w.ui().closeTuto();
+     },
+     {"skip"},
+     true},
+    // Retry on the first level brings the tutorial back while the pause
+    // still fades out; Enter at once closes it, and the car drives.
+    {"RetryOnTheFirstLevelThenEnterAtOnce",
+     true,
+     [](ScreensWorld& w) {
+       UIManager::introAnim();
+       w.world.seconds(6);
+       w.ui().closeTuto();
+       w.world.seconds(0.5);
+       w.ui().openPause();
+       w.world.seconds(0.5);
+       w.ui().retryCurrentLevel();
+       w.world.frames(2);
+       w.key(engine::Key::Enter);
+     },
+     {"game"},
+     false},
     {"LevelWon", false, win, {"load"}, false},
     {"NextLevelFromTheLoadingScreen",
      false,
@@ -149,6 +224,17 @@ const StateCase kStates[] = {
      [](ScreensWorld& w) {
        MapManager::instance->levelIndex = 2;
        win(w);
+     },
+     {"end"},
+     false},
+    // There is no level after the last: the end screen stays, nothing starts.
+    {"NextLevelAfterTheLastLevelStartsNothing",
+     false,
+     [](ScreensWorld& w) {
+       MapManager::instance->levelIndex = 2;
+       win(w);
+       w.world.seconds(3);
+       MapManager::instance->nextLevel();
      },
      {"end"},
      false},
@@ -215,6 +301,16 @@ TEST_F(Flow, ThePauseFadesInOverATenthAndTakesTheSelectionOnlyWhenIn) {
   EXPECT_EQ(alpha(ui.pauseUI), 1.0f);
   EXPECT_EQ(w.selected(), "pauseResume");
   EXPECT_FALSE(active(ui.gameUI)) << "hidden: switched off when its fade ended";
+  // Where the pause leaves the music at 60 frames a second: the ramp stops
+  // a sixth short of 500 Hz and a tenth of the volume.
+  game::MusicManager& music = *game::MusicManager::instance;
+  w.world.seconds(0.5);
+  EXPECT_NEAR(music.music->cutoffHz, 4083.3f, 0.5f);
+  EXPECT_NEAR(musicVolume(), 0.25f * music.maxMusicVol, 1e-6f);
+  ui.closePause();
+  w.world.seconds(0.5);
+  EXPECT_NEAR(music.music->cutoffHz, 19013.9f, 0.5f) << "and Resume a sixth short of 22000 Hz";
+  EXPECT_NEAR(musicVolume(), 0.85f * music.maxMusicVol, 1e-6f);
 }
 
 TEST_F(Flow, OpenPauseAndOpenSkipDoNothingWhileThePlayScreenFades) {
@@ -253,7 +349,9 @@ TEST_F(Flow, TheMusicComesBackToFullVolumeAfterLeavingThePauseForTheMenu) {
   EXPECT_GT(music.music->cutoffHz, 20000.0f) << "and open, as the level's start leaves it";
 }
 
-TEST_F(Flow, AHideThatEndsAfterALaterShowStillSwitchesTheScreenOff) {
+// The latest show or hide of a screen decides it: a hide that ends after a
+// later show neither switches the screen off nor leaves its alpha down.
+TEST_F(Flow, AHideThatEndsAfterALaterShowLeavesTheScreenShown) {
   UIManager& ui = w.ui();
   ui.openSkip();
   w.world.seconds(0.5);
@@ -263,9 +361,60 @@ TEST_F(Flow, AHideThatEndsAfterALaterShowStillSwitchesTheScreenOff) {
   ui.gameUI->alpha = 1.0f;  // as if the play screen were back already
   ui.openSkip();            // shows the skip screen again while its hide still runs
   w.world.seconds(0.5);
-  EXPECT_FALSE(active(ui.skipUI)) << "the earlier hide's completion ran after the show began";
-  EXPECT_EQ(alpha(ui.skipUI), 1.0f) << "both fades wrote; the later show ended last";
+  EXPECT_TRUE(active(ui.skipUI)) << "the earlier hide's completion left it on";
+  EXPECT_EQ(alpha(ui.skipUI), 1.0f);
+  EXPECT_TRUE(w.world.car().paused);
 }
+
+// A screen's button pressed in the frame after the key that opened it and
+// released while that screen still fades in (33 to 100 ms later): the play
+// screen comes back for good, the car drives, and the pause is still there.
+struct EarlyPressCase {
+  const char* name;
+  engine::Key opener;  // Escape pauses, Tab offers the skip
+  const char* button;
+  int frames;  // the button is held, 1/60 s each
+};
+
+void PrintTo(const EarlyPressCase& c, std::ostream* out) {
+  *out << c.name << " held " << c.frames << " frames";
+}
+
+class EarlyPress : public ::testing::TestWithParam<EarlyPressCase> {};
+
+TEST_P(EarlyPress, DuringTheFadeInLeavesThePlayScreenUpAndThePauseReachable) {
+  const EarlyPressCase& c = GetParam();
+  ScreensWorld w({.menu = false, .levelIndex = 1});
+  w.load();
+  w.world.seconds(0.5);
+  w.send(engine::KeyDown{c.opener});  // opens the screen
+  const glm::vec2 button = w.centreOf(c.button);
+  w.platform.queue(engine::KeyUp{c.opener});
+  w.platform.queue(engine::MouseButtonDown{engine::MouseButton::Left, button});
+  w.world.frames(c.frames - 1);
+  w.send(engine::MouseButtonUp{engine::MouseButton::Left, button});
+  w.world.seconds(1);
+  EXPECT_EQ(w.activeScreens(), Screens{"game"});
+  EXPECT_EQ(w.ui().gameUI->alpha, 1.0f);
+  EXPECT_FALSE(w.world.car().paused);
+  w.key(engine::Key::Escape);
+  w.world.seconds(0.3);
+  EXPECT_TRUE(w.activeScreens().count("pause")) << "Escape pauses again";
+  EXPECT_TRUE(w.world.car().paused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, EarlyPress,
+                         ::testing::Values(EarlyPressCase{"Resume", engine::Key::Escape, "pauseResume", 1},
+                                           EarlyPressCase{"Resume", engine::Key::Escape, "pauseResume", 3},
+                                           EarlyPressCase{"Resume", engine::Key::Escape, "pauseResume", 5},
+                                           EarlyPressCase{"KeepDriving", engine::Key::Tab, "skipDecline", 1},
+                                           EarlyPressCase{"KeepDriving", engine::Key::Tab, "skipDecline", 5},
+                                           EarlyPressCase{"Retry", engine::Key::Escape, "pauseRetry", 2},
+                                           EarlyPressCase{"Retry", engine::Key::Escape, "pauseRetry", 5}),
+                         [](const ::testing::TestParamInfo<EarlyPressCase>& c) {
+                           return std::string(c.param.name) + "Held" + std::to_string(c.param.frames) +
+                                  "Frames";
+                         });
 
 TEST_F(Flow, WinningShowsTheLoadingScreenAfterASecondAndSelectsItsFirstControl) {
   UIManager& ui = w.ui();
@@ -305,6 +454,41 @@ TEST(FlowLastLevel, WinningTheLastLevelShowsTheModesEndMessageAndUnlocksHardMode
     w.world.seconds(1);
     const std::string label = ui.hardButton->getComponentInChildren<engine::Label>(true)->text;
     EXPECT_EQ(label, hard ? "mode : hard" : "mode : easy");
+  }
+}
+
+// A skip of the last level opens nothing: the end screen says what is true,
+// and the menu's hard-mode button agrees with it.
+TEST(FlowLastLevel, SkippingTheLastLevelShowsAMessageThatIsTrue) {
+  struct Row {
+    bool hard;
+    bool unlockedBefore;
+    const char* message;
+    const char* label;
+  };
+  const Row rows[] = {{false, false, "endSkipped", "Unlocked after lvl 40"},
+                      {false, true, "endNormal", "mode : easy"},
+                      {true, true, "endHard", "mode : hard"}};
+  for (const Row& row : rows) {
+    ScreensWorld w({.menu = false, .levelIndex = 2, .hardmode = row.hard});
+    if (row.unlockedBefore) w.world.store().setInt("hardUnlocked", 1);
+    w.load();
+    w.world.seconds(0.5);
+    MapManager::skipReward();
+    w.world.seconds(4);
+    UIManager& ui = w.ui();
+    ASSERT_TRUE(ui.endUI->gameObject().activeSelf()) << row.message;
+    std::set<std::string> shown;
+    for (const char* id : {"endNormal", "endHard", "endSkipped"})
+      if (w.findDeep(id)->activeSelf()) shown.insert(id);
+    EXPECT_EQ(shown, std::set<std::string>{row.message});
+    const std::string text =
+        w.findDeep(row.message)->getComponentsInChildren<engine::Label>(true).back()->text;
+    EXPECT_EQ(text.find("Hard mode is open") != std::string::npos, row.unlockedBefore && !row.hard) << text;
+    EXPECT_EQ(w.world.store().hasKey("hardUnlocked"), row.unlockedBefore) << "a skip unlocks nothing";
+    UIManager::openMenu();
+    w.world.seconds(1);
+    EXPECT_EQ(ui.hardButton->getComponentInChildren<engine::Label>(true)->text, row.label);
   }
 }
 

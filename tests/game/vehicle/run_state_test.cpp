@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
 
 namespace {
 
@@ -22,12 +25,13 @@ TEST(RunStates, EachStateGatesTheHooksAsTheTableSays) {
     bool lensMoves;   // field of view follows the speed
     bool tiresQuiet;  // tire volume 0
     bool positionSteering;
+    bool portalEndsTheRun;  // a portal contact completes the level
   };
   const Row rows[] = {
-      {"running", [] {}, true, true, false, true},
-      {"paused", [] { Car::pauseGame(); }, false, false, true, false},
-      {"level ended", [] { Car::endLevel(); }, false, true, true, false},
-      {"menu", [] { Car::startMenu(); }, false, false, true, false},
+      {"running", [] {}, true, true, false, true, true},
+      {"paused", [] { Car::pauseGame(); }, false, false, true, false, true},
+      {"level ended", [] { Car::endLevel(); }, false, true, true, false, false},
+      {"menu", [] { Car::startMenu(); }, false, false, true, false, false},
   };
   for (const Row& row : rows) {
     GameWorld world({straightLevel("Level 1", 400, 6)});
@@ -51,6 +55,13 @@ TEST(RunStates, EachStateGatesTheHooksAsTheTableSays) {
       EXPECT_EQ(car.tireAudio->volume, 0.0f) << row.state;
     }
     EXPECT_GT(car.steering, 0.5f) << row.state << ": the smoothing runs in every state";
+    // The front wheels turn with it, to the side the car turns to.
+    for (std::size_t i = 0; i < 2; ++i) {
+      const engine::Transform& pivot = *car.wheels.at(i)->parent();
+      EXPECT_GT(glm::dot(pivot.forward(), car.transform().right()),
+                0.5f * std::sin(glm::radians(car.wheelsMaxAngle)))
+          << row.state << ": front wheel " << i << " points right";
+    }
 
     engine::InputCallbackContext pointer;
     pointer.phase = engine::InputPhase::Performed;
@@ -59,6 +70,11 @@ TEST(RunStates, EachStateGatesTheHooksAsTheTableSays) {
     car.inputValue = 0.0f;
     car.setMousePos(pointer);
     EXPECT_EQ(car.inputValue == -1.0f, row.positionSteering) << row.state;
+
+    // Into the portal: once per run, never after the run has ended.
+    car.transform().setPosition(world.level(0).portal->position());
+    world.frames(2);
+    EXPECT_EQ(world.traced("level").size(), row.portalEndsTheRun ? 1u : 0u) << row.state;
   }
 }
 
