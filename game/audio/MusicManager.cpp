@@ -66,23 +66,31 @@ void MusicManager::setMusicVolume(float volume) {
   if (music) music->volume = volume;
 }
 
+// A level's start can run on under a pause or skip offer opened during it:
+// the pause keeps the music muffled until it closes, whatever the start's
+// fade-in asks of the filter.
 void MusicManager::setFilter(float value) {
-  if (instance) instance->setCutoff(value);
+  if (instance && !instance->held_) instance->setCutoff(value);
 }
 
 void MusicManager::pauseMusic() {
-  if (instance) instance->pauseRamp_ = instance->startRoutine(instance->pauseRamp());
+  if (!instance) return;
+  instance->held_ = true;
+  instance->pauseRamp_ = instance->startRoutine(instance->pauseRamp());
 }
 
 void MusicManager::leavePause() {
   MusicManager* m = instance;
   if (!m) return;
+  m->held_ = false;
   m->stopRoutine(m->pauseRamp_);
   m->startRoutine(m->volumeBackRamp());
 }
 
 void MusicManager::resumeMusic() {
-  if (instance) instance->startRoutine(instance->resumeRamp());
+  if (!instance) return;
+  instance->held_ = false;
+  instance->startRoutine(instance->resumeRamp());
 }
 
 // A ramp applies t = 0 in the frame it starts and ends after the last frame

@@ -79,6 +79,9 @@ class MusicManager : public engine::Component {
   float& globalVolume();
 
   engine::RoutineId pauseRamp_{};
+  // Set from a pause or skip offer until it closes: the level transitions
+  // leave the filter alone meanwhile.
+  bool held_ = false;
 };
 
 }  // namespace game

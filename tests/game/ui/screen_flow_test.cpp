@@ -313,6 +313,24 @@ TEST_F(Flow, ThePauseFadesInOverATenthAndTakesTheSelectionOnlyWhenIn) {
   EXPECT_NEAR(musicVolume(), 0.85f * music.maxMusicVol, 1e-6f);
 }
 
+// A pause opened while the next level's start still fades in: the start's
+// fade of the filter must not open the music under the pause.
+TEST_F(Flow, APauseDuringALevelsStartKeepsTheMusicMuffledUntilResume) {
+  game::Car::endLevel();
+  MapManager::EndLevel();
+  w.world.seconds(3);
+  MapManager::instance->nextLevel();
+  w.world.seconds(1.2);
+  w.ui().openPause();
+  w.world.seconds(3);
+  ASSERT_FALSE(MapManager::instance->animating) << "the start has ended";
+  game::MusicManager& music = *game::MusicManager::instance;
+  EXPECT_LT(music.music->cutoffHz, 4100.0f);
+  w.ui().closePause();
+  w.world.seconds(0.5);
+  EXPECT_GT(music.music->cutoffHz, 15000.0f) << "Resume opens it";
+}
+
 TEST_F(Flow, OpenPauseAndOpenSkipDoNothingWhileThePlayScreenFades) {
   UIManager& ui = w.ui();
   ui.openPause();
