@@ -9,6 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-packages.sh
 tools/check-format.sh
+# The tests' scratch folders have fixed names: a temp folder of this run's
+# own keeps two runs on one machine from sharing them.
+TMPDIR="$(mktemp -d "${TMPDIR:-/tmp}/neonroad-test.XXXXXX")"
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNEON_WERROR=ON -DNEON_SANITIZE=ON >/dev/null
 cmake --build build/test
 (cd build/test && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$(nproc)")
