@@ -48,21 +48,6 @@ UiDragHandler* dragHandlerAt(const GameObject* object) {
   return nullptr;
 }
 
-// Screen-space direction of a move; y grows downwards.
-glm::vec2 directionVector(MoveDirection direction) {
-  switch (direction) {
-    case MoveDirection::Left:
-      return {-1.0f, 0.0f};
-    case MoveDirection::Right:
-      return {1.0f, 0.0f};
-    case MoveDirection::Up:
-      return {0.0f, -1.0f};
-    case MoveDirection::Down:
-      return {0.0f, 1.0f};
-  }
-  return {0.0f, 0.0f};
-}
-
 GameObject* explicitNeighbour(const Navigation& navigation, MoveDirection direction) {
   switch (direction) {
     case MoveDirection::Left:
@@ -75,6 +60,32 @@ GameObject* explicitNeighbour(const Navigation& navigation, MoveDirection direct
       return navigation.down;
   }
   return nullptr;
+}
+
+// A rectangle's extent on one axis, oriented so that "ahead" in a move's
+// direction is the larger value.
+struct Span {
+  float lo = 0.0f, hi = 0.0f;
+  float centre() const { return (lo + hi) * 0.5f; }
+};
+
+Span along(const UiRect& r, MoveDirection direction) {
+  switch (direction) {
+    case MoveDirection::Left:
+      return {-r.right(), -r.x};
+    case MoveDirection::Right:
+      return {r.x, r.right()};
+    case MoveDirection::Up:
+      return {-r.bottom(), -r.y};
+    case MoveDirection::Down:
+      return {r.y, r.bottom()};
+  }
+  return {};
+}
+
+Span across(const UiRect& r, MoveDirection direction) {
+  const bool vertical = direction == MoveDirection::Up || direction == MoveDirection::Down;
+  return vertical ? Span{r.x, r.right()} : Span{r.y, r.bottom()};
 }
 
 std::optional<MoveDirection> keyDirection(Key key) {
@@ -185,26 +196,43 @@ Selectable* UiEventSystem::findNeighbour(const Selectable& from, MoveDirection d
   if (navigation.mode == Navigation::Mode::Explicit) return navigable(named);
   if (Selectable* control = navigable(named)) return control;
 
-  // The nearest control that lies ahead, preferring those straight ahead:
-  // score = (distance ahead) / (distance)^2, measured from the edge of the
-  // current control that faces the move.
+  // Reading order: the next row that way (the candidate whose near edge
+  // comes first, with every candidate that begins before it ends), and in
+  // that row the control closest across. So Down from a wide slider goes to
+  // the toggle in the row under it, not past it to a centred button below.
   const Screen size = screen();
   const UiRect fromRect = uiScreenRect(from.gameObject(), size);
-  const glm::vec2 d = directionVector(direction);
-  const glm::vec2 start{fromRect.centerX() + d.x * fromRect.width * 0.5f,
-                        fromRect.centerY() + d.y * fromRect.height * 0.5f};
-  Selectable* best = nullptr;
-  float bestScore = 0.0f;
+  const Span fromAhead = along(fromRect, direction);
+  const Span fromAcross = across(fromRect, direction);
+  struct Candidate {
+    Selectable* control;
+    Span ahead, across;
+  };
+  std::vector<Candidate> candidates;
   for (Selectable* candidate : navigableControls()) {
     if (candidate == &from) continue;
     const UiRect r = uiScreenRect(candidate->gameObject(), size);
-    const glm::vec2 v = glm::vec2(r.centerX(), r.centerY()) - start;
-    const float ahead = glm::dot(d, v);
-    if (ahead <= 0.0f) continue;
-    const float score = ahead / glm::dot(v, v);
-    if (score > bestScore) {
-      bestScore = score;
-      best = candidate;
+    const Span a = along(r, direction);
+    // Its middle past the current control's far edge: in a later row, not
+    // beside it in the same one (a button over the end of a wide row).
+    if (!(a.centre() > fromAhead.hi)) continue;
+    candidates.push_back({candidate, a, across(r, direction)});
+  }
+  if (candidates.empty()) return nullptr;
+  const Candidate* nearest = &candidates.front();
+  for (const Candidate& c : candidates)
+    if (c.ahead.lo < nearest->ahead.lo) nearest = &c;
+  const float rowEnd = nearest->ahead.hi;
+  Selectable* best = nullptr;
+  float bestGap = 0.0f, bestOffset = 0.0f;
+  for (const Candidate& c : candidates) {
+    if (c.ahead.lo >= rowEnd) continue;  // a later row
+    const float gap = std::max({0.0f, c.across.lo - fromAcross.hi, fromAcross.lo - c.across.hi});
+    const float offset = std::fabs(c.across.centre() - fromAcross.centre());
+    if (!best || gap < bestGap || (gap == bestGap && offset < bestOffset)) {
+      best = c.control;
+      bestGap = gap;
+      bestOffset = offset;
     }
   }
   return best;

@@ -87,7 +87,9 @@ class UiEventSystem : public Component {
   // The topmost object under `position` (pixels) that catches presses, or
   // null: what a press there would land on.
   GameObject* hitTest(glm::vec2 position) const;
-  // The control a move from `from` in `direction` would select (null: none).
+  // The control a move from `from` in `direction` would select (null: none):
+  // a named neighbour, else the next in reading order that way (the nearest
+  // row, or column, past `from`, and in it the control closest across).
   Selectable* findNeighbour(const Selectable& from, MoveDirection direction) const;
   // Every control that navigation may reach now, in hierarchy order.
   std::vector<Selectable*> navigableControls() const;

@@ -106,6 +106,29 @@ TEST_F(EventSystem, ArrowsDpadAndStickMoveToTheNearestControlThatWay) {
   }
 }
 
+// Rows as a settings panel lays them out: two wide sliders, a small toggle
+// at the right end of the next row, a centred button under it all. Down
+// takes the next row, whatever lies straight below further on.
+TEST_F(EventSystem, UpAndDownGoRowByRowInReadingOrder) {
+  Slider& master = control<Slider>("Master", {400, 100}, nullptr, {800, 60});
+  control<Slider>("Music", {400, 220}, nullptr, {800, 60});
+  control<Toggle>("Vhs", {1120, 330}, nullptr, {80, 80});
+  button("Close", {700, 480});
+  scene.begin();
+  ui->setSelected(&master.gameObject());
+  const std::pair<Key, const char*> steps[] = {
+      {Key::Down, "Music"}, {Key::Down, "Vhs"}, {Key::Down, "Close"}, {Key::Down, "Close"},
+      {Key::Up, "Vhs"},     {Key::Up, "Music"}, {Key::Up, "Master"},  {Key::Down, "Music"},
+  };
+  std::vector<std::string> walked, expected;
+  for (const auto& [k, to] : steps) {
+    key(k);
+    walked.push_back(selectedName());
+    expected.push_back(to);
+  }
+  EXPECT_EQ(walked, expected);
+}
+
 TEST_F(EventSystem, AHeldDirectionRepeatsAfterADelay) {
   button("A", {800, 100});
   Button& b = button("B", {800, 250});

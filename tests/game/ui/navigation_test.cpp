@@ -4,6 +4,7 @@
 
 #include "engine/ui/Slider.h"
 #include "game/level/MapManager.h"
+#include "game/ui/LevelButton.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,125 @@ TEST_P(Navigation, ReachesEveryControlOfTheScreenInFrontAndNothingBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, Navigation, ::testing::ValuesIn(kNavCases),
                          [](const ::testing::TestParamInfo<NavCase>& screen) { return screen.param.name; });
+
+// The order the arrows walk each screen: the reading order, row by row.
+// Each step is a key and the control it leads to; an entry of the level
+// list is named with its row ("levelEntry#2").
+struct OrderCase {
+  const char* name;
+  bool menu;
+  std::function<void(ScreensWorld&)> open;
+  const char* first;
+  std::vector<std::pair<Key, std::string>> steps;
+};
+
+std::string controlName(engine::GameObject* object) {
+  if (!object) return "(none)";
+  if (object->getComponent<game::LevelButton>())
+    return object->name() + "#" + std::to_string(object->getComponent<game::LevelButton>()->siblingIndex());
+  return object->name();
+}
+
+const OrderCase kOrderCases[] = {
+    {"Menu",
+     true,
+     [](ScreensWorld&) {},
+     "menuPlay",
+     {{Key::Down, "menuLevels"},
+      {Key::Down, "menuSettings"},
+      {Key::Down, "menuCredits"},
+      {Key::Down, "hardButton"},
+      {Key::Down, "menuRate"},
+      {Key::Down, "menuRate"},
+      {Key::Right, "menuRate"},
+      {Key::Up, "hardButton"},
+      {Key::Up, "menuCredits"},
+      {Key::Up, "menuSettings"},
+      {Key::Up, "menuLevels"},
+      {Key::Up, "menuPlay"},
+      {Key::Up, "menuPlay"}}},
+    {"Settings",
+     true,
+     [](ScreensWorld& w) { w.ui().openConfig(); },
+     "masterSlider",
+     {{Key::Down, "musicSlider"},
+      {Key::Down, "vhsToggle"},
+      {Key::Down, "settingsClose"},
+      {Key::Down, "settingsClose"},
+      {Key::Up, "vhsToggle"},
+      {Key::Up, "musicSlider"},
+      {Key::Up, "masterSlider"}}},
+    {"LevelList",
+     true,
+     [](ScreensWorld&) { UIManager::openLevelSelect(); },
+     "levelPanelClose",
+     {{Key::Down, "levelEntry#0"},
+      {Key::Down, "levelEntry#1"},
+      {Key::Down, "levelEntry#2"},
+      {Key::Down, "levelEntry#2"},
+      {Key::Right, "levelEntry#2"},
+      {Key::Up, "levelEntry#1"},
+      {Key::Up, "levelEntry#0"},
+      {Key::Up, "levelPanelClose"}}},
+    {"PauseWithSettings",
+     false,
+     [](ScreensWorld& w) { w.ui().openPause(); },
+     "pauseResume",
+     {{Key::Right, "pauseRetry"},
+      {Key::Down, "pauseSettings"},
+      {Key::Left, "pauseMenu"},
+      {Key::Up, "pauseResume"},
+      {Key::Down, "pauseMenu"},
+      {Key::Down, "masterSlider"},
+      {Key::Down, "musicSlider"},
+      {Key::Down, "vhsToggle"},
+      {Key::Down, "settingsClose"},
+      {Key::Up, "vhsToggle"}}},
+    {"Skip",
+     false,
+     [](ScreensWorld& w) { w.ui().openSkip(); },
+     "skipAccept",
+     {{Key::Right, "skipDecline"}, {Key::Right, "skipDecline"}, {Key::Left, "skipAccept"}}},
+    {"Loading",
+     false,
+     [](ScreensWorld&) {
+       game::Car::endLevel();
+       game::MapManager::EndLevel();
+     },
+     "loadNext",
+     {{Key::Down, "loadRetry"}, {Key::Down, "loadRetry"}, {Key::Up, "loadNext"}}},
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class NavigationOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(NavigationOrder, ArrowsFollowTheReadingOrder) {
+  const OrderCase& c = GetParam();
+  for (const engine::Screen screen : {engine::Screen{1280, 720}, engine::Screen{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    ScreensWorld w({.menu = c.menu, .levelIndex = 1, .screen = screen});
+    w.world.store().setInt("maxLevel", 2);
+    w.load();
+    w.world.seconds(0.5);
+    c.open(w);
+    w.world.seconds(2);
+    w.events().setSelected(w.findDeep(c.first));
+    ASSERT_EQ(w.selected(), c.first);
+    std::vector<std::string> walked, expected;
+    for (const auto& [key, to] : c.steps) {
+      w.key(key);
+      walked.push_back(controlName(w.events().selected()));
+      expected.push_back(to);
+    }
+    EXPECT_EQ(walked, expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, NavigationOrder, ::testing::ValuesIn(kOrderCases),
+                         [](const ::testing::TestParamInfo<OrderCase>& screen) { return screen.param.name; });
 
 TEST(Keys, MoveThroughTheMenuOpenTheLevelListAndStartALevel) {
   ScreensWorld w;
