@@ -154,9 +154,21 @@ void UiEventSystem::setSelected(GameObject* object) {
   Selectable* next = object ? object->getComponent<Selectable>() : nullptr;
   GameObject* nextObject = next ? object : nullptr;
   if (nextObject == selected_) return;
-  if (Selectable* previous = selectedControl()) previous->onDeselect();
+  if (Selectable* previous = selectedControl()) {
+    previous->setFocusShown(false);
+    previous->onDeselect();
+  }
   selected_ = nextObject;
-  if (next) next->onSelect();
+  if (next) {
+    next->setFocusShown(focusVisible_);
+    next->onSelect();
+  }
+}
+
+void UiEventSystem::setFocusVisible(bool visible) {
+  if (visible == focusVisible_) return;
+  focusVisible_ = visible;
+  if (Selectable* control = selectedControl()) control->setFocusShown(visible);
 }
 
 // Interactable itself, and somewhere the player can go now: a control whose
@@ -476,7 +488,10 @@ bool UiEventSystem::handle(const InputEvent& event) {
             taken = submit();
           else if (e.key == Key::Escape)
             taken = cancel();
-          if (taken) remember(takenKeys_, e.key);
+          if (taken) {
+            remember(takenKeys_, e.key);
+            setFocusVisible(true);
+          }
           return taken;
         } else if constexpr (std::is_same_v<E, KeyUp>) {
           if (!takeBack(takenKeys_, e.key)) return false;
@@ -489,16 +504,21 @@ bool UiEventSystem::handle(const InputEvent& event) {
             taken = submit();
           else if (e.button == GamepadButton::East || e.button == GamepadButton::Start)
             taken = cancel();
-          if (taken) remember(takenButtons_, e.button);
+          if (taken) {
+            remember(takenButtons_, e.button);
+            setFocusVisible(true);
+          }
           return taken;
         } else if constexpr (std::is_same_v<E, GamepadButtonUp>) {
           if (!takeBack(takenButtons_, e.button)) return false;
           return directionUp(kPadSource + static_cast<int>(e.button));
         } else if constexpr (std::is_same_v<E, GamepadAxisMoved>) {
-          if (e.axis == GamepadAxis::LeftX) return stick(0, e.value);
-          if (e.axis == GamepadAxis::LeftY) return stick(1, e.value);
-          return false;
+          const bool taken = (e.axis == GamepadAxis::LeftX && stick(0, e.value)) ||
+                             (e.axis == GamepadAxis::LeftY && stick(1, e.value));
+          if (taken) setFocusVisible(true);
+          return taken;
         } else if constexpr (std::is_same_v<E, MouseButtonDown>) {
+          setFocusVisible(false);
           if (e.button != MouseButton::Left) return otherButton(e.position);
           return pointerDown(kMousePointerId, e.position);
         } else if constexpr (std::is_same_v<E, MouseButtonUp>) {
@@ -508,6 +528,7 @@ bool UiEventSystem::handle(const InputEvent& event) {
           hover(e.position);
           return pointerMove(kMousePointerId, e.position);
         } else if constexpr (std::is_same_v<E, TouchDown>) {
+          setFocusVisible(false);
           return pointerDown(e.fingerId, e.position);
         } else if constexpr (std::is_same_v<E, TouchMove>) {
           return pointerMove(e.fingerId, e.position);

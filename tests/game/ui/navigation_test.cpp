@@ -3,6 +3,7 @@
 #include "ScreensWorld.h"
 
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/level/MapManager.h"
 #include "game/ui/LevelButton.h"
 
@@ -123,7 +124,7 @@ struct OrderCase {
   std::vector<std::pair<Key, std::string>> steps;
 };
 
-std::string controlName(engine::GameObject* object) {
+std::string controlName(const engine::GameObject* object) {
   if (!object) return "(none)";
   if (object->getComponent<game::LevelButton>())
     return object->name() + "#" + std::to_string(object->getComponent<game::LevelButton>()->siblingIndex());
@@ -198,6 +199,21 @@ const OrderCase kOrderCases[] = {
      },
      "loadNext",
      {{Key::Down, "loadRetry"}, {Key::Down, "loadRetry"}, {Key::Up, "loadNext"}}},
+    {"Credits",
+     true,
+     [](ScreensWorld& w) { w.ui().openCredit(); },
+     "creditClose",
+     {{Key::Down, "creditClose"}}},
+    {"Tutorial", false, [](ScreensWorld&) { UIManager::openTuto(); }, "tutoClose", {{Key::Up, "tutoClose"}}},
+    {"End",
+     false,
+     [](ScreensWorld&) {
+       game::MapManager::instance->levelIndex = 2;
+       game::Car::endLevel();
+       game::MapManager::EndLevel();
+     },
+     "endMenu",
+     {{Key::Left, "endMenu"}}},
 };
 
 void PrintTo(const OrderCase& c, std::ostream* out) {
@@ -218,13 +234,18 @@ TEST_P(NavigationOrder, ArrowsFollowTheReadingOrder) {
     w.world.seconds(2);
     w.events().setSelected(w.findDeep(c.first));
     ASSERT_EQ(w.selected(), c.first);
-    std::vector<std::string> walked, expected;
+    // Each control reached wears the focus ring, as drawn this frame.
+    std::vector<std::string> walked, ringed, expected;
+    engine::UiDrawList drawn;
     for (const auto& [key, to] : c.steps) {
       w.key(key);
       walked.push_back(controlName(w.events().selected()));
+      engine::gatherUiDrawList(*w.world.session().scene(), screen.width, screen.height, drawn);
+      ringed.push_back(controlName(drawn.focused));
       expected.push_back(to);
     }
     EXPECT_EQ(walked, expected);
+    EXPECT_EQ(ringed, expected);
   }
 }
 
