@@ -60,7 +60,7 @@ bool RunLoop::frame() {
     if (parts_.displayDriven && !pacer->frameDue()) return true;
   }
   game_.frame(delta_);
-  if (reachedEnd()) return false;
+  if (reachedEnd() || game_.services().quitRequested) return false;
   if (!pacer)
     delta_ = game::kSessionFrame;
   else

@@ -97,7 +97,7 @@ void wirePlay(UiLayout& play, UIManager& ui) {
   info.cubes = &play.require<engine::Label>("playCubes");
 }
 
-void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui) {
+void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui, bool quitButton) {
   ui.menuUI = &menu->require<engine::CanvasGroup>("menuUI");
   ui.menuFirst = menu->object("menuPlay");
   ui.hardButton = menu->object("hardButton");
@@ -109,6 +109,13 @@ void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui) {
   onClick(*menu, "menuCredits", [&ui] { ui.openCredit(); });
   onClick(*menu, "hardButton", [&ui] { ui.switchHardmode(); });
   onClick(*menu, "menuRate", [&ui] { ui.rate(); });
+  // Where the game cannot close itself, no Quit is offered.
+  if (quitButton) {
+    ui.quitButton = menu->object("menuQuit");
+    onClick(*menu, "menuQuit", [&ui] { ui.quit(); });
+  } else if (GameObject* quit = menu->controls().find("menuQuit")) {
+    quit->setActive(false);
+  }
   onClick(*menu, "levelPanelClose", [] { UIManager::closeLevelSelect(); });
 
   GameObject* list = menu->object("levelList");
@@ -203,7 +210,7 @@ TutorialDevice* wireTutorial(UiLayout& tutorial, UIManager& ui) {
 
 }  // namespace
 
-ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, bool startMenu,
+ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, ScreenOptions options,
                          MusicManager& music) {
   ScreenParts parts;
   GameObject& root = scene.createObject("UI");
@@ -235,7 +242,7 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
         UiLayout::load(assetsDir / "ui" / (std::string(kScreenFiles[i]) + ".json"), root, context));
   }
   wirePlay(*layouts[0], ui);
-  wireMenu(layouts[1], ui);
+  wireMenu(layouts[1], ui, options.quitButton);
   wireIntro(*layouts[2], ui);
   wireCredits(*layouts[3], ui);
   wireSettings(*layouts[4], ui, music);
@@ -244,7 +251,7 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
   wireLoading(*layouts[7], ui);
   wireEnd(*layouts[8], ui);
   parts.tutorialDevice = wireTutorial(*layouts[9], ui);
-  if (!startMenu) {
+  if (!options.startMenu) {
     ui.menuUI->alpha = 0.0f;
     ui.menuUI->gameObject().setActive(false);
   }

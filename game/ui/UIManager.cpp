@@ -220,6 +220,10 @@ void UIManager::rate() {
   engine::Log::info(std::string("Store page: market://details?id=") + NEON_PACKAGE_ID);
 }
 
+void UIManager::quit() {
+  scene().services().quitRequested = true;
+}
+
 // --- Pause, skip, tutorial ---------------------------------------------------
 
 void UIManager::openPause() {

@@ -63,7 +63,7 @@ const NavCase kNavCases[] = {
     {"Menu",
      true,
      [](ScreensWorld&) {},
-     {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "hardButton", "menuRate"}},
+     {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "hardButton", "menuRate", "menuQuit"}},
     {"LevelList",
      true,
      [](ScreensWorld&) { UIManager::openLevelSelect(); },
@@ -141,8 +141,10 @@ const OrderCase kOrderCases[] = {
       {Key::Down, "menuCredits"},
       {Key::Down, "hardButton"},
       {Key::Down, "menuRate"},
-      {Key::Down, "menuRate"},
-      {Key::Right, "menuRate"},
+      {Key::Down, "menuQuit"},
+      {Key::Down, "menuQuit"},
+      {Key::Right, "menuQuit"},
+      {Key::Up, "menuRate"},
       {Key::Up, "hardButton"},
       {Key::Up, "menuCredits"},
       {Key::Up, "menuSettings"},
@@ -251,6 +253,61 @@ TEST_P(NavigationOrder, ArrowsFollowTheReadingOrder) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, NavigationOrder, ::testing::ValuesIn(kOrderCases),
                          [](const ::testing::TestParamInfo<OrderCase>& screen) { return screen.param.name; });
+
+// Quit by every device: a click, a tap, and by keys or pad, where back in
+// the menu moves the selection to Quit and Enter or A confirms it.
+TEST(Quit, EveryDeviceReachesTheMenusQuit) {
+  const std::pair<const char*, std::function<void(ScreensWorld&)>> devices[] = {
+      {"mouse", [](ScreensWorld& w) { w.click("menuQuit"); }},
+      {"touch",
+       [](ScreensWorld& w) {
+         const glm::vec2 at = w.centreOf("menuQuit");
+         w.send(engine::TouchDown{4, at});
+         w.send(engine::TouchUp{4, at});
+       }},
+      {"keys",
+       [](ScreensWorld& w) {
+         w.key(Key::Escape);
+         EXPECT_EQ(w.selected(), "menuQuit") << "back in the menu goes to Quit";
+         EXPECT_FALSE(w.world.services.quitRequested) << "and only goes there";
+         w.key(Key::Escape);
+         EXPECT_FALSE(w.world.services.quitRequested) << "a second back does not quit either";
+         w.key(Key::Enter);
+       }},
+      {"pad",
+       [](ScreensWorld& w) {
+         w.pad(GamepadButton::East);
+         EXPECT_EQ(w.selected(), "menuQuit");
+         w.pad(GamepadButton::South);
+       }},
+  };
+  for (const auto& [device, press] : devices) {
+    SCOPED_TRACE(device);
+    ScreensWorld w;
+    w.load();
+    w.world.seconds(0.5);
+    ASSERT_FALSE(w.world.services.quitRequested);
+    press(w);
+    EXPECT_TRUE(w.world.services.quitRequested);
+  }
+}
+
+// A page cannot close itself: the browser's menu has no Quit, and back in
+// the bare menu leaves the selection where it is.
+TEST(Quit, TheBrowsersMenuHasNone) {
+  ScreensWorld w({.quitButton = false});
+  w.load();
+  w.world.seconds(0.5);
+  engine::GameObject* quit = w.findDeep("menuQuit");
+  ASSERT_NE(quit, nullptr);
+  EXPECT_FALSE(quit->activeInHierarchy());
+  w.key(Key::Escape);
+  EXPECT_EQ(w.selected(), "menuPlay");
+  for (int i = 0; i < 8; ++i) w.key(Key::Down);
+  EXPECT_EQ(w.selected(), "menuRate") << "the list ends at Rate";
+  w.key(Key::Enter);
+  EXPECT_FALSE(w.world.services.quitRequested);
+}
 
 TEST(Keys, MoveThroughTheMenuOpenTheLevelListAndStartALevel) {
   ScreensWorld w;
