@@ -527,6 +527,8 @@ bool UiEventSystem::handle(const InputEvent& event) {
         } else if constexpr (std::is_same_v<E, MouseMove>) {
           hover(e.position);
           return pointerMove(kMousePointerId, e.position);
+        } else if constexpr (std::is_same_v<E, MouseWheel>) {
+          return scroll(e.position, e.notches);
         } else if constexpr (std::is_same_v<E, TouchDown>) {
           setFocusVisible(false);
           return pointerDown(e.fingerId, e.position);

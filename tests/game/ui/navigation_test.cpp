@@ -2,6 +2,7 @@
 // and the pointer shared between the play screen's buttons and steering.
 #include "ScreensWorld.h"
 
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/level/MapManager.h"
@@ -307,6 +308,34 @@ TEST(Quit, TheBrowsersMenuHasNone) {
   EXPECT_EQ(w.selected(), "menuRate") << "the list ends at Rate";
   w.key(Key::Enter);
   EXPECT_FALSE(w.world.services.quitRequested);
+}
+
+// The mouse wheel over the level list scrolls it, the way the platform
+// hands the wheel in: through the input system and the screens' filter.
+TEST(Pointer, TheWheelScrollsTheLevelListUnderIt) {
+  for (const engine::Screen screen : {engine::Screen{1280, 720}, engine::Screen{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    ScreensWorld w({.levels = 40, .screen = screen});
+    w.load();
+    UIManager::openLevelSelect();
+    w.world.seconds(0.5);
+    engine::GameObject* scroll = w.findDeep("levelScroll");
+    ASSERT_NE(scroll, nullptr);
+    auto& view = *scroll->getComponent<engine::ScrollView>();
+    ASSERT_GT(view.scrollRange(), 0.0f) << "forty rows do not fit";
+    ASSERT_FLOAT_EQ(view.verticalNormalizedPosition(), 1.0f) << "at the top";
+    const glm::vec2 over = w.centreOf("levelScroll");
+    w.send(engine::MouseWheel{over, 3.0f});
+    const float down = view.verticalNormalizedPosition();
+    EXPECT_LT(down, 1.0f) << "towards the player: down the list";
+    EXPECT_NEAR((1.0f - down) * view.scrollRange(), 3.0f * view.wheelStep, 0.5f);
+    w.send(engine::MouseWheel{over, -1.0f});
+    EXPECT_GT(view.verticalNormalizedPosition(), down) << "away: back up";
+    w.send(engine::MouseWheel{over, -100.0f});
+    EXPECT_FLOAT_EQ(view.verticalNormalizedPosition(), 1.0f) << "no further than the top";
+    w.send(engine::MouseWheel{{2.0f, 2.0f}, 3.0f});
+    EXPECT_FLOAT_EQ(view.verticalNormalizedPosition(), 1.0f) << "a wheel beside the list moves nothing";
+  }
 }
 
 TEST(Keys, MoveThroughTheMenuOpenTheLevelListAndStartALevel) {
