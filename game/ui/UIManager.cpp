@@ -27,7 +27,11 @@ namespace {
 
 constexpr float kQuick = 0.1f;  // pause, settings, credits, skip, tutorial, menu
 constexpr float kLevelFade = 0.5f;
-constexpr float kIntroFade = 1.5f;
+// The menu's buttons clear first, then the intro fades in over the bare
+// menu: the intro's words never lie over the buttons. The level still
+// starts 3 s after Play.
+constexpr float kIntroClearButtons = 0.25f;
+constexpr float kIntroFade = 1.5f - kIntroClearButtons;
 constexpr float kIntroHold = 1.5f;
 constexpr float kResultWait = 0.5f;
 
@@ -114,6 +118,10 @@ void UIManager::introAnim() {
   ui->setScreenActive(ui->gameUI, false);
   auto& sequence = ui->scene().tweens().sequence();
   ui->setScreenActive(ui->introUI, true);
+  // The menu stays up behind the intro, but its buttons go before the
+  // intro comes in: its words would otherwise lie over them half-seen.
+  if (ui->menuButtons) ui->scene().tweens().fade(*ui->menuButtons, 0.0f, kIntroClearButtons);
+  sequence.interval(kIntroClearButtons);
   if (ui->introUI) {
     ui->target_[ui->introUI] = 1.0f;
     sequence.fade(*ui->introUI, 1.0f, kIntroFade);
@@ -133,6 +141,7 @@ void UIManager::openMenuNoAnim() {
   ui->setScreenActive(panel, false);
   ui->setAlpha(panel, 0.0f);
   ui->setAlpha(ui->menuUI, 1.0f);
+  ui->setAlpha(ui->menuButtons, 1.0f);  // cleared by the last intro
   // The menu is authored active: it is shown here all the same.
   if (ui->menuUI && ui->menuUI->gameObject().activeSelf()) ui->traceScreen(ui->menuUI, "shown");
   ui->setScreenActive(ui->menuUI, true);
@@ -151,6 +160,7 @@ void UIManager::openMenu() {
   MapManager::ReturnToMenu();
   ui->enableHardButton();
   ui->setScreenActive(ui->menuUI, true);
+  ui->setAlpha(ui->menuButtons, 1.0f);  // cleared by the last intro
   engine::CanvasGroup* panel = ui->levelPanel();
   ui->setScreenActive(panel, false);
   ui->setAlpha(panel, 0.0f);
