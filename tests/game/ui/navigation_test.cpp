@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
+#include <random>
 
 namespace {
 
@@ -335,6 +337,60 @@ TEST(Pointer, TheWheelScrollsTheLevelListUnderIt) {
     EXPECT_FLOAT_EQ(view.verticalNormalizedPosition(), 1.0f) << "no further than the top";
     w.send(engine::MouseWheel{{2.0f, 2.0f}, 3.0f});
     EXPECT_FLOAT_EQ(view.verticalNormalizedPosition(), 1.0f) << "a wheel beside the list moves nothing";
+  }
+}
+
+// Whatever the player does, at most one ring is drawn, and only on the
+// selected control where the keys would act on it now (never on a control
+// of a screen behind the one in front), and only after a key or pad press.
+TEST(FocusRing, IsOnlyEverOnTheSelectedControlOfTheScreenInFront) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ScreensWorld w({.levels = 12});
+    w.world.store().setInt("maxLevel", 5);
+    w.load();
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const Key keys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Enter, Key::Escape};
+    const GamepadButton buttons[] = {GamepadButton::DpadUp, GamepadButton::DpadDown, GamepadButton::South,
+                                     GamepadButton::East};
+    engine::UiDrawList drawn;
+    bool pointerLast = false;
+    for (int step = 0; step < 400; ++step) {
+      const glm::vec2 at{static_cast<float>(pick(1280)), static_cast<float>(pick(720))};
+      switch (pick(5)) {
+        case 0:
+        case 1:
+          w.key(keys[pick(6)]);
+          pointerLast = false;
+          break;
+        case 2:
+          w.pad(buttons[pick(4)]);
+          pointerLast = false;
+          break;
+        case 3:
+          w.send(engine::MouseButtonDown{engine::MouseButton::Left, at});
+          w.send(engine::MouseButtonUp{engine::MouseButton::Left, at});
+          pointerLast = true;
+          break;
+        default:
+          w.send(engine::MouseWheel{at, pick(2) ? 1.0f : -1.0f});
+          break;
+      }
+      w.world.frames(1 + pick(10));
+      engine::gatherUiDrawList(*w.world.session().scene(), 1280, 720, drawn);
+      int rings = 0;
+      for (const engine::UiQuad& quad : drawn.quads)
+        if (quad.borderColor == engine::FocusRing{}.color) ++rings;
+      ASSERT_LE(rings, 1) << "step " << step;
+      if (!drawn.focused) continue;
+      ASSERT_FALSE(pointerLast) << "step " << step << ": a ring after a click";
+      ASSERT_EQ(drawn.focused, w.events().selected()) << "step " << step;
+      const auto reachable = w.events().navigableControls();
+      const auto* control = drawn.focused->getComponent<engine::Selectable>();
+      ASSERT_NE(std::find(reachable.begin(), reachable.end(), control), reachable.end())
+          << "step " << step << ": " << drawn.focused->name() << " is not where the keys go";
+    }
   }
 }
 
