@@ -166,6 +166,9 @@ int GameApp::open() {
   settings.assetsDir = assets;
   settings.autopilot = options_.autopilot;
   settings.visuals = !options_.headless;
+#ifndef __EMSCRIPTEN__
+  settings.quitButton = true;  // a page cannot close itself
+#endif
   config_.hardmode = options_.hard;
   config_.store = store_.get();
   config_.trace = trace_.get();

@@ -104,19 +104,20 @@ std::optional<engine::MouseButton> mouseButtonNamed(const std::string& name) {
 }
 
 // What a line does; exactly one of these fields names it.
-enum class Kind { Key, Pad, Axis, Mouse, Click, Touch, Tap };
+enum class Kind { Key, Pad, Axis, Mouse, Click, Wheel, Touch, Tap };
 
 struct KindField {
   const char* field;
   Kind kind;
 };
 constexpr KindField kKinds[] = {{"key", Kind::Key},     {"pad", Kind::Pad},     {"axis", Kind::Axis},
-                                {"mouse", Kind::Mouse}, {"click", Kind::Click}, {"touch", Kind::Touch},
-                                {"tap", Kind::Tap}};
+                                {"mouse", Kind::Mouse}, {"click", Kind::Click}, {"wheel", Kind::Wheel},
+                                {"touch", Kind::Touch}, {"tap", Kind::Tap}};
 
 // The fields each kind takes besides "t" and its own.
 bool takes(Kind kind, const std::string& field) {
-  const bool pointer = kind == Kind::Mouse || kind == Kind::Click || kind == Kind::Touch || kind == Kind::Tap;
+  const bool pointer = kind == Kind::Mouse || kind == Kind::Click || kind == Kind::Wheel ||
+                       kind == Kind::Touch || kind == Kind::Tap;
   if (field == "down")
     return kind == Kind::Key || kind == Kind::Pad || kind == Kind::Mouse || kind == Kind::Touch;
   if (field == "hold")
@@ -125,11 +126,12 @@ bool takes(Kind kind, const std::string& field) {
   if (field == "pixels") return pointer;
   if (field == "finger") return kind == Kind::Touch || kind == Kind::Tap;
   if (field == "button") return kind == Kind::Mouse || kind == Kind::Click;
+  if (field == "notches") return kind == Kind::Wheel;
   return false;
 }
 
 bool knownField(const std::string& field) {
-  for (const char* f : {"t", "down", "hold", "value", "pixels", "finger", "button"})
+  for (const char* f : {"t", "down", "hold", "value", "pixels", "finger", "button", "notches"})
     if (field == f) return true;
   for (const auto& k : kKinds)
     if (field == k.field) return true;
@@ -173,7 +175,8 @@ class LineReader {
                       compact(previousTime) + " (lines go in time order)"};
     if (!kindField)
       throw LineFault{
-          "nothing to do: give one of \"key\", \"pad\", \"axis\", \"mouse\", \"click\", \"touch\", \"tap\""};
+          "nothing to do: give one of \"key\", \"pad\", \"axis\", \"mouse\", \"click\", \"wheel\", "
+          "\"touch\", \"tap\""};
     if (line_.contains("down") && line_.contains("hold"))
       throw LineFault{"\"hold\" is for a press and release; a line with \"down\" is one edge"};
     switch (kind) {
@@ -189,6 +192,9 @@ class LineReader {
       case Kind::Mouse:
       case Kind::Click:
         readMouse(kind == Kind::Click);
+        break;
+      case Kind::Wheel:
+        readWheel();
         break;
       case Kind::Touch:
       case Kind::Tap:
@@ -319,6 +325,21 @@ class LineReader {
     } else {
       add(time_, engine::MouseButtonUp{button, at}, fraction);
     }
+  }
+
+  // The pointer goes there, then the wheel turns: positive notches towards
+  // the player (down a list), one by default.
+  void readWheel() {
+    bool fraction = false;
+    const glm::vec2 at = position("wheel", &fraction);
+    double notches = 1.0;
+    if (line_.contains("notches")) {
+      notches = number("notches");
+      if (notches == 0.0 || std::fabs(notches) > 100.0)
+        throw LineFault{"\"notches\" must be a number from -100 to 100, not 0"};
+    }
+    add(time_, engine::MouseMove{at}, fraction);
+    add(time_, engine::MouseWheel{at, static_cast<float>(notches)}, fraction);
   }
 
   void readTouch(bool tap) {

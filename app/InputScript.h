@@ -8,6 +8,7 @@
 //   {"t": 3, "axis": "leftx", "value": -0.8}         a stick or trigger
 //   {"t": 4, "click": [0.5, 0.9]}                    mouse: move there, click
 //   {"t": 4, "mouse": [0.2, 0.5], "down": true}      mouse: press (false: release, no "down": move)
+//   {"t": 4, "wheel": [0.5, 0.6], "notches": 2}      mouse: move there, wheel towards you (default 1)
 //   {"t": 5, "tap": [0.5, 0.9], "finger": 1}         touch: down and up
 //   {"t": 5, "touch": [0.5, 0.9], "down": true}      touch: down (false: up, no "down": move)
 //

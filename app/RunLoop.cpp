@@ -68,7 +68,7 @@ bool RunLoop::frame() {
     status_ = 1;
     return false;
   }
-  if (reachedEnd()) return false;
+  if (reachedEnd() || game_.services().quitRequested) return false;
   if (!pacer)
     delta_ = game::kSessionFrame;
   else

@@ -57,7 +57,8 @@ class RunLoop {
   RunLoop& operator=(const RunLoop&) = delete;
 
   // Runs the next frame (when it is due); false once the run is over: `end`
-  // reached or the platform asked to quit.
+  // reached, or the platform or the game (Services::quitRequested) asked to
+  // quit.
   bool frame();
   // 0, or 1 once something the run was asked for failed (the screenshot,
   // or the trace, which also ends the run).

@@ -51,6 +51,7 @@ class DeviceState {
   void on(const MouseButtonDown& e);
   void on(const MouseButtonUp& e);
   void on(const MouseMove& e) { mousePosition_ = e.position; }
+  void on(const MouseWheel& e) { mousePosition_ = e.position; }
   void on(const TouchDown& e);
   void on(const TouchMove& e);
   void on(const TouchUp& e);

@@ -106,6 +106,13 @@ struct MouseButtonUp {
 struct MouseMove {
   glm::vec2 position{0.0f};
 };
+// The wheel turned with the pointer at `position`: `notches` positive towards
+// the player (down a page), negative away; fractions from smooth wheels and
+// touchpads.
+struct MouseWheel {
+  glm::vec2 position{0.0f};
+  float notches = 0.0f;
+};
 
 // Positions in pixels from the left/top edge of the screen.
 struct TouchDown {
@@ -145,8 +152,8 @@ struct GamepadButtonUp {
   GamepadButton button;
 };
 
-using InputEvent =
-    std::variant<KeyDown, KeyUp, MouseButtonDown, MouseButtonUp, MouseMove, TouchDown, TouchMove, TouchUp,
-                 GamepadConnected, GamepadDisconnected, GamepadAxisMoved, GamepadButtonDown, GamepadButtonUp>;
+using InputEvent = std::variant<KeyDown, KeyUp, MouseButtonDown, MouseButtonUp, MouseMove, MouseWheel,
+                                TouchDown, TouchMove, TouchUp, GamepadConnected, GamepadDisconnected,
+                                GamepadAxisMoved, GamepadButtonDown, GamepadButtonUp>;
 
 }  // namespace engine

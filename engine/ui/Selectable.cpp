@@ -18,8 +18,12 @@ bool Selectable::isInteractable() const {
 glm::vec4 Selectable::currentColor() const {
   if (!isInteractable()) return colors.disabled;
   if (isPressed()) return colors.pressed;
-  if (isHovered() || isSelected()) return colors.highlighted;
+  if (isHovered() || showsFocus()) return colors.highlighted;
   return colors.normal;
+}
+
+const UiImage* Selectable::tintTarget() const {
+  return targetGraphic ? targetGraphic : gameObject().getComponent<UiImage>();
 }
 
 void Selectable::applyColor() {

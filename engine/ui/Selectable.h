@@ -7,6 +7,12 @@
 // is not interactable draws in `colors.disabled`, cannot be selected by
 // navigation and ignores presses (they still do not pass through it).
 //
+// Hover and focus look different: the pointer over a control tints it
+// `highlighted`; the selection, while the keys or a pad drive the UI, tints
+// it the same and draws a ring around it (`focusRing`, see UiDrawList), so
+// a keyboard player sees where Enter goes and a mouse player is not shown
+// a selection they never made.
+//
 // The UiEventSystem calls the on... hooks; controls override those they
 // need. Depends on the scene core, glm and PointerEvent.
 #pragma once
@@ -46,6 +52,15 @@ struct ColorBlock {
   glm::vec4 disabled{0.5f, 0.5f, 0.5f, 0.5f};
 };
 
+// The ring around the selected control: outside its rect by `padding`
+// (negative: inside, for a row that fills a clipped list), `width` thick,
+// its corners following the control's image. Layout units.
+struct FocusRing {
+  glm::vec4 color{1.0f, 0.95f, 0.35f, 1.0f};
+  float width = 8.0f;
+  float padding = 10.0f;
+};
+
 class Selectable : public Component {
  public:
   bool interactable = true;
@@ -55,12 +70,22 @@ class Selectable : public Component {
   // Tinting is skipped when neither exists or `tint` is false.
   UiImage* targetGraphic = nullptr;
   bool tint = true;
+  FocusRing focusRing;
 
   // Own flag, enabled, active, and every CanvasGroup above interactable.
   bool isInteractable() const;
   bool isSelected() const { return selected_; }
   bool isPressed() const { return pressed_ > 0; }
   bool isHovered() const { return hovered_ > 0; }
+  // Selected while the keys or a pad drive the UI: the ring shows.
+  bool showsFocus() const { return selected_ && focusShown_; }
+  // The event system's say on whether its selection is marked.
+  void setFocusShown(bool shown) {
+    focusShown_ = shown;
+    applyColor();
+  }
+  // The image tinted by state: `targetGraphic`, else the own UiImage.
+  const UiImage* tintTarget() const;
   // The colour the target image should show now.
   glm::vec4 currentColor() const;
 
@@ -104,6 +129,7 @@ class Selectable : public Component {
 
  private:
   bool selected_ = false;
+  bool focusShown_ = false;
   int pressed_ = 0;  // pointers holding it down
   int hovered_ = 0;  // pointers over it
 };

@@ -3,7 +3,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiImage.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -54,19 +57,61 @@ void addLabel(const UiNode& node, UiDrawList& out) {
   }
 }
 
+// A control the keys or a pad would act on now: shown with focus, on a
+// screen that takes input, and somewhere navigation goes.
+bool marksFocus(const UiNode& node) {
+  const Selectable* control = node.control;
+  return control && control->showsFocus() && node.interactable && control->isInteractable() &&
+         control->navigation.mode != Navigation::Mode::None;
+}
+
+void addFocusRing(const UiNode& node, UiDrawList& out) {
+  const Selectable& control = *node.control;
+  const FocusRing& ring = control.focusRing;
+  const float ppu = node.pixelsPerUnit;
+  const float pad = ring.padding * ppu;
+  UiQuad quad;
+  quad.rect = {node.rect.x - pad, node.rect.y - pad, node.rect.width + 2.0f * pad,
+               node.rect.height + 2.0f * pad};
+  quad.clip = intersect(node.clip, quad.rect);
+  if (quad.clip.empty() || quad.rect.empty()) return;
+  const UiImage* image = control.tintTarget();
+  const float radius = image ? image->cornerRadius : 0.0f;
+  quad.color = glm::vec4(0.0f);
+  quad.cornerRadius = std::max(0.0f, radius + ring.padding) * ppu;
+  quad.borderWidth = ring.width * ppu;
+  quad.borderColor = ring.color;
+  quad.borderColor.w *= node.alpha;
+  if (quad.borderColor.w <= 0.0f || quad.borderWidth <= 0.0f) return;
+  out.focused = node.object;
+  out.focusQuad = out.quads.size();
+  out.quads.push_back(quad);
+}
+
 }  // namespace
 
 void gatherUiDrawList(const Scene& scene, int screenWidth, int screenHeight, UiDrawList& out) {
   out.quads.clear();
+  out.focused = nullptr;
+  out.focusQuad = static_cast<std::size_t>(-1);
   // The size drawn at, with the safe area the scene lays out in.
   Screen screen = scene.services().screen;
   screen.width = screenWidth;
   screen.height = screenHeight;
   collectUiNodes(scene, screen, out.nodes, true);
+  // The ring waits until the focused control's children are drawn, so it
+  // lies over its own fill and label but under whatever comes after it.
+  const UiNode* ringFor = nullptr;
   for (const UiNode& node : out.nodes) {
+    if (ringFor && node.depth <= ringFor->depth) {
+      addFocusRing(*ringFor, out);
+      ringFor = nullptr;
+    }
     if (node.image && (!node.mask || node.showMaskGraphic)) addImage(node, out);
     if (node.label) addLabel(node, out);
+    if (!ringFor && !out.focused && marksFocus(node)) ringFor = &node;
   }
+  if (ringFor) addFocusRing(*ringFor, out);
 }
 
 void batchUiQuads(const std::vector<UiQuad>& quads, std::vector<UiBatch>& out) {

@@ -7,6 +7,9 @@
 // the masks above it (and, for glyphs, by its label's rect); the renderer
 // draws only that part, so clipping costs no extra draw calls. Quads
 // clipped away entirely are dropped. The lists are reused frame to frame.
+// The control that shows focus (Selectable::showsFocus, on a screen that
+// takes input) gets its focus ring drawn after it and its children, inside
+// the same masks and faded with its screen.
 // Depends on the scene core, the widgets and TextLayout.
 #pragma once
 
@@ -40,6 +43,9 @@ struct UiQuad {
 
 struct UiDrawList {
   std::vector<UiQuad> quads;
+  // The focus ring drawn this frame: its control and its quad (npos: none).
+  const GameObject* focused = nullptr;
+  std::size_t focusQuad = static_cast<std::size_t>(-1);
   std::vector<GlyphQuad> glyphScratch;
   std::vector<UiNode> nodes;
   TextScratch textScratch;

@@ -48,21 +48,6 @@ UiDragHandler* dragHandlerAt(const GameObject* object) {
   return nullptr;
 }
 
-// Screen-space direction of a move; y grows downwards.
-glm::vec2 directionVector(MoveDirection direction) {
-  switch (direction) {
-    case MoveDirection::Left:
-      return {-1.0f, 0.0f};
-    case MoveDirection::Right:
-      return {1.0f, 0.0f};
-    case MoveDirection::Up:
-      return {0.0f, -1.0f};
-    case MoveDirection::Down:
-      return {0.0f, 1.0f};
-  }
-  return {0.0f, 0.0f};
-}
-
 GameObject* explicitNeighbour(const Navigation& navigation, MoveDirection direction) {
   switch (direction) {
     case MoveDirection::Left:
@@ -75,6 +60,32 @@ GameObject* explicitNeighbour(const Navigation& navigation, MoveDirection direct
       return navigation.down;
   }
   return nullptr;
+}
+
+// A rectangle's extent on one axis, oriented so that "ahead" in a move's
+// direction is the larger value.
+struct Span {
+  float lo = 0.0f, hi = 0.0f;
+  float centre() const { return (lo + hi) * 0.5f; }
+};
+
+Span along(const UiRect& r, MoveDirection direction) {
+  switch (direction) {
+    case MoveDirection::Left:
+      return {-r.right(), -r.x};
+    case MoveDirection::Right:
+      return {r.x, r.right()};
+    case MoveDirection::Up:
+      return {-r.bottom(), -r.y};
+    case MoveDirection::Down:
+      return {r.y, r.bottom()};
+  }
+  return {};
+}
+
+Span across(const UiRect& r, MoveDirection direction) {
+  const bool vertical = direction == MoveDirection::Up || direction == MoveDirection::Down;
+  return vertical ? Span{r.x, r.right()} : Span{r.y, r.bottom()};
 }
 
 std::optional<MoveDirection> keyDirection(Key key) {
@@ -143,9 +154,21 @@ void UiEventSystem::setSelected(GameObject* object) {
   Selectable* next = object ? object->getComponent<Selectable>() : nullptr;
   GameObject* nextObject = next ? object : nullptr;
   if (nextObject == selected_) return;
-  if (Selectable* previous = selectedControl()) previous->onDeselect();
+  if (Selectable* previous = selectedControl()) {
+    previous->setFocusShown(false);
+    previous->onDeselect();
+  }
   selected_ = nextObject;
-  if (next) next->onSelect();
+  if (next) {
+    next->setFocusShown(focusVisible_);
+    next->onSelect();
+  }
+}
+
+void UiEventSystem::setFocusVisible(bool visible) {
+  if (visible == focusVisible_) return;
+  focusVisible_ = visible;
+  if (Selectable* control = selectedControl()) control->setFocusShown(visible);
 }
 
 // Interactable itself, and somewhere the player can go now: a control whose
@@ -185,26 +208,43 @@ Selectable* UiEventSystem::findNeighbour(const Selectable& from, MoveDirection d
   if (navigation.mode == Navigation::Mode::Explicit) return navigable(named);
   if (Selectable* control = navigable(named)) return control;
 
-  // The nearest control that lies ahead, preferring those straight ahead:
-  // score = (distance ahead) / (distance)^2, measured from the edge of the
-  // current control that faces the move.
+  // Reading order: the next row that way (the candidate whose near edge
+  // comes first, with every candidate that begins before it ends), and in
+  // that row the control closest across. So Down from a wide slider goes to
+  // the toggle in the row under it, not past it to a centred button below.
   const Screen size = screen();
   const UiRect fromRect = uiScreenRect(from.gameObject(), size);
-  const glm::vec2 d = directionVector(direction);
-  const glm::vec2 start{fromRect.centerX() + d.x * fromRect.width * 0.5f,
-                        fromRect.centerY() + d.y * fromRect.height * 0.5f};
-  Selectable* best = nullptr;
-  float bestScore = 0.0f;
+  const Span fromAhead = along(fromRect, direction);
+  const Span fromAcross = across(fromRect, direction);
+  struct Candidate {
+    Selectable* control;
+    Span ahead, across;
+  };
+  std::vector<Candidate> candidates;
   for (Selectable* candidate : navigableControls()) {
     if (candidate == &from) continue;
     const UiRect r = uiScreenRect(candidate->gameObject(), size);
-    const glm::vec2 v = glm::vec2(r.centerX(), r.centerY()) - start;
-    const float ahead = glm::dot(d, v);
-    if (ahead <= 0.0f) continue;
-    const float score = ahead / glm::dot(v, v);
-    if (score > bestScore) {
-      bestScore = score;
-      best = candidate;
+    const Span a = along(r, direction);
+    // Its middle past the current control's far edge: in a later row, not
+    // beside it in the same one (a button over the end of a wide row).
+    if (!(a.centre() > fromAhead.hi)) continue;
+    candidates.push_back({candidate, a, across(r, direction)});
+  }
+  if (candidates.empty()) return nullptr;
+  const Candidate* nearest = &candidates.front();
+  for (const Candidate& c : candidates)
+    if (c.ahead.lo < nearest->ahead.lo) nearest = &c;
+  const float rowEnd = nearest->ahead.hi;
+  Selectable* best = nullptr;
+  float bestGap = 0.0f, bestOffset = 0.0f;
+  for (const Candidate& c : candidates) {
+    if (c.ahead.lo >= rowEnd) continue;  // a later row
+    const float gap = std::max({0.0f, c.across.lo - fromAcross.hi, fromAcross.lo - c.across.hi});
+    const float offset = std::fabs(c.across.centre() - fromAcross.centre());
+    if (!best || gap < bestGap || (gap == bestGap && offset < bestOffset)) {
+      best = c.control;
+      bestGap = gap;
+      bestOffset = offset;
     }
   }
   return best;
@@ -448,7 +488,10 @@ bool UiEventSystem::handle(const InputEvent& event) {
             taken = submit();
           else if (e.key == Key::Escape)
             taken = cancel();
-          if (taken) remember(takenKeys_, e.key);
+          if (taken) {
+            remember(takenKeys_, e.key);
+            setFocusVisible(true);
+          }
           return taken;
         } else if constexpr (std::is_same_v<E, KeyUp>) {
           if (!takeBack(takenKeys_, e.key)) return false;
@@ -461,16 +504,21 @@ bool UiEventSystem::handle(const InputEvent& event) {
             taken = submit();
           else if (e.button == GamepadButton::East || e.button == GamepadButton::Start)
             taken = cancel();
-          if (taken) remember(takenButtons_, e.button);
+          if (taken) {
+            remember(takenButtons_, e.button);
+            setFocusVisible(true);
+          }
           return taken;
         } else if constexpr (std::is_same_v<E, GamepadButtonUp>) {
           if (!takeBack(takenButtons_, e.button)) return false;
           return directionUp(kPadSource + static_cast<int>(e.button));
         } else if constexpr (std::is_same_v<E, GamepadAxisMoved>) {
-          if (e.axis == GamepadAxis::LeftX) return stick(0, e.value);
-          if (e.axis == GamepadAxis::LeftY) return stick(1, e.value);
-          return false;
+          const bool taken = (e.axis == GamepadAxis::LeftX && stick(0, e.value)) ||
+                             (e.axis == GamepadAxis::LeftY && stick(1, e.value));
+          if (taken) setFocusVisible(true);
+          return taken;
         } else if constexpr (std::is_same_v<E, MouseButtonDown>) {
+          setFocusVisible(false);
           if (e.button != MouseButton::Left) return otherButton(e.position);
           return pointerDown(kMousePointerId, e.position);
         } else if constexpr (std::is_same_v<E, MouseButtonUp>) {
@@ -479,7 +527,10 @@ bool UiEventSystem::handle(const InputEvent& event) {
         } else if constexpr (std::is_same_v<E, MouseMove>) {
           hover(e.position);
           return pointerMove(kMousePointerId, e.position);
+        } else if constexpr (std::is_same_v<E, MouseWheel>) {
+          return scroll(e.position, e.notches);
         } else if constexpr (std::is_same_v<E, TouchDown>) {
+          setFocusVisible(false);
           return pointerDown(e.fingerId, e.position);
         } else if constexpr (std::is_same_v<E, TouchMove>) {
           return pointerMove(e.fingerId, e.position);

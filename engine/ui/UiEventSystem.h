@@ -68,6 +68,12 @@ class UiEventSystem : public Component {
   float repeatDelay = 0.4f;      // s before a held direction repeats
   float repeatInterval = 0.12f;  // s between repeats
 
+  // Whether the selected control is marked (its focus ring and tint): from
+  // the start and after any key or pad button the UI takes, not after a
+  // mouse press or a touch, which say the player points instead.
+  bool focusVisible() const { return focusVisible_; }
+  void setFocusVisible(bool visible);
+
   // Null clears. Selecting an object without a Selectable clears too. The
   // selection may sit on an inactive object (a closed screen's control);
   // it is then not used until it is active again.
@@ -87,7 +93,9 @@ class UiEventSystem : public Component {
   // The topmost object under `position` (pixels) that catches presses, or
   // null: what a press there would land on.
   GameObject* hitTest(glm::vec2 position) const;
-  // The control a move from `from` in `direction` would select (null: none).
+  // The control a move from `from` in `direction` would select (null: none):
+  // a named neighbour, else the next in reading order that way (the nearest
+  // row, or column, past `from`, and in it the control closest across).
   Selectable* findNeighbour(const Selectable& from, MoveDirection direction) const;
   // Every control that navigation may reach now, in hierarchy order.
   std::vector<Selectable*> navigableControls() const;
@@ -136,6 +144,7 @@ class UiEventSystem : public Component {
   Pointer* pointer(std::int64_t id);
 
   GameObject* selected_ = nullptr;
+  bool focusVisible_ = true;
   Selectable* hoveredControl_ = nullptr;
   std::vector<Pointer> pointers_;
   HeldDirection held_;

@@ -48,6 +48,7 @@ struct SelectableSpec {
   std::string target;
   bool tint = true;
   NavSpec nav;
+  FocusRing focus;
 };
 
 enum class ControlKind { None, Button, Slider, Toggle };
@@ -299,8 +300,8 @@ class Reader {
 
   bool selectable(const json& value, const std::string& path, std::initializer_list<const char*> extra,
                   SelectableSpec& out) {
-    std::vector<const char*> names{"interactable", "normal", "highlighted", "pressed",
-                                   "disabled",     "target", "tint",        "nav"};
+    std::vector<const char*> names{"interactable", "normal", "highlighted", "pressed", "disabled",
+                                   "target",       "tint",   "nav",         "focus"};
     names.insert(names.end(), extra.begin(), extra.end());
     if (!value.is_object()) return fail(path, "expected an object, got " + describe(value));
     for (const auto& item : value.items()) {
@@ -315,6 +316,12 @@ class Reader {
         !color(value, "disabled", path, out.colors.disabled) || !string(value, "target", path, out.target) ||
         !boolean(value, "tint", path, out.tint))
       return false;
+    if (const auto focus = value.find("focus"); focus != value.end()) {
+      const std::string at = path + "/focus";
+      if (!fields(*focus, at, {"color", "width", "pad"}) || !color(*focus, "color", at, out.focus.color) ||
+          !number(*focus, "width", at, out.focus.width) || !number(*focus, "pad", at, out.focus.padding))
+        return false;
+    }
     if (const auto nav = value.find("nav"); nav != value.end()) {
       const std::string at = path + "/nav";
       if (!fields(*nav, at, {"mode", "up", "down", "left", "right"})) return false;
@@ -597,6 +604,7 @@ struct Builder {
       control->interactable = spec.selectable.interactable;
       control->colors = spec.selectable.colors;
       control->tint = spec.selectable.tint;
+      control->focusRing = spec.selectable.focus;
       control->navigation.mode = spec.selectable.nav.mode;
     }
     if (spec.hasScroll) {

@@ -50,7 +50,8 @@
 // SELECTABLE fields: "interactable": true, "normal"/"highlighted"/
 //   "pressed"/"disabled": C, "target": "id" (the tinted image),
 //   "tint": true, "nav": {"mode": "auto"|"explicit"|"none",
-//   "up"/"down"/"left"/"right": "id"}.
+//   "up"/"down"/"left"/"right": "id"}, "focus": {"color": C, "width": 8,
+//   "pad": 10} (the ring of the selected control, see Selectable).
 // A colour C is "#rrggbb", "#rrggbbaa", a palette name, or [r,g,b(,a)] in
 // 0..1. "id" references name nodes of the same file (of the same template
 // inside a template); a reference to no such id is a fault.

@@ -8,6 +8,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiImage.h"
 
 #include <glm/common.hpp>
@@ -119,6 +120,8 @@ struct Walk {
       } else if (const auto* mask = dynamic_cast<const Mask*>(c)) {
         node.mask = true;
         node.showMaskGraphic = mask->showGraphic;
+      } else if (const auto* control = dynamic_cast<const Selectable*>(c)) {
+        node.control = control;
       }
     }
     // A faded-out screen costs nothing below it.

@@ -19,6 +19,7 @@ namespace engine {
 class GameObject;
 class Label;
 class Scene;
+class Selectable;
 class UiImage;
 
 struct UiNode {
@@ -34,6 +35,7 @@ struct UiNode {
   // The object's enabled widgets, found once by the walk.
   const UiImage* image = nullptr;
   const Label* label = nullptr;
+  const Selectable* control = nullptr;
   bool mask = false;  // an enabled Mask
   bool showMaskGraphic = true;
 };

@@ -356,7 +356,7 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     addCarDissolver(scene, map, *follow.carTransform);
     if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
   }
-  parts.screens = buildScreens(scene, settings.assetsDir, settings.startMenu, music);
+  parts.screens = buildScreens(scene, settings.assetsDir, {settings.startMenu, settings.quitButton}, music);
   if (settings.visuals) addSceneVisuals(scene, parts);
   return parts;
 }

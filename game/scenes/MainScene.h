@@ -23,6 +23,8 @@ struct MainSceneSettings {
   int levelIndex = 0;      // the level on show in direct play
   bool autopilot = false;  // the car drives itself
   bool visuals = false;    // meshes and materials for the renderer (windowed runs)
+  // The menu offers Quit: a desktop run; a browser page cannot close itself.
+  bool quitButton = false;
   // The screens' layouts (ui/) and font (fonts/); empty: no screens.
   std::filesystem::path assetsDir;
 };

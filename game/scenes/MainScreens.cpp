@@ -97,7 +97,7 @@ void wirePlay(UiLayout& play, UIManager& ui) {
   info.cubes = &play.require<engine::Label>("playCubes");
 }
 
-void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui) {
+void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui, bool quitButton) {
   ui.menuUI = &menu->require<engine::CanvasGroup>("menuUI");
   ui.menuFirst = menu->object("menuPlay");
   ui.hardButton = menu->object("hardButton");
@@ -109,6 +109,13 @@ void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui) {
   onClick(*menu, "menuCredits", [&ui] { ui.openCredit(); });
   onClick(*menu, "hardButton", [&ui] { ui.switchHardmode(); });
   onClick(*menu, "menuRate", [&ui] { ui.rate(); });
+  // Where the game cannot close itself, no Quit is offered.
+  if (quitButton) {
+    ui.quitButton = menu->object("menuQuit");
+    onClick(*menu, "menuQuit", [&ui] { ui.quit(); });
+  } else if (GameObject* quit = menu->controls().find("menuQuit")) {
+    quit->setActive(false);
+  }
   onClick(*menu, "levelPanelClose", [] { UIManager::closeLevelSelect(); });
 
   GameObject* list = menu->object("levelList");
@@ -204,7 +211,7 @@ TutorialDevice* wireTutorial(UiLayout& tutorial, UIManager& ui) {
 
 }  // namespace
 
-ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, bool startMenu,
+ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, ScreenOptions options,
                          MusicManager& music) {
   ScreenParts parts;
   GameObject& root = scene.createObject("UI");
@@ -237,7 +244,7 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
         UiLayout::load(assetsDir / "ui" / (std::string(kScreenFiles[i]) + ".json"), root, context));
   }
   wirePlay(*layouts[0], ui);
-  wireMenu(layouts[1], ui);
+  wireMenu(layouts[1], ui, options.quitButton);
   wireIntro(*layouts[2], ui);
   wireCredits(*layouts[3], ui);
   wireSettings(*layouts[4], ui, music);
@@ -253,7 +260,7 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
   // Nothing of the screens wakes to add lines of its own about the stand-ins:
   // the run stops on the file's one line.
   if (parts.unreadableFile) root.setActive(false);
-  if (!startMenu) {
+  if (!options.startMenu) {
     ui.menuUI->alpha = 0.0f;
     ui.menuUI->gameObject().setActive(false);
   }

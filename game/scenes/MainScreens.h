@@ -29,11 +29,18 @@ struct ScreenParts {
   bool unreadableFile = false;
 };
 
+struct ScreenOptions {
+  // False: a scene for direct play, authored with the menu hidden, as
+  // nothing opens or closes it before the run.
+  bool startMenu = true;
+  // False: the menu's Quit button is left out (a browser page cannot close
+  // itself).
+  bool quitButton = false;
+};
+
 // With an empty `assetsDir` the root and the manager are made without any
-// screen (runs that need none, such as the level validation). A scene for
-// direct play (`startMenu` false) is authored with the menu hidden, as
-// nothing opens or closes it before the run.
-ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, bool startMenu,
+// screen (runs that need none, such as the level validation).
+ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, ScreenOptions options,
                          MusicManager& music);
 
 }  // namespace game

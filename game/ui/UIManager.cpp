@@ -28,7 +28,11 @@ namespace {
 
 constexpr float kQuick = 0.1f;  // pause, settings, credits, skip, tutorial, menu
 constexpr float kLevelFade = 0.5f;
-constexpr float kIntroFade = 1.5f;
+// The menu's buttons clear first, then the intro fades in over the bare
+// menu: the intro's words never lie over the buttons. The level still
+// starts 3 s after Play.
+constexpr float kIntroClearButtons = 0.25f;
+constexpr float kIntroFade = 1.5f - kIntroClearButtons;
 constexpr float kIntroHold = 1.5f;
 constexpr float kResultWait = 0.5f;
 
@@ -166,6 +170,10 @@ void UIManager::introAnim() {
   ui->setAlpha(ui->gameUI, 0.0f);
   ui->setScreenActive(ui->gameUI, false);
   auto& sequence = ui->scene().tweens().sequence();
+  // The menu stays up behind the intro, but its buttons go before the
+  // intro comes in: its words would otherwise lie over them half-seen.
+  if (ui->menuButtons) ui->scene().tweens().fade(*ui->menuButtons, 0.0f, kIntroClearButtons);
+  sequence.interval(kIntroClearButtons);
   ui->showInSequence(sequence, ui->introUI, kIntroFade);
   sequence.interval(kIntroHold).callback([] { MapManager::lastLevel(); });
   // Kept for the record; the game never reads it back.
@@ -182,6 +190,7 @@ void UIManager::openMenuNoAnim() {
   ui->setScreenActive(panel, false);
   ui->setAlpha(panel, 0.0f);
   ui->setAlpha(ui->menuUI, 1.0f);
+  ui->setAlpha(ui->menuButtons, 1.0f);  // cleared by the last intro
   // The menu is authored active: it is shown here all the same.
   if (ui->menuUI && ui->menuUI->gameObject().activeSelf()) ui->traceScreen(ui->menuUI, "shown");
   ui->setScreenActive(ui->menuUI, true);
@@ -200,6 +209,7 @@ void UIManager::openMenu() {
   MapManager::ReturnToMenu();
   ui->enableHardButton();
   ui->setScreenActive(ui->menuUI, true);
+  ui->setAlpha(ui->menuButtons, 1.0f);  // cleared by the last intro
   engine::CanvasGroup* panel = ui->levelPanel();
   ui->setScreenActive(panel, false);
   ui->setAlpha(panel, 0.0f);
@@ -272,6 +282,10 @@ void UIManager::rate() {
   // The platform has no way to open a link yet: the page is named in the log
   // for whoever wants to go there.
   engine::Log::info(std::string("Store page: market://details?id=") + NEON_PACKAGE_ID);
+}
+
+void UIManager::quit() {
+  scene().services().quitRequested = true;
 }
 
 // --- Pause, skip, tutorial ---------------------------------------------------

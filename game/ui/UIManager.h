@@ -85,6 +85,8 @@ class UIManager : public engine::Component {
   // menu's own controls (a group), which give way to the level list.
   engine::UiEventSystem* eventSystem = nullptr;
   engine::CanvasGroup* menuButtons = nullptr;
+  // The menu's Quit; null where the game cannot close itself (a page).
+  engine::GameObject* quitButton = nullptr;
 
   // The screen the level flow last brought up: "none", "menu", "game",
   // "loading" or "end", for tools and tests that follow the flow.
@@ -122,9 +124,14 @@ class UIManager : public engine::Component {
   void retryCurrentLevel();
   void switchHardmode();
   void rate();
+  // The menu's Quit: the run ends after this frame, as when the window is
+  // closed (the saves are written as they are made; the store closes with
+  // the run).
+  void quit();
 
   // Escape, the pad's B or Start: pauses while driving, else closes the
-  // screen in front (what a back press means on it).
+  // screen in front (what a back press means on it); in the bare menu it
+  // moves the selection to Quit, which Enter then confirms.
   void back();
   // The play screen's key for the skip offer (Tab, the pad's Y); true when
   // it took the event.

@@ -71,7 +71,11 @@ void UIManager::back() {
   } else if (isUp(creditUI)) {
     if (shown(creditUI)) closeCredit();
   } else if (isUp(menuUI)) {
-    if (shown(levelPanel())) closeLevelSelect();
+    if (isUp(levelPanel())) {
+      if (shown(levelPanel())) closeLevelSelect();
+    } else if (quitButton && quitButton->activeInHierarchy()) {
+      select(quitButton);
+    }
   } else if (isUp(gameUI)) {
     openPause();
   }

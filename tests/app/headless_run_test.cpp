@@ -86,6 +86,39 @@ TEST_F(HeadlessRun, StoreWritesAreTracedAndSurviveForTheNextRun) {
   EXPECT_NE(printed.find("masterVolume\t0.25"), std::string::npos) << printed;
 }
 
+// Quit from the menu ends the run as a closed window does: status 0, at
+// once, with the setting changed just before still saved.
+TEST_F(HeadlessRun, TheMenusQuitEndsTheRunAtOnceWithStatusZeroAndTheSavesKept) {
+  const fs::path script = dir / "quit.jsonl";
+  std::ofstream(script) << R"({"t": 0.5, "key": "Down"}
+{"t": 0.7, "key": "Down"}
+{"t": 1.0, "key": "Return"}
+{"t": 1.4, "key": "Down"}
+{"t": 1.6, "key": "Left"}
+{"t": 2.0, "key": "Escape"}
+{"t": 2.5, "key": "Escape"}
+{"t": 2.8, "key": "Return"}
+)";
+  const fs::path file = dir / "t.jsonl";
+  ASSERT_EQ(run({"--headless", "--seconds", "60", "--input", script.string(), "--trace", file.string()}), 0);
+  double last = 0;
+  std::vector<std::string> controls;
+  for (const auto& line : trace(file)) {
+    last = line["t"];
+    if (line["kind"] == "ui" && line["control"].is_string()) controls.push_back(line["control"]);
+  }
+  EXPECT_LT(last, 3.0) << "the run ended with the press, not at --seconds";
+  ASSERT_FALSE(controls.empty());
+  EXPECT_EQ(controls.back(), "menuQuit");
+
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(run({"--print-store"}), 0);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  const std::size_t at = printed.find("masterVolume\t");
+  ASSERT_NE(at, std::string::npos) << printed;
+  EXPECT_NEAR(std::stod(printed.substr(at + 13)), 0.9, 1e-5) << printed;
+}
+
 TEST_F(HeadlessRun, ACorruptStoreIsSetAsideAndTheGameStartsOnDefaults) {
   fs::create_directories(dir / "data");
   std::ofstream(dir / "data" / "store.db") << "this is not a database, it is a shopping list";

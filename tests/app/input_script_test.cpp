@@ -29,6 +29,7 @@ std::string describe(const app::ScriptedEvent& scripted) {
         if constexpr (std::is_same_v<E, GamepadAxisMoved>)
           s << "axis " << static_cast<int>(e.axis) << '=' << e.value;
         if constexpr (std::is_same_v<E, MouseMove>) s << "mouse move ", at(e.position);
+        if constexpr (std::is_same_v<E, MouseWheel>) s << "wheel " << e.notches << ' ', at(e.position);
         if constexpr (std::is_same_v<E, MouseButtonDown>)
           s << "mouse down " << static_cast<int>(e.button) << ' ', at(e.position);
         if constexpr (std::is_same_v<E, MouseButtonUp>)
@@ -83,6 +84,9 @@ TEST(InputScript, GoodLinesMakeTheirEvents) {
        {"2 mouse move (640,360)px", "2 mouse down " + n(kRight) + " (640,360)px"}},
       {R"({"t": 2, "mouse": [0.1, 0.2]})", {"2 mouse move (0.1,0.2)f"}},
       {R"({"t": 2, "mouse": [0.1, 0.2], "down": false})", {"2 mouse up " + n(kLeft) + " (0.1,0.2)f"}},
+      {R"({"t": 2, "wheel": [0.5, 0.6]})", {"2 mouse move (0.5,0.6)f", "2 wheel 1 (0.5,0.6)f"}},
+      {R"({"t": 2, "wheel": [300, 200], "pixels": true, "notches": -2.5})",
+       {"2 mouse move (300,200)px", "2 wheel -2.5 (300,200)px"}},
       {R"({"t": 2, "tap": [0.5, 0.9], "finger": 1, "hold": 0.5})",
        {"2 touch down 1 (0.5,0.9)f", "2.5 touch up 1 (0.5,0.9)f"}},
       {R"({"t": 2, "touch": [0.5, 0.9], "down": true})", {"2 touch down 0 (0.5,0.9)f"}},
@@ -140,6 +144,10 @@ TEST(InputScript, ABadLineIsOneErrorNamingTheFileTheLineAndTheFault) {
       {R"({"t": 1, "tap": [0.5, 0.5], "finger": 1.5})", "\"finger\" must be a whole number"},
       {R"({"t": 1, "click": [0.5, 0.5], "button": "side"})", "no mouse button called \"side\""},
       {R"({"t": 1, "key": "A", "when": 2})", "unknown field \"when\""},
+      {R"({"t": 1, "wheel": [0.5, 0.5], "notches": 0})", "\"notches\" must be a number from -100 to 100"},
+      {R"({"t": 1, "wheel": [0.5, 0.5], "notches": "two"})", "\"notches\" must be a number"},
+      {R"({"t": 1, "wheel": [0.5, 0.5], "down": true})", "\"down\" does not go with \"wheel\""},
+      {R"({"t": 1, "click": [0.5, 0.5], "notches": 1})", "\"notches\" does not go with \"click\""},
   };
   for (const auto& [line, fault] : cases) {
     std::string error;

@@ -151,6 +151,15 @@ std::optional<InputEvent> translateSdlEvent(const SDL_Event& event, const SdlWin
       if (event.type == SDL_MOUSEBUTTONDOWN) return MouseButtonDown{*button, position};
       return MouseButtonUp{*button, position};
     }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      // SDL's y grows away from the player; a flipped ("natural") wheel
+      // says so, and is turned back here.
+      const float away =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+      if (away == 0.0f) return std::nullopt;  // a sideways turn
+      return MouseWheel{mousePixels(event.wheel.mouseX, event.wheel.mouseY, space), -away};
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

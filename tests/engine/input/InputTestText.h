@@ -52,6 +52,9 @@ struct EventText {
     return "MouseButtonUp " + controlPath(e.button) + " " + point(e.position);
   }
   std::string operator()(const MouseMove& e) const { return "MouseMove " + point(e.position); }
+  std::string operator()(const MouseWheel& e) const {
+    return "MouseWheel " + point(e.position) + " " + std::to_string(e.notches);
+  }
   std::string operator()(const TouchDown& e) const {
     return "TouchDown " + std::to_string(e.fingerId) + " " + point(e.position);
   }

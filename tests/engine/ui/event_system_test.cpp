@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/StackLayout.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiImage.h"
 
@@ -104,6 +105,86 @@ TEST_F(EventSystem, ArrowsDpadAndStickMoveToTheNearestControlThatWay) {
       EXPECT_TRUE(ui->handle(GamepadButtonUp{0, b->button}));
     }
   }
+}
+
+// Rows as a settings panel lays them out: two wide sliders, a small toggle
+// at the right end of the next row, a centred button under it all. Down
+// takes the next row, whatever lies straight below further on.
+TEST_F(EventSystem, UpAndDownGoRowByRowInReadingOrder) {
+  Slider& master = control<Slider>("Master", {400, 100}, nullptr, {800, 60});
+  control<Slider>("Music", {400, 220}, nullptr, {800, 60});
+  control<Toggle>("Vhs", {1120, 330}, nullptr, {80, 80});
+  button("Close", {700, 480});
+  scene.begin();
+  ui->setSelected(&master.gameObject());
+  const std::pair<Key, const char*> steps[] = {
+      {Key::Down, "Music"}, {Key::Down, "Vhs"}, {Key::Down, "Close"}, {Key::Down, "Close"},
+      {Key::Up, "Vhs"},     {Key::Up, "Music"}, {Key::Up, "Master"},  {Key::Down, "Music"},
+  };
+  std::vector<std::string> walked, expected;
+  for (const auto& [k, to] : steps) {
+    key(k);
+    walked.push_back(selectedName());
+    expected.push_back(to);
+  }
+  EXPECT_EQ(walked, expected);
+}
+
+// The selection is drawn as a ring around its control while the keys or a
+// pad drive the UI; the pointer's hover only tints, and a mouse press or a
+// touch hides the ring until the next key.
+TEST_F(EventSystem, TheSelectedControlWearsAFocusRingThatHoverDoesNot) {
+  Button& a = button("A", {800, 300});
+  GameObject& label = scene.createObject("ALabel", &a.gameObject());
+  label.addComponent<RectLayout>().stretch(8.0f);
+  label.addComponent<UiImage>().color = {0, 1, 0, 1};
+  Button& b = button("B", {800, 450});
+  a.gameObject().getComponent<UiImage>()->cornerRadius = 18.0f;
+  scene.begin();
+  UiDrawList drawn;
+  const auto ringOn = [&]() -> std::string {
+    gatherUiDrawList(scene, 1920, 1080, drawn);
+    return drawn.focused ? drawn.focused->name() : "(none)";
+  };
+
+  ui->setSelected(&a.gameObject());
+  ASSERT_EQ(ringOn(), "A");
+  const UiQuad& ring = drawn.quads.at(drawn.focusQuad);
+  const FocusRing& style = a.focusRing;
+  EXPECT_FLOAT_EQ(ring.rect.x, 800.0f - style.padding);
+  EXPECT_FLOAT_EQ(ring.rect.width, 200.0f + 2.0f * style.padding);
+  EXPECT_FLOAT_EQ(ring.borderWidth, style.width);
+  EXPECT_FLOAT_EQ(ring.cornerRadius, 18.0f + style.padding) << "its corners follow the button's";
+  EXPECT_EQ(ring.borderColor, style.color);
+  EXPECT_EQ(ring.color.w, 0.0f) << "a ring, not a fill";
+  ASSERT_EQ(drawn.focusQuad, 2u) << "after the button and its child, before B";
+  EXPECT_EQ(drawn.quads[3].rect.y, 450.0f);
+  EXPECT_EQ(a.currentColor(), a.colors.highlighted);
+
+  // Hover tints B and draws no ring on it.
+  ui->handle(MouseMove{{900.0f, 490.0f}});
+  EXPECT_EQ(b.currentColor(), b.colors.highlighted);
+  EXPECT_EQ(ringOn(), "A");
+
+  ui->handle(MouseMove{{100.0f, 100.0f}});
+  ui->handle(MouseButtonDown{MouseButton::Left, {100.0f, 100.0f}});
+  ui->handle(MouseButtonUp{MouseButton::Left, {100.0f, 100.0f}});
+  EXPECT_EQ(ringOn(), "(none)") << "the mouse took over";
+  EXPECT_EQ(a.currentColor(), a.colors.normal) << "nor is the selection tinted";
+  key(Key::Down);
+  EXPECT_EQ(ringOn(), "B") << "a key brings it back, on the control it moved to";
+  ui->handle(TouchDown{3, {100.0f, 100.0f}});
+  ui->handle(TouchUp{3, {100.0f, 100.0f}});
+  EXPECT_EQ(ringOn(), "(none)");
+  ui->handle(GamepadButtonDown{0, GamepadButton::DpadUp});
+  EXPECT_EQ(ringOn(), "A") << "and the pad";
+
+  group->interactable = false;
+  EXPECT_EQ(ringOn(), "(none)") << "a screen that takes no input shows no focus";
+  group->interactable = true;
+  group->alpha = 0.5f;
+  ASSERT_EQ(ringOn(), "A");
+  EXPECT_FLOAT_EQ(drawn.quads.at(drawn.focusQuad).borderColor.w, style.color.w * 0.5f) << "fades with it";
 }
 
 TEST_F(EventSystem, AHeldDirectionRepeatsAfterADelay) {

@@ -59,7 +59,7 @@ TEST_F(LayoutFiles, BuildsWidgetsAndWiresTheirReferences) {
          "children": [{"id": "fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                        "image": {"color": [1, 0, 0.5]}}]},
         {"id": "vhs", "rect": {"anchor": [0.5, 0.6], "size": [80, 80]}, "image": {"color": "pink"},
-         "toggle": {"on": true, "checkmark": "tick"},
+         "toggle": {"on": true, "checkmark": "tick", "focus": {"color": "pink", "width": 5, "pad": -2}},
          "children": [{"id": "tick", "rect": {"stretch": 8}, "image": {}}]},
         {"id": "title", "label": {"text": "SETTINGS", "font": "title", "size": 80, "align": "left"}}
       ]}
@@ -80,6 +80,10 @@ TEST_F(LayoutFiles, BuildsWidgetsAndWiresTheirReferences) {
   Toggle& vhs = layout.require<Toggle>("vhs");
   EXPECT_TRUE(vhs.isOn());
   EXPECT_EQ(vhs.checkmark, layout.object("tick"));
+  EXPECT_EQ(vhs.focusRing.color, glm::vec4(1.0f, 42 / 255.0f, 109 / 255.0f, 1));
+  EXPECT_FLOAT_EQ(vhs.focusRing.width, 5.0f);
+  EXPECT_FLOAT_EQ(vhs.focusRing.padding, -2.0f);
+  EXPECT_FLOAT_EQ(master.focusRing.padding, FocusRing{}.padding) << "unset: the default ring";
   EXPECT_EQ(layout.object("vhs")->getComponent<UiImage>()->color,
             glm::vec4(1.0f, 42 / 255.0f, 109 / 255.0f, 1));
   Label& title = layout.require<Label>("title");
@@ -132,6 +136,7 @@ TEST_F(LayoutFiles, EachFaultIsOneLineNamingFileAndPlace) {
       {R"({"root": {"rect": {}, "scroll": {"content": "c"}, "children": [{"id": "c"}]}})",
        "/root/scroll/content: node 'c' has no rect"},
       {R"({"root": {"button": {"nav": {"up": "ghost"}}}})", "/root/button/nav/up: no node with id 'ghost'"},
+      {R"({"root": {"button": {"focus": {"padding": 4}}}})", "/root/button/focus/padding: unknown field"},
       {R"({"templates": {"row": {"label": {"wrap": 1}}}, "root": {}})",
        "/templates/row/label/wrap: expected true or false"},
       {R"({"gradients": {"g": [[0]]}, "root": {}})", "/gradients/g/0: expected [time, colour]"},

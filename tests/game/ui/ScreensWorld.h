@@ -33,6 +33,7 @@ class ScreensWorld {
     int levelIndex = 0;
     bool hardmode = false;
     engine::Screen screen{1280, 720};
+    bool quitButton = true;  // a desktop run; false: the browser's menu
   };
 
   explicit ScreensWorld(Options options)
@@ -40,6 +41,7 @@ class ScreensWorld {
         input(game::defaultInputBindings()),
         world(numberedLevels(options.levels), options.levelIndex, options.hardmode) {
     world.settings.startMenu = options.menu;
+    world.settings.quitButton = options.quitButton;
     world.session().usePlatform(platform, input);
   }
   ScreensWorld() : ScreensWorld(Options{}) {}

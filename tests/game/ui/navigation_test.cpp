@@ -2,13 +2,18 @@
 // and the pointer shared between the play screen's buttons and steering.
 #include "ScreensWorld.h"
 
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/level/MapManager.h"
+#include "game/ui/LevelButton.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
+#include <random>
 
 namespace {
 
@@ -62,14 +67,14 @@ const NavCase kNavCases[] = {
     {"Menu",
      true,
      [](ScreensWorld&) {},
-     {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "menuRate"}},
+     {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "menuRate", "menuQuit"}},
     {"MenuWithHardModeOpen",
      true,
      [](ScreensWorld& w) {
        game::MapManager::hardmodeUnlocked = true;
        w.ui().enableHardButton();
      },
-     {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "hardButton", "menuRate"}},
+     {"menuPlay", "menuLevels", "menuSettings", "menuCredits", "hardButton", "menuRate", "menuQuit"}},
     {"LevelList",
      true,
      [](ScreensWorld&) { UIManager::openLevelSelect(); },
@@ -118,6 +123,284 @@ TEST_P(Navigation, ReachesEveryControlOfTheScreenInFrontAndNothingBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, Navigation, ::testing::ValuesIn(kNavCases),
                          [](const ::testing::TestParamInfo<NavCase>& screen) { return screen.param.name; });
+
+// The order the arrows walk each screen: the reading order, row by row.
+// Each step is a key and the control it leads to; an entry of the level
+// list is named with its row ("levelEntry#2").
+struct OrderCase {
+  const char* name;
+  bool menu;
+  std::function<void(ScreensWorld&)> open;
+  const char* first;
+  std::vector<std::pair<Key, std::string>> steps;
+};
+
+std::string controlName(const engine::GameObject* object) {
+  if (!object) return "(none)";
+  if (object->getComponent<game::LevelButton>())
+    return object->name() + "#" + std::to_string(object->getComponent<game::LevelButton>()->siblingIndex());
+  return object->name();
+}
+
+const OrderCase kOrderCases[] = {
+    {"Menu",
+     true,
+     [](ScreensWorld&) {},
+     "menuPlay",
+     {{Key::Down, "menuLevels"},
+      {Key::Down, "menuSettings"},
+      {Key::Down, "menuCredits"},
+      {Key::Down, "hardButton"},
+      {Key::Down, "menuRate"},
+      {Key::Down, "menuQuit"},
+      {Key::Down, "menuQuit"},
+      {Key::Right, "menuQuit"},
+      {Key::Up, "menuRate"},
+      {Key::Up, "hardButton"},
+      {Key::Up, "menuCredits"},
+      {Key::Up, "menuSettings"},
+      {Key::Up, "menuLevels"},
+      {Key::Up, "menuPlay"},
+      {Key::Up, "menuPlay"}}},
+    {"Settings",
+     true,
+     [](ScreensWorld& w) { w.ui().openConfig(); },
+     "masterSlider",
+     {{Key::Down, "musicSlider"},
+      {Key::Down, "vhsToggle"},
+      {Key::Down, "settingsClose"},
+      {Key::Down, "settingsClose"},
+      {Key::Up, "vhsToggle"},
+      {Key::Up, "musicSlider"},
+      {Key::Up, "masterSlider"}}},
+    {"LevelList",
+     true,
+     [](ScreensWorld&) { UIManager::openLevelSelect(); },
+     "levelPanelClose",
+     {{Key::Down, "levelEntry#0"},
+      {Key::Down, "levelEntry#1"},
+      {Key::Down, "levelEntry#2"},
+      {Key::Down, "levelEntry#2"},
+      {Key::Right, "levelEntry#2"},
+      {Key::Up, "levelEntry#1"},
+      {Key::Up, "levelEntry#0"},
+      {Key::Up, "levelPanelClose"}}},
+    {"PauseWithSettings",
+     false,
+     [](ScreensWorld& w) { w.ui().openPause(); },
+     "pauseResume",
+     {{Key::Right, "pauseRetry"},
+      {Key::Down, "pauseSettings"},
+      {Key::Left, "pauseMenu"},
+      {Key::Up, "pauseResume"},
+      {Key::Down, "pauseMenu"},
+      {Key::Down, "masterSlider"},
+      {Key::Down, "musicSlider"},
+      {Key::Down, "vhsToggle"},
+      {Key::Down, "settingsClose"},
+      {Key::Up, "vhsToggle"}}},
+    {"Skip",
+     false,
+     [](ScreensWorld& w) { w.ui().openSkip(); },
+     "skipAccept",
+     {{Key::Right, "skipDecline"}, {Key::Right, "skipDecline"}, {Key::Left, "skipAccept"}}},
+    {"Loading",
+     false,
+     [](ScreensWorld&) {
+       game::Car::endLevel();
+       game::MapManager::EndLevel();
+     },
+     "loadNext",
+     {{Key::Down, "loadRetry"}, {Key::Down, "loadRetry"}, {Key::Up, "loadNext"}}},
+    {"Credits",
+     true,
+     [](ScreensWorld& w) { w.ui().openCredit(); },
+     "creditClose",
+     {{Key::Down, "creditClose"}}},
+    {"Tutorial", false, [](ScreensWorld&) { UIManager::openTuto(); }, "tutoClose", {{Key::Up, "tutoClose"}}},
+    {"End",
+     false,
+     [](ScreensWorld&) {
+       game::MapManager::instance->levelIndex = 2;
+       game::Car::endLevel();
+       game::MapManager::EndLevel();
+     },
+     "endMenu",
+     {{Key::Left, "endMenu"}}},
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class NavigationOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(NavigationOrder, ArrowsFollowTheReadingOrder) {
+  const OrderCase& c = GetParam();
+  for (const engine::Screen screen : {engine::Screen{1280, 720}, engine::Screen{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    ScreensWorld w({.menu = c.menu, .levelIndex = 1, .screen = screen});
+    w.world.store().setInt("maxLevel", 2);
+    w.load();
+    w.world.seconds(0.5);
+    c.open(w);
+    w.world.seconds(2);
+    w.events().setSelected(w.findDeep(c.first));
+    ASSERT_EQ(w.selected(), c.first);
+    // Each control reached wears the focus ring, as drawn this frame.
+    std::vector<std::string> walked, ringed, expected;
+    engine::UiDrawList drawn;
+    for (const auto& [key, to] : c.steps) {
+      w.key(key);
+      walked.push_back(controlName(w.events().selected()));
+      engine::gatherUiDrawList(*w.world.session().scene(), screen.width, screen.height, drawn);
+      ringed.push_back(controlName(drawn.focused));
+      expected.push_back(to);
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(ringed, expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, NavigationOrder, ::testing::ValuesIn(kOrderCases),
+                         [](const ::testing::TestParamInfo<OrderCase>& screen) { return screen.param.name; });
+
+// Quit by every device: a click, a tap, and by keys or pad, where back in
+// the menu moves the selection to Quit and Enter or A confirms it.
+TEST(Quit, EveryDeviceReachesTheMenusQuit) {
+  const std::pair<const char*, std::function<void(ScreensWorld&)>> devices[] = {
+      {"mouse", [](ScreensWorld& w) { w.click("menuQuit"); }},
+      {"touch",
+       [](ScreensWorld& w) {
+         const glm::vec2 at = w.centreOf("menuQuit");
+         w.send(engine::TouchDown{4, at});
+         w.send(engine::TouchUp{4, at});
+       }},
+      {"keys",
+       [](ScreensWorld& w) {
+         w.key(Key::Escape);
+         EXPECT_EQ(w.selected(), "menuQuit") << "back in the menu goes to Quit";
+         EXPECT_FALSE(w.world.services.quitRequested) << "and only goes there";
+         w.key(Key::Escape);
+         EXPECT_FALSE(w.world.services.quitRequested) << "a second back does not quit either";
+         w.key(Key::Enter);
+       }},
+      {"pad",
+       [](ScreensWorld& w) {
+         w.pad(GamepadButton::East);
+         EXPECT_EQ(w.selected(), "menuQuit");
+         w.pad(GamepadButton::South);
+       }},
+  };
+  for (const auto& [device, press] : devices) {
+    SCOPED_TRACE(device);
+    ScreensWorld w;
+    w.load();
+    w.world.seconds(0.5);
+    ASSERT_FALSE(w.world.services.quitRequested);
+    press(w);
+    EXPECT_TRUE(w.world.services.quitRequested);
+  }
+}
+
+// A page cannot close itself: the browser's menu has no Quit, and back in
+// the bare menu leaves the selection where it is.
+TEST(Quit, TheBrowsersMenuHasNone) {
+  ScreensWorld w({.quitButton = false});
+  w.load();
+  w.world.seconds(0.5);
+  engine::GameObject* quit = w.findDeep("menuQuit");
+  ASSERT_NE(quit, nullptr);
+  EXPECT_FALSE(quit->activeInHierarchy());
+  w.key(Key::Escape);
+  EXPECT_EQ(w.selected(), "menuPlay");
+  for (int i = 0; i < 8; ++i) w.key(Key::Down);
+  EXPECT_EQ(w.selected(), "menuRate") << "the list ends at Rate";
+  w.key(Key::Enter);
+  EXPECT_FALSE(w.world.services.quitRequested);
+}
+
+// The mouse wheel over the level list scrolls it, the way the platform
+// hands the wheel in: through the input system and the screens' filter.
+TEST(Pointer, TheWheelScrollsTheLevelListUnderIt) {
+  for (const engine::Screen screen : {engine::Screen{1280, 720}, engine::Screen{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    ScreensWorld w({.levels = 40, .screen = screen});
+    w.load();
+    UIManager::openLevelSelect();
+    w.world.seconds(0.5);
+    engine::GameObject* scroll = w.findDeep("levelScroll");
+    ASSERT_NE(scroll, nullptr);
+    auto& view = *scroll->getComponent<engine::ScrollView>();
+    ASSERT_GT(view.scrollRange(), 0.0f) << "forty rows do not fit";
+    ASSERT_FLOAT_EQ(view.verticalNormalizedPosition(), 1.0f) << "at the top";
+    const glm::vec2 over = w.centreOf("levelScroll");
+    w.send(engine::MouseWheel{over, 3.0f});
+    const float down = view.verticalNormalizedPosition();
+    EXPECT_LT(down, 1.0f) << "towards the player: down the list";
+    EXPECT_NEAR((1.0f - down) * view.scrollRange(), 3.0f * view.wheelStep, 0.5f);
+    w.send(engine::MouseWheel{over, -1.0f});
+    EXPECT_GT(view.verticalNormalizedPosition(), down) << "away: back up";
+    w.send(engine::MouseWheel{over, -100.0f});
+    EXPECT_FLOAT_EQ(view.verticalNormalizedPosition(), 1.0f) << "no further than the top";
+    w.send(engine::MouseWheel{{2.0f, 2.0f}, 3.0f});
+    EXPECT_FLOAT_EQ(view.verticalNormalizedPosition(), 1.0f) << "a wheel beside the list moves nothing";
+  }
+}
+
+// Whatever the player does, at most one ring is drawn, and only on the
+// selected control where the keys would act on it now (never on a control
+// of a screen behind the one in front), and only after a key or pad press.
+TEST(FocusRing, IsOnlyEverOnTheSelectedControlOfTheScreenInFront) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ScreensWorld w({.levels = 12});
+    w.world.store().setInt("maxLevel", 5);
+    w.load();
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const Key keys[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Enter, Key::Escape};
+    const GamepadButton buttons[] = {GamepadButton::DpadUp, GamepadButton::DpadDown, GamepadButton::South,
+                                     GamepadButton::East};
+    engine::UiDrawList drawn;
+    bool pointerLast = false;
+    for (int step = 0; step < 400; ++step) {
+      const glm::vec2 at{static_cast<float>(pick(1280)), static_cast<float>(pick(720))};
+      switch (pick(5)) {
+        case 0:
+        case 1:
+          w.key(keys[pick(6)]);
+          pointerLast = false;
+          break;
+        case 2:
+          w.pad(buttons[pick(4)]);
+          pointerLast = false;
+          break;
+        case 3:
+          w.send(engine::MouseButtonDown{engine::MouseButton::Left, at});
+          w.send(engine::MouseButtonUp{engine::MouseButton::Left, at});
+          pointerLast = true;
+          break;
+        default:
+          w.send(engine::MouseWheel{at, pick(2) ? 1.0f : -1.0f});
+          break;
+      }
+      w.world.frames(1 + pick(10));
+      engine::gatherUiDrawList(*w.world.session().scene(), 1280, 720, drawn);
+      int rings = 0;
+      for (const engine::UiQuad& quad : drawn.quads)
+        if (quad.borderColor == engine::FocusRing{}.color) ++rings;
+      ASSERT_LE(rings, 1) << "step " << step;
+      if (!drawn.focused) continue;
+      ASSERT_FALSE(pointerLast) << "step " << step << ": a ring after a click";
+      ASSERT_EQ(drawn.focused, w.events().selected()) << "step " << step;
+      const auto reachable = w.events().navigableControls();
+      const auto* control = drawn.focused->getComponent<engine::Selectable>();
+      ASSERT_NE(std::find(reachable.begin(), reachable.end(), control), reachable.end())
+          << "step " << step << ": " << drawn.focused->name() << " is not where the keys go";
+    }
+  }
+}
 
 TEST(Keys, MoveThroughTheMenuOpenTheLevelListAndStartALevel) {
   ScreensWorld w;

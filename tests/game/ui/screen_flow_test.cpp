@@ -556,6 +556,37 @@ TEST(FlowMenu, IntroHoldsThenStartsTheLevelAfterThreeSecondsAndGoesOutIntroFirst
   EXPECT_EQ(ui.gameUI->alpha, 1.0f);
 }
 
+// Frame by frame: while any of the intro shows, the menu's buttons are gone,
+// so "GET READY" never lies over them; the menu itself stays up behind the
+// intro, and its buttons are back the next time it opens.
+TEST(FlowMenu, TheIntrosWordsNeverLieOverTheMenusButtons) {
+  ScreensWorld w;
+  w.load();
+  UIManager& ui = w.ui();
+  ASSERT_NE(ui.menuButtons, nullptr);
+  UIManager::introAnim();
+  int overlaps = 0, introFrames = 0;
+  for (int frame = 0; frame < 180; ++frame) {
+    w.world.frames(1);
+    if (ui.introUI->alpha <= 0.0f) continue;
+    ++introFrames;
+    if (ui.menuButtons->alpha > 0.0f) ++overlaps;
+    EXPECT_EQ(ui.menuUI->alpha, 1.0f) << "the menu stays up behind the intro";
+  }
+  EXPECT_GT(introFrames, 150);
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(ui.introUI->alpha, 1.0f) << "in before the level starts";
+  w.world.seconds(3);
+  ASSERT_EQ(ui.screen, "game");
+  if (ui.isUp(ui.tutoUI)) ui.closeTuto();
+  w.world.seconds(0.5);
+  UIManager::openMenu();
+  w.world.seconds(0.5);
+  EXPECT_EQ(ui.menuButtons->alpha, 1.0f);
+  w.key(engine::Key::Down);
+  EXPECT_EQ(w.selected(), "menuLevels") << "and take the keys again";
+}
+
 TEST(FlowMenu, TheMenuOpensWithItsFirstControlSelectedAndTheListClosed) {
   ScreensWorld w;
   w.load();

@@ -44,6 +44,18 @@ SDL_Event mouseButton(Uint32 type, Uint8 button, Sint32 x, Sint32 y, Uint32 whic
   return e;
 }
 
+SDL_Event wheel(float y, Sint32 x, Sint32 atY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = which;
+  e.wheel.y = static_cast<Sint32>(y);
+  e.wheel.preciseY = y;
+  e.wheel.direction = direction;
+  e.wheel.mouseX = x;
+  e.wheel.mouseY = atY;
+  return e;
+}
+
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
   SDL_Event e{};
   e.type = type;
@@ -111,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"ClickFromTouch",
                       mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6, SDL_TOUCH_MOUSEID), ""},
         TranslateCase{"SideButton", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 5, 6), ""},
+        // Away from the player is SDL's positive y: up a list, negative notches.
+        TranslateCase{"WheelAway", wheel(1.0f, 5, 6), "MouseWheel (5,6) -1.000000"},
+        TranslateCase{"WheelTowardsHighDpi", wheel(-2.0f, 5, 6), "MouseWheel (10,12) 2.000000", kHighDpi},
+        TranslateCase{"WheelFlipped", wheel(0.5f, 5, 6, SDL_MOUSEWHEEL_FLIPPED), "MouseWheel (5,6) 0.500000"},
+        TranslateCase{"WheelSideways", wheel(0.0f, 5, 6), ""},
         TranslateCase{"FingerDown", finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f), "TouchDown 42 (640,180)"},
         TranslateCase{"FingerMove", finger(SDL_FINGERMOTION, 42, 1.0f, 1.0f), "TouchMove 42 (1280,720)"},
         TranslateCase{"FingerUp", finger(SDL_FINGERUP, 43, 0.0f, 0.5f), "TouchUp 43 (0,360)"},
