@@ -91,7 +91,7 @@ TEST_F(HeadlessRun, StoreWritesAreTracedAndSurviveForTheNextRun) {
 TEST_F(HeadlessRun, TheMenusQuitEndsTheRunAtOnceWithStatusZeroAndTheSavesKept) {
   const fs::path script = dir / "quit.jsonl";
   std::ofstream(script) << R"({"t": 0.5, "key": "Down"}
-{"t": 0.7, "key": "Down"}
+{"t": 0.7, "key": "Right"}
 {"t": 1.0, "key": "Return"}
 {"t": 1.4, "key": "Down"}
 {"t": 1.6, "key": "Left"}

@@ -126,13 +126,16 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, Navigation, ::testing::ValuesIn(kNavCases)
 
 // The order the arrows walk each screen: the reading order, row by row.
 // Each step is a key and the control it leads to; an entry of the level
-// list is named with its row ("levelEntry#2").
+// list is named with its row ("levelEntry#2"). A screen laid out anew
+// upright has steps of its own for portrait.
+using Steps = std::vector<std::pair<Key, std::string>>;
 struct OrderCase {
   const char* name;
   bool menu;
   std::function<void(ScreensWorld&)> open;
   const char* first;
-  std::vector<std::pair<Key, std::string>> steps;
+  Steps steps;
+  Steps portraitSteps = {};
 };
 
 std::string controlName(const engine::GameObject* object) {
@@ -143,20 +146,31 @@ std::string controlName(const engine::GameObject* object) {
 }
 
 const OrderCase kOrderCases[] = {
+    // Landscape: PLAY across the top, then two columns, then Quit.
     {"Menu",
      true,
      [](ScreensWorld&) {},
      "menuPlay",
      {{Key::Down, "menuLevels"},
+      {Key::Right, "menuSettings"},
+      {Key::Down, "menuRate"},
+      {Key::Left, "menuCredits"},
+      {Key::Down, "menuQuit"},
+      {Key::Down, "menuQuit"},
+      {Key::Up, "menuCredits"},
+      {Key::Up, "menuLevels"},
+      {Key::Right, "menuSettings"},
+      {Key::Up, "menuPlay"},
+      {Key::Up, "menuPlay"}},
+     // Upright: one column.
+     {{Key::Down, "menuLevels"},
       {Key::Down, "menuSettings"},
       {Key::Down, "menuCredits"},
-      {Key::Down, "hardButton"},
       {Key::Down, "menuRate"},
       {Key::Down, "menuQuit"},
       {Key::Down, "menuQuit"},
       {Key::Right, "menuQuit"},
       {Key::Up, "menuRate"},
-      {Key::Up, "hardButton"},
       {Key::Up, "menuCredits"},
       {Key::Up, "menuSettings"},
       {Key::Up, "menuLevels"},
@@ -185,10 +199,23 @@ const OrderCase kOrderCases[] = {
       {Key::Up, "levelEntry#1"},
       {Key::Up, "levelEntry#0"},
       {Key::Up, "levelPanelClose"}}},
+    // Landscape: the pause's column beside the settings.
     {"PauseWithSettings",
      false,
      [](ScreensWorld& w) { w.ui().openPause(); },
      "pauseResume",
+     {{Key::Down, "pauseRetry"},
+      {Key::Down, "pauseMenu"},
+      {Key::Down, "pauseSettings"},
+      {Key::Up, "pauseMenu"},
+      {Key::Up, "pauseRetry"},
+      {Key::Up, "pauseResume"},
+      {Key::Right, "masterSlider"},
+      {Key::Down, "musicSlider"},
+      {Key::Down, "vhsToggle"},
+      {Key::Down, "settingsClose"},
+      {Key::Up, "vhsToggle"}},
+     // Upright: a two-by-two grid above the settings.
      {{Key::Right, "pauseRetry"},
       {Key::Down, "pauseSettings"},
       {Key::Left, "pauseMenu"},
@@ -250,7 +277,8 @@ TEST_P(NavigationOrder, ArrowsFollowTheReadingOrder) {
     // Each control reached wears the focus ring, as drawn this frame.
     std::vector<std::string> walked, ringed, expected;
     engine::UiDrawList drawn;
-    for (const auto& [key, to] : c.steps) {
+    const bool upright = screen.height > screen.width;
+    for (const auto& [key, to] : upright && !c.portraitSteps.empty() ? c.portraitSteps : c.steps) {
       w.key(key);
       walked.push_back(controlName(w.events().selected()));
       engine::gatherUiDrawList(*w.world.session().scene(), screen.width, screen.height, drawn);
@@ -315,7 +343,7 @@ TEST(Quit, TheBrowsersMenuHasNone) {
   w.key(Key::Escape);
   EXPECT_EQ(w.selected(), "menuPlay");
   for (int i = 0; i < 8; ++i) w.key(Key::Down);
-  EXPECT_EQ(w.selected(), "menuRate") << "the list ends at Rate";
+  EXPECT_EQ(w.selected(), "menuCredits") << "the left column ends at Credits";
   w.key(Key::Enter);
   EXPECT_FALSE(w.world.services.quitRequested);
 }
