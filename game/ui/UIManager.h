@@ -1,9 +1,9 @@
 // The screen manager: switches the screens on and off and fades them by
 // their canvas groups, fills the hard-mode button's label, moves the UI
-// selection, and drives the steering meter. The screens themselves are
-// authored (assets/ui, wired by game/scenes/MainScreens); the level flow and
-// the car reach the manager through its class-wide operations, the
-// screens' controls through the rest.
+// selection, and drives the steering meter from the car's steering. The
+// screens themselves are authored (assets/ui, wired by game/scenes/
+// MainScreens); the level flow and the car reach the manager through its
+// class-wide operations, the screens' controls through the rest.
 //
 // Show a screen = make it active at once and fade its alpha to 1; hide it =
 // fade to 0 and make it inactive when that fade ends. Nothing cancels a
@@ -107,6 +107,8 @@ class UIManager : public engine::Component {
   static void toEndScreen(const std::string& dc, const std::string& level);
   static void toGame();
   static float getMax();
+  // Shows steering d (-1 full left .. +1 full right) on the meter; the
+  // manager's own update calls it every frame with the car's steering.
   static void setSteering(float d);
   void openSkip();
   static void closeSkip();

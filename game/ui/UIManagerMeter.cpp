@@ -7,6 +7,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiImage.h"
 #include "game/ui/UIManager.h"
+#include "game/vehicle/Car.h"
 
 #include <array>
 
@@ -123,7 +124,11 @@ void UIManager::updateFocus() {
   }
 }
 
+// The meter shows the car's own steering, read here every frame (the car
+// updates before the screens, so this is the same frame's value), also
+// while the car is paused.
 void UIManager::update(float) {
+  if (const Car* car = Car::instance) setSteering(car->steering);
   updateFocus();
 }
 

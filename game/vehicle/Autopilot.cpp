@@ -81,11 +81,7 @@ void Autopilot::update(float) {
   view.forward = car->transform().forward();
   view.velocity = car->rigidbody ? car->rigidbody->velocity() : glm::vec3(0.0f);
   view.rotationSpeed = car->rotationSpeed;
-  engine::InputCallbackContext steer;
-  steer.action = "steer";
-  steer.phase = engine::InputPhase::Performed;
-  steer.floatValue = autopilot::steerTowards(view, chooseTarget(*car, *path));
-  car->setSteeringInput(steer);
+  car->setInput({autopilot::steerTowards(view, chooseTarget(*car, *path))});
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // A driver for tests, level validation and demos: looks ahead along the
-// road (and at the next data cube) and feeds the steering action through
-// the same handler a player's stick uses, so it obeys the same rules.
+// road (and at the next data cube) and writes the car's input each frame,
+// the one value a player's devices write too, so it obeys the same rules.
 #pragma once
 
 #include "engine/scene/Component.h"

@@ -72,7 +72,6 @@ void Car::fixedUpdate(float fixedDelta) {
 
 void Car::update(float deltaTime) {
   steering = motion::smoothSteering(steering, inputValue, deltaTime);
-  UIManager::setSteering(steering);
 
   const glm::vec3 velocity = rigidbody ? rigidbody->velocity() : glm::vec3(0.0f);
   const float speed = glm::length(velocity);

@@ -4,15 +4,21 @@
 // and sounds (frame). The run-state operations switch it between running,
 // paused, level ended and menu.
 //
+// Steering has one path: every source (the device handlers below, which the
+// scripted input reaches through the same input system, and the autopilot)
+// writes one CarInput through setInput; the car smooths it into `steering`
+// every frame and turns by `steering` in each physics step. The steering
+// meter reads `steering` from the screens' side; the car does not push it.
+//
 // Car is written in two files: Car.cpp holds the driving, the run states and
-// the contacts; CarControls.cpp holds all of its input handling (the steering
-// handlers below, setSteering, halfMapping and the finger subscriptions),
-// beside the game's input actions and the bindings that call the handlers
-// (CarControls.h).
+// the contacts; CarSteering.cpp its input (setInput, the steering handlers,
+// setSteering, halfMapping and the finger subscriptions). The game's input
+// actions and the bindings that call the handlers are in CarControls.h.
 #pragma once
 
 #include "engine/input/InputTypes.h"
 #include "engine/scene/Component.h"
+#include "game/vehicle/CarInput.h"
 
 #include <glm/vec3.hpp>
 
@@ -47,7 +53,7 @@ class Car : public engine::Component {
   engine::AudioSource* engineAudio = nullptr;
   engine::AudioSource* tireAudio = nullptr;
 
-  float inputValue = 0.0f;
+  float inputValue = 0.0f;  // the steer of the last CarInput written
   float steering = 0.0f;
   bool touching = false;
   std::vector<engine::Finger> fingers;  // most recent first
@@ -58,6 +64,9 @@ class Car : public engine::Component {
   uint32_t constraints = 0;
   bool levelEnded = false;
   engine::Transform* spawnPoint = nullptr;
+
+  // The one way in for steering input, from every source.
+  void setInput(const CarInput& input);
 
   static void setSteering(float steering);
 

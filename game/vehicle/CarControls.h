@@ -4,9 +4,7 @@
 // configuration for the car, which binds the steering, press, pointer and
 // touch-position actions to the car's handlers. A scene without input
 // (headless, tests) simply has nothing to call.
-// CarControls.cpp also implements the car's handlers and its finger
-// subscriptions (declared in Car.h), so all of the car's input handling
-// reads in one file.
+// The handlers themselves are the car's (Car.h, CarSteering.cpp).
 #pragma once
 
 #include "engine/input/InputBindings.h"
