@@ -113,7 +113,8 @@ void MusicManager::initUI() {
 void MusicManager::resumeSound() {
   MusicManager* m = instance;
   if (!m) return;
-  m->masterVolume_ = PlayerSettings::read(m->scene().store()).masterVolume;
+  const float stored = m->scene().store().getFloat(keys::kMasterVolume, 1.0f);
+  m->masterVolume_ = playableVolume("stored master volume", stored, 1.0f);
 }
 
 void MusicManager::setMaster(float value) {

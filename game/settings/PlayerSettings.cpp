@@ -26,7 +26,8 @@ float playableVolume(const char* what, float value, float fallback) {
 
 PlayerSettings PlayerSettings::read(const engine::KeyValueStore& store) {
   PlayerSettings settings;
-  settings.musicVolume = playableVolume("stored music volume", store.getFloat(keys::kMaxMusicVolume, 1.0f), 1.0f);
+  settings.musicVolume =
+      playableVolume("stored music volume", store.getFloat(keys::kMaxMusicVolume, 1.0f), 1.0f);
   settings.masterVolume =
       playableVolume("stored master volume", store.getFloat(keys::kMasterVolume, 1.0f), 1.0f);
   // Anything but a stored 1 (a broken or older save) is off.

@@ -44,7 +44,8 @@ TEST(FrameOrder, TheMasterVolumeReachesTheMixerFromTheFirstFrameAndInTheFrameItI
     ASSERT_TRUE(loop.frame());  // the first frame is shown, then the device opens
     ASSERT_TRUE(loop.frame());
     ASSERT_NE(audio.device(), nullptr);
-    EXPECT_EQ(audio.device()->masterVolume(), 0.0f) << "the stored master volume from the mixer's first frame";
+    EXPECT_EQ(audio.device()->masterVolume(), 0.0f)
+        << "the stored master volume from the mixer's first frame";
 
     // Nothing else is loud yet, so the listener's gain is the setting times
     // the bus gain, with no peak guard holding it back.
