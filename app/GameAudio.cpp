@@ -22,6 +22,8 @@ void GameAudio::openDevice() {
   if (!device_) return;
   mixer_ = std::make_unique<engine::AudioMixer>(*device_, clips_);
   mixer_->setBusGain(game::kMixGain);
+  mixer_->setFalloff({game::kSoundNearDistance, game::kSoundRolloff, game::kSoundFarDistance});
+  mixer_->setPlayerVolume(volume_);
   // The sources wait quietly for clips that are still being made.
   for (const game::GameSound& sound : game::gameSounds()) clips_.expect(sound.name);
   clips_.expect(game::kMusicClip);
@@ -34,9 +36,11 @@ bool GameAudio::clipsReady() const {
   return nextClip_ >= game::gameSounds().size();
 }
 
-void GameAudio::afterFrame(engine::Scene& scene, std::chrono::microseconds slice) {
+void GameAudio::mix(engine::Scene& scene, float masterVolume, std::chrono::microseconds slice) {
+  volume_ = masterVolume;
   if (firstFrameShown_ && openDevice_) openDevice();
   if (!mixer_) return;
+  mixer_->setPlayerVolume(volume_);
   mixer_->update(scene);
   if (firstFrameShown_) makeSome(slice);
 }

@@ -37,10 +37,12 @@ class GameAudio {
   GameAudio(const GameAudio&) = delete;
   GameAudio& operator=(const GameAudio&) = delete;
 
-  // Before the next afterFrame: the first frame has been presented.
+  // Before the next mix: the first frame has been presented.
   void firstFrameShown() { firstFrameShown_ = true; }
-  // After each frame: the mixer follows the scene, then a slice of making.
-  void afterFrame(engine::Scene& scene, std::chrono::microseconds slice = kSoundSlice);
+  // Once a frame, after the game's updates: the mixer follows the scene at
+  // the player's master volume (0..1, handed in as it is now), then a slice
+  // of making.
+  void mix(engine::Scene& scene, float masterVolume, std::chrono::microseconds slice = kSoundSlice);
   bool clipsReady() const;
   bool musicReady() const { return musicReady_; }
 
@@ -60,6 +62,7 @@ class GameAudio {
   std::size_t nextClip_ = 0;
   bool firstFrameShown_ = false;
   bool musicReady_ = false;
+  float volume_ = 1.0f;
 };
 
 }  // namespace app

@@ -6,7 +6,6 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/scene/Engine.h"
 
 namespace app {
 namespace {
@@ -24,28 +23,10 @@ bool writeScreenshot(const engine::GlRenderer& renderer, const std::string& path
 
 RunLoop::RunLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end)
     : game_(game), parts_(parts), end_(end), delta_(game::kSessionFrame) {
-  engine::Services& services = game.services();
-  services.screen = parts.platform.screen();
-  game.engine().afterFrame = [this, &services](engine::Scene& scene) {
-    if (parts_.audio) parts_.audio->afterFrame(scene);
-    if (parts_.renderer) {
-      parts_.renderer->render(scene, services.screen.width, services.screen.height);
-      if (reachedEnd() && !end_.screenshotPath.empty() &&
-          !writeScreenshot(*parts_.renderer, end_.screenshotPath))
-        status_ = 1;
-    }
-    parts_.platform.present();
-    if (!shown_) {
-      shown_ = true;
-      if (parts_.audio) parts_.audio->firstFrameShown();
-      if (end_.firstFrameShown) end_.firstFrameShown();
-    }
-  };
+  game.services().screen = parts.platform.screen();
 }
 
-RunLoop::~RunLoop() {
-  game_.engine().afterFrame = nullptr;
-}
+RunLoop::~RunLoop() = default;
 
 // Summed 1/60 s frames run a hair ahead of n/60, so a run of n/60 seconds
 // ends after exactly n frames.
@@ -53,6 +34,22 @@ bool RunLoop::reachedEnd() const {
   return end_.seconds && game_.services().time.time + 1e-6 >= *end_.seconds;
 }
 
+// One frame of the game, top to bottom. This is the only place the order is
+// written; the desktop loop, the headless run and the browser's display
+// callback all come through here.
+//   0. pacing, first half: the frame rate the game asks for; a display-driven
+//      run skips a refresh that comes before the frame's slot
+//   1. input: the platform's events into the input system, the screens
+//      first (GameSession::takeInput)
+//   2. fixed steps and 3. update: Engine::frame (game time, the fixed
+//      physics steps, the per-frame updates, routines and tweens, a scene
+//      load asked for; engine/scene/Engine.cpp lists them in order)
+//   4. audio: the mixer follows the scene at the player's master volume,
+//      handed in as a value, then a slice of making clips and music
+//   5. render (and the run's screenshot on its last frame)
+//   6. present
+//   7. pacing, second half: the pacer waits out the frame and measures it
+//      for the next frame's delta
 bool RunLoop::frame() {
   if (parts_.platform.quitRequested()) return false;
   engine::FramePacer* pacer = parts_.pacer;
@@ -60,7 +57,28 @@ bool RunLoop::frame() {
     pacer->setTargetFrameRate(game_.services().time.targetFrameRate);
     if (parts_.displayDriven && !pacer->frameDue()) return true;
   }
-  game_.frame(delta_);
+
+  game_.frame(delta_);  // 1. input, 2. fixed steps, 3. update
+  engine::Scene* scene = game_.scene();
+  if (!scene) return false;
+
+  if (parts_.audio) parts_.audio->mix(*scene, game_.masterVolume());
+
+  if (parts_.renderer) {
+    const engine::Screen& screen = game_.services().screen;
+    parts_.renderer->render(*scene, screen.width, screen.height);
+    if (reachedEnd() && !end_.screenshotPath.empty() &&
+        !writeScreenshot(*parts_.renderer, end_.screenshotPath))
+      status_ = 1;
+  }
+
+  parts_.platform.present();
+  if (!shown_) {
+    shown_ = true;
+    if (parts_.audio) parts_.audio->firstFrameShown();
+    if (end_.firstFrameShown) end_.firstFrameShown();
+  }
+
   // A trace that cannot be written any more would end the run's story
   // unseen; the run stops and says so.
   if (const engine::Trace* trace = game_.services().trace; trace && !trace->writeFault().empty()) {

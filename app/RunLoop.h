@@ -1,10 +1,8 @@
-// The one loop of a run of the game, in a window or headless. The order of a
-// frame is Engine::frame's (engine/scene/Engine.cpp). Before each frame the
-// game session pumps the platform's events into the input system
-// (GameSession::usePlatform); after it this loop hands the frame to the
-// sound (mixer and music) and the renderer (where there are) and the platform presents it.
-// Between frames the pacer, where there is one, holds the frame rate the
-// game asks for and measures the frame; without one every frame is 1/60 s.
+// The one loop of a run of the game, in a window or headless. RunLoop::frame
+// (RunLoop.cpp) writes out the order of a frame once, top to bottom: input,
+// fixed steps, update, audio, render, present, pacing. The pacer, where
+// there is one, holds the frame rate the game asks for and measures the
+// frame; without one every frame is 1/60 s.
 // In the browser the page calls RunLoop::frame once per display refresh
 // instead of a loop of our own; the pacer then skips early refreshes rather
 // than sleeping.
@@ -47,8 +45,7 @@ struct RunEnd {
   std::function<void()> firstFrameShown;
 };
 
-// The frames of a started game, one call at a time. The engine's after-frame
-// hook is the loop's while it exists and cleared after.
+// The frames of a started game, one call at a time.
 class RunLoop {
  public:
   RunLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end = {});

@@ -77,11 +77,13 @@ Heard playMinute(bool music, bool effects, bool keep, float busGain, bool autopi
 
   engine::AudioMixer mixer(*device, clips);
   mixer.setBusGain(busGain);  // as GameAudio sets it
+  mixer.setFalloff({game::kSoundNearDistance, game::kSoundRolloff, game::kSoundFarDistance});
   engine::LoudnessMeter meter(kRate, 2);
   std::vector<float> block(2 * kFrameSamples);
   const int frames = static_cast<int>(kSeconds * 60.0);
   for (int frame = 0; frame < frames; ++frame) {
     game.frame();
+    mixer.setPlayerVolume(game.session().masterVolume());
     mixer.update(*game.session().scene());
     device->renderSamples(block.data(), kFrameSamples);
     meter.add(block.data(), kFrameSamples);

@@ -66,7 +66,7 @@ void launch() {
     const auto start = Clock::now();
     game.frame();
     const auto afterGame = Clock::now();
-    audio.afterFrame(*game.session().scene());
+    audio.mix(*game.session().scene(), game.session().masterVolume());
     const double audioMs = millisecondsSince(afterGame);
     const double frameMs = millisecondsSince(start);
     if (frame < 180 && frameMs > worst) {

@@ -26,9 +26,6 @@ struct Services {
   InputSystem* input = nullptr;    // optional (headless runs may have none)
   Screen screen;
   Environment environment;
-  // The listener's gain over every sound, 0 silent to 1 as mixed: the game's
-  // master volume. The audio backend follows it each frame.
-  float audioVolume = 1.0f;
   // The game's wish to end the run (the menu's Quit): the run loop ends
   // after the frame that set it, the way a closed window ends it.
   bool quitRequested = false;

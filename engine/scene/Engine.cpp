@@ -37,23 +37,21 @@ void Engine::switchScene() {
   scene_->begin();
 }
 
-// One frame, in this order (keep this list true):
-//   1. beforeFrame hook: platform events -> input actions and finger events
-//   2. game time advances by the frame's delta (capped)
-//   3. while the fixed clock lags game time by 0.02 s or more: a fixed step
+// The game's step of one frame, in this order (keep this list true). The
+// frame around it, input before and sound, render, present and pacing
+// after, is RunLoop::frame's (app/RunLoop.cpp).
+//   1. game time advances by the frame's delta (capped)
+//   2. while the fixed clock lags game time by 0.02 s or more: a fixed step
 //      (fixedUpdate hooks, then the physics world, then trigger callbacks)
-//   4. per-frame updates of active components, in creation order
-//   5. routines resumed (those waiting a frame, or whose wait has run out)
-//   6. tweens advanced (screen fades), their completion callbacks run
-//   7. afterFrame hook: render, present (the windowed run paces the frame
-//      rate there)
-//   8. a scene load asked for during the frame happens now
+//   3. per-frame updates of active components, in creation order
+//   4. routines resumed (those waiting a frame, or whose wait has run out)
+//   5. tweens advanced (screen fades), their completion callbacks run
+//   6. a scene load asked for during the frame happens now
 void Engine::frame(float deltaSeconds) {
   if (!scene_) return;
   inFrame_ = true;
   Time& time = services_.time;
   Scene& scene = *scene_;
-  if (beforeFrame) beforeFrame(scene);
 
   time.deltaTime = std::clamp(deltaSeconds, 0.0f, Time::kMaximumDeltaTime);
   time.time += time.deltaTime;
@@ -69,7 +67,6 @@ void Engine::frame(float deltaSeconds) {
     if (!pendingScene_.empty()) break;
   }
   if (pendingScene_.empty()) scene.frameUpdate();
-  if (afterFrame && pendingScene_.empty()) afterFrame(scene);
   inFrame_ = false;
   if (!pendingScene_.empty()) switchScene();
 }

@@ -1,6 +1,8 @@
-// The frame loop and the scene registry. One call of `frame` is one frame of
-// the game; the SDL backend calls it from its frame callback, tests and the
-// headless runner call it with a fixed 1/60 s.
+// The game's step of a frame and the scene registry. One call of `frame`
+// advances the scene by one frame: game time, the fixed steps, the per-frame
+// updates. The whole frame around it (input before; sound, render, present
+// and pacing after) is written out once, in app/RunLoop.cpp; tests and the
+// level validation call it through GameSession::frame with a fixed 1/60 s.
 #pragma once
 
 #include "engine/core/Services.h"
@@ -17,7 +19,6 @@ namespace engine {
 class Engine {
  public:
   using SceneBuilder = std::function<void(Scene&)>;
-  using FrameHook = std::function<void(Scene&)>;
 
   explicit Engine(Services& services) : services_(services) {}
   ~Engine();
@@ -31,11 +32,6 @@ class Engine {
   // frame. An unknown name logs an error and keeps the current scene.
   bool loadScene(std::string_view name);
   Scene* scene() const { return scene_.get(); }
-
-  // Run before the fixed steps (input) and after the frame's game work
-  // (render). Either may be empty.
-  FrameHook beforeFrame;
-  FrameHook afterFrame;
 
   void frame(float deltaSeconds);
 

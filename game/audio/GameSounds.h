@@ -32,6 +32,15 @@ inline constexpr const char* kMusicClip = "music";
 // portal shatters or effects pile up.
 inline constexpr float kMixGain = 4.5f;
 
+// How a placed sound fades with distance: full volume within the near
+// distance, then a gentle fall-off (half the usual rolloff). The chase
+// camera trails the car by 10 to 17 units, so the car's own sounds keep two
+// thirds of their level; a portal far down the road is quieter but still
+// rings, and nothing fades further beyond the far distance.
+inline constexpr float kSoundNearDistance = 8.0f;
+inline constexpr float kSoundRolloff = 0.5f;
+inline constexpr float kSoundFarDistance = 400.0f;
+
 // One of the game's sounds: the name the scene's AudioSources use, and how
 // to make it.
 struct GameSound {

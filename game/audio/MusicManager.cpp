@@ -1,13 +1,11 @@
 #include "game/audio/MusicManager.h"
 
 #include "engine/audio/MusicSource.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "game/level/SaveKeys.h"
-#include "game/render/VHSFeature.h"
+#include "game/settings/PlayerSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,43 +13,17 @@
 #include <string>
 
 namespace game {
-namespace {
-
-// A volume setting as it may be played: a broken save or a bad call may hold
-// anything. Out of 0..1 is clamped, not a number falls back to `fallback`;
-// either way one line says so. The store is left as it is.
-float playable(const char* what, float value, float fallback) {
-  if (std::isnan(value)) {
-    engine::Log::error(std::string("The ") + what + " is not a number; playing at " +
-                       std::to_string(fallback) + " instead.");
-    return fallback;
-  }
-  if (value < 0.0f || value > 1.0f) {
-    const float held = std::clamp(value, 0.0f, 1.0f);
-    engine::Log::error(std::string("The ") + what + " " + std::to_string(value) +
-                       " is outside 0 to 1; playing at " + std::to_string(held) + ".");
-    return held;
-  }
-  return value;
-}
-
-}  // namespace
 
 MusicManager* MusicManager::instance = nullptr;
 
 void MusicManager::awake() {
   instance = this;
-  const engine::KeyValueStore& store = scene().store();
-  maxMusicVol =
-      playable("stored music volume", store.getFloat(keys::kMaxMusicVolume, 1.0f), 1.0f) * MUSIC_FACT;
+  const PlayerSettings stored = PlayerSettings::read(scene().store());
+  maxMusicVol = stored.musicVolume * MUSIC_FACT;
   setMusicVolume(maxMusicVol);
-  globalVolume() = playable("stored master volume", store.getFloat(keys::kMasterVolume, 1.0f), 1.0f);
-  // Only a stored 1 is on: anything else a broken or older save holds is off.
-  VHSFeature::isEnabled = store.getInt(keys::kVhs, 1) == 1;
-}
-
-float& MusicManager::globalVolume() {
-  return scene().services().audioVolume;
+  masterVolume_ = stored.masterVolume;
+  vhs_ = stored.vhs;
+  if (showVHS) showVHS(vhs_);
 }
 
 float MusicManager::cutoff() const {
@@ -133,34 +105,35 @@ engine::Routine MusicManager::volumeBackRamp() {
 void MusicManager::initUI() {
   MusicManager* m = instance;
   if (!m) return;
-  if (m->masterSlider) m->masterSlider->setValueWithoutNotify(m->globalVolume());
+  if (m->masterSlider) m->masterSlider->setValueWithoutNotify(m->masterVolume_);
   if (m->musicSlider) m->musicSlider->setValueWithoutNotify(m->maxMusicVol / MUSIC_FACT);
-  if (m->vhsSFX) m->vhsSFX->setIsOn(VHSFeature::isEnabled);
+  if (m->vhsSFX) m->vhsSFX->setIsOn(m->vhs_);
 }
 
 void MusicManager::resumeSound() {
   MusicManager* m = instance;
   if (!m) return;
-  m->globalVolume() =
-      playable("stored master volume", m->scene().store().getFloat(keys::kMasterVolume, 1.0f), 1.0f);
+  const float stored = m->scene().store().getFloat(keys::kMasterVolume, 1.0f);
+  m->masterVolume_ = playableVolume("stored master volume", stored, 1.0f);
 }
 
 void MusicManager::setMaster(float value) {
-  const float played = playable("master volume", value, globalVolume());
-  globalVolume() = played;
-  if (played == value) scene().store().setFloat(keys::kMasterVolume, value);
+  const float played = playableVolume("master volume", value, masterVolume_);
+  masterVolume_ = played;
+  if (played == value) storeMasterVolume(scene().store(), value);
 }
 
 void MusicManager::setMusic(float value) {
-  const float played = playable("music volume", value, maxMusicVol / MUSIC_FACT);
+  const float played = playableVolume("music volume", value, maxMusicVol / MUSIC_FACT);
   maxMusicVol = MUSIC_FACT * played;
   setMusicVolume(maxMusicVol);
-  if (played == value) scene().store().setFloat(keys::kMaxMusicVolume, value);
+  if (played == value) storeMusicVolume(scene().store(), value);
 }
 
 void MusicManager::setVHS(bool value) {
-  VHSFeature::isEnabled = value;
-  scene().store().setInt(keys::kVhs, value ? 1 : 0);
+  vhs_ = value;
+  if (showVHS) showVHS(value);
+  storeVhs(scene().store(), value);
 }
 
 }  // namespace game

@@ -1,7 +1,10 @@
 // The music manager: the music track and its low-pass filter, and the three
 // player settings of the settings screen (master volume, music volume, the
-// VHS effect), stored under their keys and shown in the screen's two sliders
-// and toggle.
+// VHS effect; game/settings/PlayerSettings.h), stored under their keys and
+// shown in the screen's two sliders and toggle. The master volume is held
+// here and handed to the mixer by the run loop each frame (masterVolume);
+// the VHS setting reaches the screen effect through `showVHS`, which the
+// scene sets.
 //
 // A pause muffles the music: its volume drops to a tenth and the filter
 // closes to 500 Hz over `pauseAnimationDuration`; a resume ramps both back
@@ -35,6 +38,9 @@ class MusicManager : public engine::Component {
   engine::Slider* masterSlider = nullptr;
   engine::Slider* musicSlider = nullptr;
   engine::Toggle* vhsSFX = nullptr;
+  // Told the VHS setting when it is read and whenever it changes: the scene
+  // points it at the screen effect's switch (VHSFeature::isEnabled).
+  std::function<void(bool on)> showVHS;
   // The music setting (0..1) times this is the music's volume.
   static constexpr float MUSIC_FACT = 0.2f;
 
@@ -62,6 +68,10 @@ class MusicManager : public engine::Component {
   void setMusic(float value);
   void setVHS(bool value);
 
+  // The global volume over every sound, 0..1: the player's master volume.
+  float masterVolume() const { return masterVolume_; }
+  bool vhs() const { return vhs_; }
+
  protected:
   void awake() override;
   void onDestroy() override {
@@ -76,12 +86,13 @@ class MusicManager : public engine::Component {
   float cutoff() const;
   void setCutoff(float hz);
   void setMusicVolume(float volume);
-  float& globalVolume();
 
   engine::RoutineId pauseRamp_{};
   // Set from a pause or skip offer until it closes: the level transitions
   // leave the filter alone meanwhile.
   bool held_ = false;
+  float masterVolume_ = 1.0f;
+  bool vhs_ = true;
 };
 
 }  // namespace game

@@ -1,6 +1,9 @@
-// Every key the game keeps in the store, in one place. The strings are the
-// saved format: changing one loses players' progress.
+// Every key the game keeps in the store: the progress here, the player's
+// settings with the settings (game/settings/PlayerSettings.h). The strings
+// are the saved format: changing one loses players' progress.
 #pragma once
+
+#include "game/settings/PlayerSettings.h"
 
 #include <string>
 
@@ -9,9 +12,6 @@ namespace game::keys {
 inline constexpr const char* kMaxLevel = "maxLevel";
 inline constexpr const char* kHardUnlocked = "hardUnlocked";
 inline constexpr const char* kReviewed = "reviewed";
-inline constexpr const char* kMasterVolume = "masterVolume";
-inline constexpr const char* kMaxMusicVolume = "maxMusicVolume";
-inline constexpr const char* kVhs = "vhs";
 inline constexpr const char* kIntro = "intro";
 
 // "datacubes-" + "hard-" in hard mode + the 0-based level index.

@@ -11,6 +11,7 @@
 #include "game/level/DataCube.h"
 #include "game/level/MapManager.h"
 #include "game/level/SaveCheck.h"
+#include "game/render/VHSFeature.h"
 #include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
@@ -66,6 +67,7 @@ void GameSession::resetClassWideState() {
   MapManager::hardmodeUnlocked = false;
   DataCube::numberCollected = 0;
   GAEvents::attemps = 0;
+  VHSFeature::isEnabled = true;
   // The managers clear their own instance when destroyed; a scene that was
   // never begun (or a manager that never woke) must not leave one behind.
   MapManager::instance = nullptr;
@@ -84,11 +86,14 @@ void GameSession::usePlatform(engine::Platform& platform, engine::InputSystem& i
   input.setEventFilter([this](const engine::InputEvent& event) { return routeToScreens(event); });
   services_.screen = platform.screen();
   platform_ = &platform;
-  engine_->beforeFrame = [this, &platform, &input](engine::Scene&) {
-    platform.pumpEvents(input);
-    services_.screen = platform.screen();
-    checkPlayerAway();
-  };
+  input_ = &input;
+}
+
+void GameSession::takeInput() {
+  if (!platform_) return;
+  platform_->pumpEvents(*input_);
+  services_.screen = platform_->screen();
+  checkPlayerAway();
 }
 
 void GameSession::checkPlayerAway() {
@@ -111,7 +116,12 @@ engine::Scene* GameSession::scene() const {
 }
 
 void GameSession::frame(float deltaSeconds) {
+  takeInput();
   engine_->frame(deltaSeconds);
+}
+
+float GameSession::masterVolume() const {
+  return MusicManager::instance ? MusicManager::instance->masterVolume() : 1.0f;
 }
 
 void GameSession::runFor(double seconds) {

@@ -65,7 +65,17 @@ class GameSession {
 
   // Builds and begins the scene "Main" from config().scene.
   void start();
+  // The platform's events into the input system (the screens first, then
+  // the game's actions and fingers), the screen's size into the services,
+  // the player-away check. Nothing without a platform.
+  void takeInput();
+  // The game's part of one frame: takeInput, then Engine::frame (game time,
+  // the fixed steps, the updates). The run loop (app/RunLoop.cpp) holds the
+  // whole frame's order around it; headless tests call this alone.
   void frame(float deltaSeconds = kSessionFrame);
+  // The player's master volume (0..1) as it is now, which the run loop hands
+  // to the mixer each frame; 1 before the scene is built.
+  float masterVolume() const;
   // Frames of 1/60 s until `seconds` more of game time have passed.
   void runFor(double seconds);
 
@@ -87,6 +97,7 @@ class GameSession {
   engine::Services services_;
   ProgressionAnalytics progression_;
   engine::Platform* platform_ = nullptr;
+  engine::InputSystem* input_ = nullptr;
   AwayPause away_;
   MainSceneParts parts_;
   std::unique_ptr<engine::Engine> engine_;

@@ -22,6 +22,7 @@
 #include "game/level/MapManager.h"
 #include "game/level/Portal.h"
 #include "game/render/SceneVisuals.h"
+#include "game/render/VHSFeature.h"
 #include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
@@ -323,6 +324,7 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   musicSource.clip = kMusicClip;
   musicSource.playOnAwake = true;
   music.music = &musicSource;
+  music.showVHS = [](bool on) { VHSFeature::isEnabled = on; };
   managers.addComponent<Analytics>();
   managers.addComponent<Rating>();
   managers.addComponent<Ads>();

@@ -38,7 +38,6 @@ TEST(RunLoop, HeadlessInputReachesTheCarAndEveryFrameIsPresented) {
     EXPECT_EQ(game.services().screen.height, 500);
     EXPECT_EQ(platform.presentedFrames(), 60);
     EXPECT_EQ(game.services().time.frameCount, 60u);
-    EXPECT_FALSE(game.engine().afterFrame) << "the after-frame hook is the loop's only while it runs";
   }
   std::filesystem::remove_all(dir);
 }

@@ -71,7 +71,6 @@ class SoundLevels : public ::testing::Test {
   Heard render(const std::vector<Sound>& sounds, float seconds, int replayEveryFrames = 0, Mix mix = {},
                int replayUntilFrame = 1 << 30) {
     engine::Services services;
-    services.audioVolume = mix.volume;
     engine::Scene scene("Levels", services);
     scene.createObject("Camera").addComponent<engine::VirtualCamera>();
     std::vector<engine::AudioSource*> played;
@@ -95,6 +94,7 @@ class SoundLevels : public ::testing::Test {
     if (music) music->play();
     engine::AudioMixer mixer(*device_, *clips_);
     mixer.setBusGain(mix.busGain);
+    mixer.setPlayerVolume(mix.volume);
     engine::LoudnessMeter meter(kRate, 2);
     std::vector<float> block(2 * kFrame);
     double sum = 0.0, window = 0.0, best = 0.0;

@@ -121,6 +121,10 @@ void AudioDevice::renderSamples(float* out, int frames) {
   impl_->render(impl_->device, out, frames);
 }
 
+float AudioDevice::masterVolume() const {
+  return impl_->masterVolume;
+}
+
 void AudioDevice::setMasterVolume(float volume) {
   impl_->masterVolume = std::max(volume, 0.0f);
   alcMakeContextCurrent(impl_->context);

@@ -26,6 +26,7 @@ class AudioDevice {
 
   // The listener's gain, 0 silent, 1 as mixed.
   void setMasterVolume(float volume);
+  float masterVolume() const;
 
   // False once the output has gone (headphones pulled, a USB card
   // unplugged); OpenAL stops every source then. Always true where OpenAL

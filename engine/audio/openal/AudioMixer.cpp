@@ -35,13 +35,6 @@ namespace {
 // up from 1.2; beyond this range the resampler only adds grit.
 constexpr float kMinPitch = 0.5f;
 constexpr float kMaxPitch = 2.0f;
-// Full volume within this distance, then a gentle fall-off (half the usual
-// rolloff): the chase camera trails the car by 10 to 17 units, so the car's
-// own sounds keep two thirds of their level; a portal far down the road is
-// quieter but still rings.
-constexpr float kReferenceDistance = 8.0f;
-constexpr float kRolloff = 0.5f;
-constexpr float kMaxDistance = 400.0f;
 
 // The music is streamed in blocks of 1024 samples (23 ms), five queued: the
 // filter's changes are heard about 0.1 s after they are asked for, and a
@@ -174,6 +167,8 @@ struct AudioMixer::Impl {
   bool outOfSources = false;
   float sentVolume = -1.0f;
   float busGain = 1.0f;
+  float playerVolume = 1.0f;
+  AudioMixer::Falloff falloff;
   float guard = 1.0f;  // the peak guard's gain, 1 when it holds nothing back
   glm::vec3 listenerAt{0.0f};
   bool lost = false;
@@ -320,9 +315,7 @@ struct AudioMixer::Impl {
         return false;
       }
       ++sourcesMade;
-      alSourcef(voice.al, AL_REFERENCE_DISTANCE, kReferenceDistance);
-      alSourcef(voice.al, AL_MAX_DISTANCE, kMaxDistance);
-      alSourcef(voice.al, AL_ROLLOFF_FACTOR, kRolloff);
+      sendFalloff(voice);
     }
     if (voice.boundClip != voice.source->clip || voice.boundClip.empty()) {
       const Buffer* buffer = bufferFor(voice.source->clip);
@@ -333,6 +326,12 @@ struct AudioMixer::Impl {
       voice.peaks = buffer->peaks;
     }
     return true;
+  }
+
+  void sendFalloff(const Voice& voice) const {
+    alSourcef(voice.al, AL_REFERENCE_DISTANCE, falloff.referenceDistance);
+    alSourcef(voice.al, AL_MAX_DISTANCE, falloff.maxDistance);
+    alSourcef(voice.al, AL_ROLLOFF_FACTOR, voice.sentSpatial == 0 ? 0.0f : falloff.rolloff);
   }
 
   // Sends only what changed since the last frame.
@@ -348,7 +347,7 @@ struct AudioMixer::Impl {
     if (spatial != voice.sentSpatial) {
       voice.sentSpatial = spatial;
       alSourcei(voice.al, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
-      alSourcef(voice.al, AL_ROLLOFF_FACTOR, spatial ? kRolloff : 0.0f);
+      alSourcef(voice.al, AL_ROLLOFF_FACTOR, spatial ? falloff.rolloff : 0.0f);
       voice.sentPosition = glm::vec3(1e30f);
     }
     // A source that is not placed sits on the listener.
@@ -523,14 +522,15 @@ struct AudioMixer::Impl {
 
   // OpenAL's inverse-distance gain, as the sources are set up (prepare).
   float distanceGain(const glm::vec3& at) const {
-    const float distance = std::clamp(glm::length(at - listenerAt), kReferenceDistance, kMaxDistance);
-    return kReferenceDistance / (kReferenceDistance + kRolloff * (distance - kReferenceDistance));
+    const float reference = falloff.referenceDistance;
+    const float distance = std::clamp(glm::length(at - listenerAt), reference, falloff.maxDistance);
+    return reference / (reference + falloff.rolloff * (distance - reference));
   }
 
   // The listener's gain: the player's volume, the bus gain, and the peak
   // guard's share of it.
-  void followVolume(const Scene& playing) {
-    const float level = std::max(playing.services().audioVolume, 0.0f) * busGain;
+  void followVolume() {
+    const float level = playerVolume * busGain;
     const float wanted = peakBound() * level;
     const float target = wanted > kPeakCeiling ? kPeakCeiling / wanted : 1.0f;
     guard = target < guard ? target : guard + (target - guard) * kGuardRelease;
@@ -591,7 +591,7 @@ void AudioMixer::update(Scene& scene) {
     m.refresh(scene);
   // With no source left the cached cameras may belong to a scene that is gone.
   if (m.voices.empty() && m.music.empty()) {
-    m.followVolume(scene);
+    m.followVolume();
     return;
   }
   // One batch per frame: the mix never hears half a frame's changes, and a
@@ -600,8 +600,19 @@ void AudioMixer::update(Scene& scene) {
   m.placeListener();
   for (Voice& voice : m.voices) m.follow(voice);
   for (MusicVoice& voice : m.music) m.follow(voice);
-  m.followVolume(scene);
+  m.followVolume();
   if (m.processUpdates) m.processUpdates();
+}
+
+void AudioMixer::setPlayerVolume(float volume) {
+  impl_->playerVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+void AudioMixer::setFalloff(const Falloff& falloff) {
+  Impl& m = *impl_;
+  m.falloff = falloff;
+  for (const Voice& voice : m.voices)
+    if (voice.al != 0) m.sendFalloff(voice);
 }
 
 void AudioMixer::setBusGain(float gain) {

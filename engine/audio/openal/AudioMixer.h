@@ -24,6 +24,22 @@ class AudioMixer {
   // again only when the scene or its set of AudioSources changed.
   void update(Scene& scene);
 
+  // The player's master volume, 0 silent to 1 as mixed, handed in by the
+  // run loop each frame before update; the listener's gain follows it.
+  void setPlayerVolume(float volume);
+
+  // How a placed sound fades with its distance from the listener (OpenAL's
+  // clamped inverse distance): full within `referenceDistance`, then
+  // reference / (reference + rolloff * (distance - reference)), no quieter
+  // than at `maxDistance`. The defaults are OpenAL's own; a game sets the
+  // one its camera needs.
+  struct Falloff {
+    float referenceDistance = 1.0f;
+    float rolloff = 1.0f;
+    float maxDistance = 1.0e6f;
+  };
+  void setFalloff(const Falloff& falloff);
+
   // The whole mix's gain over the player's volume (the listener's gain is
   // their product): the level the game's sounds are heard at. A peak guard
   // turns the mix down for as long as the sounds playing could together

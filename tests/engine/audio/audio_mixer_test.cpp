@@ -60,7 +60,7 @@ TEST_F(Mixer, SourceAndMasterVolumeScaleTheOutput) {
   ASSERT_GT(full, kAudible);
   for (const Case& c : cases) {
     source.volume = c.volume;
-    services.audioVolume = c.master;
+    mixer->setPlayerVolume(c.master);
     const float heard = rms(settle(0.2f).mono());
     EXPECT_NEAR(heard / full, c.volume * c.master, 0.01f) << c.volume << " x " << c.master;
   }
@@ -170,6 +170,7 @@ TEST_F(Mixer, TheListenerHearsFromTheCamera) {
   engine::GameObject& camera = scene->createObject("Camera");
   camera.addComponent<engine::VirtualCamera>();
   auto& source = addSource("Hum", "tone", true);
+  mixer->setFalloff({8.0f, 0.5f, 400.0f});
   scene->begin();
   source.play();
   for (const Case& c : cases) {
@@ -183,7 +184,7 @@ TEST_F(Mixer, TheListenerHearsFromTheCamera) {
   const float near = rms(settle(0.1f).mono());
   source.transform().localPosition = {0, 0, 80};
   const float far = rms(settle(0.1f).mono());
-  // Full within 8 units, then 8 / (8 + 0.5 (d - 8)) so the chase camera's car stays loud.
+  // The falloff set: full within 8 units, then 8 / (8 + 0.5 (d - 8)).
   EXPECT_NEAR(far / near, 8.0f / (8.0f + 0.5f * (80.0f - 8.0f)), 0.02f);
 
   // A source that is not placed is heard as if at the listener, centred and

@@ -89,12 +89,12 @@ TEST_F(Music, VolumeAndTheGlobalVolumeScaleItAndStopSilencesIt) {
   ASSERT_GT(full, kAudible);
   for (const Case& c : cases) {
     music.volume = c.volume;
-    services.audioVolume = c.global;
+    mixer->setPlayerVolume(c.global);
     EXPECT_NEAR(rms(tail(run(0.2f), 0.1f)) / full, c.volume * c.global, 0.01f)
         << c.volume << " x " << c.global;
   }
   music.volume = 1.0f;
-  services.audioVolume = 0.5f;
+  mixer->setPlayerVolume(0.5f);
   hum.play();
   music.stop();
   EXPECT_NEAR(rms(tail(run(0.2f), 0.1f)) / full, 0.5f, 0.01f) << "the global volume holds for every sound";

@@ -35,7 +35,7 @@ struct MusicSettings : ::testing::Test {
   }
   MusicManager& manager() { return *MusicManager::instance; }
   engine::MusicSource& source() { return *manager().music; }
-  float globalVolume() { return made->scene().services().audioVolume; }
+  float globalVolume() { return manager().masterVolume(); }
 };
 
 TEST_F(MusicSettings, AFirstStartPlaysAtFullVolumeWithAFifthForTheMusicAndTheVhsOn) {
@@ -59,7 +59,7 @@ TEST_F(MusicSettings, TheStoredSettingsApplyAndOnlyAStoredOneIsVhsOn) {
     w.store().setInt("vhs", c.vhs);
     w.load();
     EXPECT_EQ(game::VHSFeature::isEnabled, c.on) << c.vhs;
-    EXPECT_FLOAT_EQ(w.scene().services().audioVolume, 0.4f);
+    EXPECT_FLOAT_EQ(MusicManager::instance->masterVolume(), 0.4f);
     EXPECT_FLOAT_EQ(MusicManager::instance->music->volume, 0.1f);
   }
 }
@@ -141,9 +141,10 @@ TEST_F(MusicSettings, MasterVolumeIsTheGlobalVolumeAndResumeSoundRestoresTheStor
   manager().setMaster(0.3f);
   EXPECT_FLOAT_EQ(globalVolume(), 0.3f);
   EXPECT_FLOAT_EQ(made->store().getFloat("masterVolume", -1.0f), 0.3f);
-  made->scene().services().audioVolume = 0.0f;
+  made->store().setFloat("masterVolume", 0.7f);
+  EXPECT_FLOAT_EQ(globalVolume(), 0.3f) << "the played volume is the manager's, not read back from the store";
   MusicManager::resumeSound();
-  EXPECT_FLOAT_EQ(globalVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(globalVolume(), 0.7f);
   manager().setVHS(false);
   EXPECT_FALSE(game::VHSFeature::isEnabled);
   EXPECT_EQ(made->store().getInt("vhs", -1), 0);
@@ -169,7 +170,7 @@ TEST_F(MusicSettings, AVolumeOutsideZeroToOneOrNotANumberIsClampedForPlayAndNotS
     engine::LogCapture log;
     w.load();
     EXPECT_EQ(log.errors().size(), 2u) << c.stored;
-    EXPECT_FLOAT_EQ(w.scene().services().audioVolume, c.playedMaster) << c.stored;
+    EXPECT_FLOAT_EQ(MusicManager::instance->masterVolume(), c.playedMaster) << c.stored;
     EXPECT_FLOAT_EQ(MusicManager::instance->music->volume, c.playedMusic) << c.stored;
     const float kept = w.store().getFloat("masterVolume", 0.5f);
     EXPECT_TRUE(std::isnan(c.stored) ? std::isnan(kept) : kept == c.stored) << "the store is left as it was";
@@ -182,7 +183,7 @@ TEST_F(MusicSettings, AVolumeOutsideZeroToOneOrNotANumberIsClampedForPlayAndNotS
   manager().setMaster(nan);
   manager().setMusic(3.0f);
   EXPECT_EQ(log.errors().size(), 2u);
-  EXPECT_FLOAT_EQ(w.scene().services().audioVolume, 0.6f) << "not a number keeps what plays";
+  EXPECT_FLOAT_EQ(manager().masterVolume(), 0.6f) << "not a number keeps what plays";
   EXPECT_FLOAT_EQ(source().volume, 0.2f) << "clamped to 1";
   EXPECT_FLOAT_EQ(w.store().getFloat("masterVolume", -1.0f), 0.6f);
   EXPECT_EQ(w.store().getFloat("maxMusicVolume", -1.0f), -1.0f);

@@ -2,6 +2,7 @@
 
 #include "game/audio/MusicManager.h"
 #include "game/level/CustomSave.h"
+#include "game/render/VHSFeature.h"
 #include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
@@ -58,6 +59,25 @@ TEST(GameSession, ASecondSessionInTheSameProcessStartsClean) {
   const auto events = second.progression();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["status"], "fail");
+}
+
+// The VHS switch is class-wide too: a session whose player turned it off
+// must not leave the next session's screen without it before that session
+// has read its own store.
+TEST(GameSession, TheVhsEffectIsOffForAPlayerWhoTurnedItOffAndBackOnForTheNextSession) {
+  {
+    GameWorld first({straightLevel("Level 1")});
+    first.store().setInt("vhs", 0);
+    first.load();
+    first.frames(1);
+    ASSERT_FALSE(game::VHSFeature::isEnabled);
+  }
+  EXPECT_TRUE(game::VHSFeature::isEnabled) << "cleared with the session that turned it off";
+  GameWorld second({straightLevel("Level 1")});
+  EXPECT_TRUE(game::VHSFeature::isEnabled) << "a new session starts with the default";
+  second.load();
+  second.frames(1);
+  EXPECT_TRUE(game::VHSFeature::isEnabled);
 }
 
 }  // namespace

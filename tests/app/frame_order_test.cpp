@@ -1,0 +1,62 @@
+// The run loop's frame as a whole: what the game sets in its update reaches
+// the sound in the same frame, handed to the mixer as a value.
+#include "app/GameApp.h"
+#include "app/GameAudio.h"
+#include "app/RunLoop.h"
+
+#include "engine/audio/openal/AudioDevice.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/audio/GameSounds.h"
+#include "game/audio/MusicManager.h"
+#include "game/vehicle/CarControls.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST(FrameOrder, TheMasterVolumeReachesTheMixerFromTheFirstFrameAndInTheFrameItIsSet) {
+  const auto dir = std::filesystem::temp_directory_path() / "neon-frame-order";
+  std::filesystem::remove_all(dir);
+  app::Options options;
+  options.level = 1;
+  options.dataDir = (dir / "data").string();
+  options.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
+  {
+    engine::InputSystem input(game::defaultInputBindings());
+    engine::HeadlessPlatform platform({1000, 500});
+    app::GameApp game(options);
+    ASSERT_EQ(game.open(), 0);
+    game.store().setFloat("masterVolume", 0.0f);
+    game.usePlatform(platform, input);
+    ASSERT_EQ(game.start(), 0);
+
+    std::string problem;
+    if (!engine::AudioDevice::openLoopback(48000, &problem)) GTEST_SKIP() << problem;
+    app::GameAudio audio([] {
+      std::string why;
+      return engine::AudioDevice::openLoopback(48000, &why);
+    });
+    app::RunLoop loop(game.session(), {platform, nullptr, &audio});
+    ASSERT_TRUE(loop.frame());  // the first frame is shown, then the device opens
+    ASSERT_TRUE(loop.frame());
+    ASSERT_NE(audio.device(), nullptr);
+    EXPECT_EQ(audio.device()->masterVolume(), 0.0f)
+        << "the stored master volume from the mixer's first frame";
+
+    // Nothing else is loud yet, so the listener's gain is the setting times
+    // the bus gain, with no peak guard holding it back.
+    game::MusicManager::instance->setMaster(0.2f);
+    ASSERT_TRUE(loop.frame());
+    EXPECT_NEAR(audio.device()->masterVolume(), 0.2f * game::kMixGain, 1e-4f) << "the frame it was set in";
+    game::MusicManager::instance->setMaster(0.0f);
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(audio.device()->masterVolume(), 0.0f);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
