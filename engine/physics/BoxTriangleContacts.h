@@ -2,7 +2,7 @@
 // face the box presents to a triangle is clipped against it and every contact takes the
 // triangle's face normal, so a box sliding across the shared edges of a road's triangles never
 // meets a sideways or downward normal. Edges where the surface ends or folds sharply (the road's
-// border, the top of a side wall) are marked per triangle by collision_mesh.h. Depends on glm
+// border, the top of a side wall) are marked per triangle by CollisionMesh.h. Depends on glm
 // and BoxOverlap.h.
 #pragma once
 

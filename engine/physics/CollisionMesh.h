@@ -1,6 +1,6 @@
 // Turns a scene's TriangleMeshShape into the triangles the physics collides with: scaled, bad
 // triangles dropped, mirrored winding undone, and the edges and corners where the surface ends
-// or folds sharply marked for collideBoxTriangle. Depends on body.h and glm.
+// or folds sharply marked for collideBoxTriangle. Depends on PhysicsBody.h and glm.
 #pragma once
 
 #include <cstddef>

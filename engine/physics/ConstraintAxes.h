@@ -1,5 +1,5 @@
 // Maps RigidbodyConstraints flags to per-axis freedom (1 free, 0 frozen) in world space, the form
-// the solver and velocity clamping want. Depends on body.h and glm.
+// the solver and velocity clamping want. Depends on PhysicsBody.h and glm.
 #pragma once
 
 #include <cstdint>

@@ -92,7 +92,7 @@ OrientedBox boxOf(const btRigidBody& rigid, glm::vec3 halfExtents) {
   return box;
 }
 
-// Box against a static triangle mesh, through box_triangle_contacts.h instead of Bullet's
+// Box against a static triangle mesh, through BoxTriangleContacts.h instead of Bullet's
 // convex-versus-mesh path: that one finds one point per triangle per step (the car rocks and
 // sinks), its clipping variant rebuilds a polyhedron for every triangle every step (~40 us each),
 // and either may push a box sideways off a shared triangle edge.

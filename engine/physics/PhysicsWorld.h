@@ -4,7 +4,7 @@
 // Left-handed world, y up. Single-threaded and deterministic: the same calls in the same order
 // give bit-identical results.
 //
-// Rest rule (thresholds in rest_rule.h): a dynamic body touching a static collider (not a
+// Rest rule (thresholds in RestRule.h): a dynamic body touching a static collider (not a
 // trigger) whose speeds stay below the limits for RestRule::quietSteps steps in a row, or whose
 // velocity comes out of such a quiet step exactly zero, is put to rest: velocity() reads exactly
 // zero and the body is no longer integrated, so it cannot creep. It wakes when the game sets a

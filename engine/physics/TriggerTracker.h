@@ -1,6 +1,6 @@
 // Turns each step's set of (dynamic body, trigger) overlaps into the enters that began in that
 // step: a pair reports once when it appears and again only after it has been absent for a step.
-// Depends only on body.h. Reuses its buffers, so steady stepping does not allocate.
+// Depends only on PhysicsBody.h. Reuses its buffers, so steady stepping does not allocate.
 #pragma once
 
 #include <vector>

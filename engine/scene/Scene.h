@@ -1,6 +1,6 @@
 // A scene: its objects, the lifecycle of their components, its routines and
-// its physics world. The frame loop (FrameLoop) drives it; tests drive it the
-// same way with a fixed clock.
+// its physics world. `Engine` (engine/scene/Engine.h) drives it; tests drive
+// it the same way with a fixed clock.
 #pragma once
 
 #include "engine/core/Services.h"
@@ -43,7 +43,7 @@ class Scene {
   GameObject* find(std::string_view name) const;
 
   // Wakes and enables everything active, in hierarchy order. Called once by
-  // the loader after the scene's content is built.
+  // Engine::loadScene after the scene's builder has made its content.
   void begin();
   bool begun() const { return begun_; }
 

@@ -46,7 +46,7 @@ void collectUiNodes(const Scene& scene, const Screen& screen, std::vector<UiNode
                     bool skipInvisible = false);
 
 // One object's rectangle without walking the whole scene: in layout units
-// of its canvas before scale (`layoutRect`), or on screen (`screenRect`).
+// of its canvas before scale (`uiLayoutRect`), or on screen (`uiScreenRect`).
 UiRect uiLayoutRect(const GameObject& object, const Screen& screen);
 UiRect uiScreenRect(const GameObject& object, const Screen& screen);
 

@@ -1,5 +1,6 @@
 // The key-value store under the game's own name. The operations forward
-// unchanged to the store the application opened (useStore).
+// unchanged to the store the application opened (useStore). It is offered,
+// not relied on: the game's own code reads and writes the store directly.
 #pragma once
 
 #include "engine/scene/Component.h"

@@ -46,8 +46,9 @@ class MapManager : public engine::Component {
   engine::GameObject* menuCam = nullptr;
   engine::GameObject* spaceCam = nullptr;
   engine::Transform* stargate = nullptr;
-  engine::GameObject* carReflectionProbe = nullptr;  // held for the renderer
-  engine::GameObject* postProcessing = nullptr;      // held for the renderer
+  // Authored and held with the rest of the world; no operation uses them.
+  engine::GameObject* carReflectionProbe = nullptr;
+  engine::GameObject* postProcessing = nullptr;
   engine::Light* sun = nullptr;
   engine::Terrain* terrain = nullptr;
   std::vector<levelColors> colors;

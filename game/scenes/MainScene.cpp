@@ -248,7 +248,8 @@ CarParts addCar(Scene& scene, const LevelData& startLevel, engine::VirtualCamera
 }
 
 // The world around the levels: sun, terrain, the dissolve masks, the menu
-// and space cameras, the stargate and one reflection probe per level look.
+// and space cameras, the stargate, the post-processing volume and one
+// reflection probe per level look.
 void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings, MainSceneParts& parts) {
   GameObject& sun = scene.createObject("Sun");
   sun.transform().localRotation = glm::angleAxis(glm::radians(35.0f), glm::vec3(0, 1, 0)) *
@@ -285,6 +286,9 @@ void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings, 
   spaceCam.setActive(false);
   map.spaceCam = &spaceCam;
   parts.spaceCamera = &spaceCam;
+  // The VHS pass belongs to the render pipeline (VHSFeature); the volume is
+  // the level manager's authored reference, which it holds and leaves alone.
+  map.postProcessing = &scene.createObject("Post Processing");
 
   for (std::size_t i = 0; i < settings.looks.size(); ++i) {
     const LevelLook& look = settings.looks[i];
@@ -356,6 +360,9 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     parts.car = addCar(scene, start, camera);
     follow.carTransform = &parts.car.car->transform();
     addCarDissolver(scene, map, *follow.carTransform);
+    // Held by the level manager and used by nothing, as the post-processing
+    // volume in addWorld.
+    map.carReflectionProbe = &scene.createObject("Car Reflection Probe", &follow.carTransform->gameObject());
     if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
   }
   parts.screens = buildScreens(scene, settings.assetsDir, {settings.startMenu, settings.quitButton}, music);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -62,30 +65,39 @@ TEST(FramePacer, TheWaitIsSleptNotSpunOnceTheSleepsAreKnown) {
   EXPECT_LT(time.reads - readsBefore, 10 * 30) << "the clock is read a few times a frame, not spun on";
 }
 
-TEST(FramePacer, ALongFrameIsReportedAndNotMadeUpWithShortOnes) {
-  FakeTime time;
-  FramePacer pacer(100, time.source());
-  pacer.endFrame();
-  time.now += 35ms;
-  EXPECT_NEAR(ms(pacer.endFrame()), 35.0f, 0.01f);
-  time.now += 2ms;
-  EXPECT_NEAR(ms(pacer.endFrame()), 10.0f, 0.01f) << "the schedule starts afresh after a hitch";
-}
-
-TEST(FramePacer, ASlightlyLateFrameIsCaughtUpOnTheNext) {
-  FakeTime time;
-  FramePacer pacer(100, time.source());
-  time.now += 13ms;
-  EXPECT_NEAR(ms(pacer.endFrame()), 13.0f, 0.01f);
-  EXPECT_NEAR(ms(pacer.endFrame()), 7.0f, 0.01f) << "back on the 10 ms grid";
-}
-
-TEST(FramePacer, UncappedFramesDoNotWait) {
-  FakeTime time;
-  FramePacer pacer(0, time.source());
-  time.now += 4ms;
-  EXPECT_NEAR(ms(pacer.endFrame()), 4.0f, 0.01f);
-  EXPECT_EQ(time.slept, Clock::duration::zero());
+// Frames whose own work does not fit the slot: each is reported as long as
+// it was, and the schedule after it is the one the case names.
+TEST(FramePacer, FramesThatMissTheirSlotAreReportedAsTheyWere) {
+  struct Frame {
+    Clock::duration work;  // the frame's own work before endFrame
+    float expectedMs;      // what endFrame reports
+  };
+  struct Case {
+    const char* what;
+    int fps;
+    std::vector<Frame> frames;
+    bool sleeps;  // whether any of the waiting is slept
+  };
+  const Case cases[] = {
+      {"a long frame is not made up with short ones: the schedule starts afresh after a hitch",
+       100,
+       {{0ms, 10.0f}, {35ms, 35.0f}, {2ms, 10.0f}},
+       true},
+      {"a slightly late frame is caught up on the next, back on the 10 ms grid",
+       100,
+       {{13ms, 13.0f}, {0ms, 7.0f}},
+       true},
+      {"uncapped frames do not wait", 0, {{4ms, 4.0f}, {0ms, 0.0f}, {7ms, 7.0f}}, false},
+  };
+  for (const Case& c : cases) {
+    FakeTime time;
+    FramePacer pacer(c.fps, time.source());
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      time.now += c.frames[i].work;
+      EXPECT_NEAR(ms(pacer.endFrame()), c.frames[i].expectedMs, 0.01f) << c.what << ", frame " << i;
+    }
+    EXPECT_EQ(time.slept > Clock::duration::zero(), c.sleeps) << c.what;
+  }
 }
 
 // A browser calls the game once per display refresh and nothing may sleep:

@@ -161,57 +161,56 @@ TEST(KeyValueStore, AReadOnlyFolderIsLoadedAndPlayedWithoutWriting) {
   EXPECT_EQ(KeyValueStore::open(writable / "store.db")->getInt("maxLevel", 0), 12);
 }
 
-// Root may write and read any file, so there the disk answers as it would for another user.
-TEST(KeyValueStore, AReadOnlySaveFileIsLoadedAndPlayedWithoutWriting) {
-  TempFolder folder;
-  const fs::path file = folder.path() / "store.db";
-  writeGoodSave(file);
-  const std::string before = storetest::readBytes(file);
-  FaultyDisk disk;
-  if (geteuid() == 0) {
-    disk.readOnly = true;
-  } else {
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+// A save file the player's account may read but not write, or not read at all: one error line,
+// the run plays on its own values, and the file is neither set aside nor changed. Root may write
+// and read any file, so there the disk answers as it would for another user.
+TEST(KeyValueStore, ASaveFileThatMayNotBeWrittenOrReadIsLeftAsItIs) {
+  struct Case {
+    const char* what;
+    bool FaultyDisk::*faultForRoot;
+    fs::perms permissions;  // for any other user
+    const char* error;
+    bool loadsTheSave;
+  };
+  const Case cases[] = {
+      {"a read-only save file is loaded and played without writing", &FaultyDisk::readOnly,
+       fs::perms::owner_read | fs::perms::group_read, "can be read but not written", true},
+      {"a save that may not be read is left alone", &FaultyDisk::refuseOpen, fs::perms::none, "cannot open",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const fs::path file = folder.path() / "store.db";
+    writeGoodSave(file);
+    const std::string before = storetest::readBytes(file);
+    FaultyDisk disk;
+    if (geteuid() == 0) {
+      disk.*c.faultForRoot = true;
+    } else {
+      fs::permissions(file, c.permissions);
+    }
+    ErrorLog errors;
+    {
+      auto store = KeyValueStore::open(file, errors.sink());
+      ASSERT_THAT(errors.lines, SizeIs(1));
+      EXPECT_THAT(errors.lines[0], HasSubstr(c.error));
+      if (c.loadsTheSave) {
+        expectGoodSave(*store);
+      } else {
+        EXPECT_FALSE(store->persistent());
+      }
+      store->setInt("vhs", 0);
+      store->raiseInt("maxLevel", 15);
+      store->save();
+      EXPECT_EQ(store->getInt("vhs", 1), 0) << "for this run";
+      EXPECT_EQ(store->getInt("maxLevel", 0), 15) << "for this run";
+    }
+    EXPECT_THAT(errors.lines, SizeIs(1));
+    EXPECT_THAT(storetest::setAsideCopies(file), IsEmpty());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(storetest::readBytes(file), before);
   }
-  ErrorLog errors;
-  {
-    auto store = KeyValueStore::open(file, errors.sink());
-    ASSERT_THAT(errors.lines, SizeIs(1));
-    EXPECT_THAT(errors.lines[0], HasSubstr("can be read but not written"));
-    expectGoodSave(*store);
-    store->setInt("vhs", 0);
-    EXPECT_EQ(store->getInt("vhs", 1), 0);
-  }
-  EXPECT_THAT(errors.lines, SizeIs(1));
-  EXPECT_THAT(storetest::setAsideCopies(file), IsEmpty());
-  EXPECT_EQ(storetest::readBytes(file), before);
-}
-
-TEST(KeyValueStore, ASaveThatMayNotBeReadIsLeftAlone) {
-  TempFolder folder;
-  const fs::path file = folder.path() / "store.db";
-  writeGoodSave(file);
-  const std::string before = storetest::readBytes(file);
-  FaultyDisk disk;
-  if (geteuid() == 0) {
-    disk.refuseOpen = true;
-  } else {
-    fs::permissions(file, fs::perms::none);
-  }
-  ErrorLog errors;
-  {
-    auto store = KeyValueStore::open(file, errors.sink());
-    ASSERT_THAT(errors.lines, SizeIs(1));
-    EXPECT_THAT(errors.lines[0], HasSubstr("cannot open"));
-    EXPECT_FALSE(store->persistent());
-    store->raiseInt("maxLevel", 2);
-    store->save();
-    EXPECT_EQ(store->getInt("maxLevel", 0), 2);
-  }
-  EXPECT_THAT(errors.lines, SizeIs(1));
-  EXPECT_THAT(storetest::setAsideCopies(file), IsEmpty());
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(storetest::readBytes(file), before);
 }
 
 }  // namespace

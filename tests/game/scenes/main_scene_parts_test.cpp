@@ -67,6 +67,10 @@ TEST(MainSceneParts, EveryPartIsTheOneTheGameDrives) {
   EXPECT_EQ(&parts.stargate->transform(), map.stargate);
   EXPECT_EQ(parts.sun, map.sun);
   EXPECT_EQ(parts.terrain, map.terrain);
+  // Authored references the level manager holds without using them.
+  ASSERT_NE(map.carReflectionProbe, nullptr);
+  EXPECT_EQ(map.carReflectionProbe->transform().parent(), &car.transform()) << "it rides with the car";
+  EXPECT_NE(map.postProcessing, nullptr);
 }
 
 TEST(MainSceneParts, TheRoadIsTheLoadersPathWhenItWasBuiltFromTheLevelsPoints) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(ChildOrder, AMissingChildIsOneErrorLineNamingTheObjectNotACrash) {
+TEST(LevelLayout, AMissingChildIsOneErrorLineNamingTheObjectNotACrash) {
   auto store = engine::KeyValueStore::inMemory();
   engine::Services services;
   services.store = store.get();
