@@ -4,7 +4,7 @@
 #include "engine/core/JsonParseFault.h"
 #include "engine/path/BezierPath.h"
 #include "engine/path/PathValidation.h"
-#include "game/render/LookPresets.h"
+#include "game/world/LookNames.h"
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>

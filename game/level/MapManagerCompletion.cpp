@@ -13,7 +13,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
 #include "game/services/Rating.h"
-#include "game/ui/UIManager.h"
+#include "game/world/FlowView.h"
 
 #include <cmath>
 #include <limits>
@@ -52,7 +52,7 @@ void MapManager::EndLevel() {
   if (index == 1) Analytics::logLevel2();
   const std::string cubeText = std::to_string(DataCube::numberCollected) + "/" + std::to_string(total);
   m->trace("level", "completed");
-  UIManager::toLoad(cubeText, level.gameObject().name());
+  FlowView::calls().toLoad(cubeText, level.gameObject().name());
   m->startTransition(m->End_Anim());
 }
 
@@ -75,7 +75,7 @@ void MapManager::skipReward() {
   Analytics::logSkipped();
   m->skipped = true;
   m->trace("level", "skipped");
-  UIManager::closeSkip();
+  FlowView::calls().closeSkip();
   m->startTransition(m->Skip_Anim(), true);
 }
 

@@ -13,22 +13,21 @@
 #include "engine/effects/Terrain.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/audio/MusicManager.h"
 #include "game/level/DataCube.h"
 #include "game/level/DisolverCurve.h"
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
 #include "game/services/GAEvents.h"
-#include "game/ui/UIManager.h"
 #include "game/vehicle/Car.h"
+#include "game/world/FlowView.h"
 
 #include <algorithm>
 
 namespace game {
 namespace {
 
-constexpr float kMuffledHz = 500.0f;
-constexpr float kOpenHz = 22000.0f;
+constexpr float kMuffledHz = FlowView::kMuffledHz;
+constexpr float kOpenHz = FlowView::kOpenHz;
 
 void setActive(engine::GameObject* object, bool active) {
   if (object) object->setActive(active);
@@ -53,14 +52,14 @@ void MapManager::start() {
   if (sun) sun->intensity = 0.0f;
   scene().shaderGlobals().setFloat("_SkyboxFade", 0.0f);
   if (terrainDisolver) terrainDisolver->setRadius(0.0f);
-  MusicManager::setFilter(kMuffledHz);
+  FlowView::calls().setMusicFilter(kMuffledHz);
   if (carDisolver) carDisolver->followTarget = true;
   Car::startMenu();
   if (stargate) {
     stargate->gameObject().setActive(true);
     setStargateScale(stargate, 1.0f);
   }
-  UIManager::openMenuNoAnim();
+  FlowView::calls().openMenuNoAnim();
   levelIndex = 0;
 }
 
@@ -98,7 +97,7 @@ void MapManager::applyFade(float t, float c, bool fadingIn) {
   scene().shaderGlobals().setFloat("_SkyboxFade", shown);
   if (sun) sun->intensity = shown;
   if (terrainDisolver) terrainDisolver->setRadius(terrainRadius * (fadingIn ? c : 1.0f - c));
-  MusicManager::setFilter(fadingIn ? kMuffledHz + 21500.0f * c : kOpenHz - 21500.0f * c);
+  FlowView::calls().setMusicFilter(fadingIn ? kMuffledHz + 21500.0f * c : kOpenHz - 21500.0f * c);
 }
 
 engine::Routine MapManager::End_Anim() {
@@ -118,7 +117,7 @@ engine::Routine MapManager::Start_Anim() {
   setLevelColors();
   animating = true;
   trace("transition", "start started");
-  UIManager::toGame();
+  FlowView::calls().toGame();
   Car::setNextLevelPos(spawnPointOf(levelIndex));
   co_await stage([this](float, float c) { setStargateScale(stargate, 1.0f - c); });
   if (stargate) stargate->gameObject().setActive(false);
@@ -149,7 +148,7 @@ engine::Routine MapManager::Skip_Anim() {
   skipped = false;
   skipTransition_ = 0;
   Level& level = *levels[levelIndex];
-  UIManager::toEndScreen(
+  FlowView::calls().toEndScreen(
       std::to_string(DataCube::numberCollected) + "/" + std::to_string(level.getCubesNumber()),
       level.gameObject().name());
 }

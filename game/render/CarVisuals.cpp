@@ -7,8 +7,8 @@
 #include "game/render/LevelVisuals.h"
 #include "game/render/Palette.h"
 #include "game/render/VisualParts.h"
-#include "game/scenes/MainSceneParts.h"
 #include "game/vehicle/Car.h"
+#include "game/world/WorldParts.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

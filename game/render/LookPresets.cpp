@@ -3,65 +3,44 @@
 #include "game/render/Palette.h"
 
 #include <array>
-#include <utility>
 
 namespace game {
 namespace {
 
-struct GroundLook {
-  const char* name;
-  glm::vec3 grid;
-};
-
-const std::array<GroundLook, 5> kGroundLooks{{
-    {"ground", palette::kViolet},
-    {"ground-cyan", {0.1f, 0.7f, 1.0f}},
-    {"ground-magenta", {1.0f, 0.15f, 0.7f}},
-    {"ground-amber", {1.0f, 0.55f, 0.1f}},
-    {"ground-green", {0.2f, 1.0f, 0.5f}},
+// In the order of kGroundLookNames and kSkyLookNames.
+const std::array<glm::vec3, kGroundLookNames.size()> kGroundGrids{{
+    palette::kViolet,
+    {0.1f, 0.7f, 1.0f},
+    {1.0f, 0.15f, 0.7f},
+    {1.0f, 0.55f, 0.1f},
+    {0.2f, 1.0f, 0.5f},
 }};
 
-const std::array<std::pair<const char*, SkyLook>, 5> kSkyLooks{{
-    {"sky", {palette::kZenith, palette::kHorizon, palette::kHorizonGlow, palette::kFog}},
-    {"sky-midnight",
-     {{0.005f, 0.015f, 0.09f}, {0.16f, 0.06f, 0.32f}, {0.3f, 0.08f, 0.35f}, {0.11f, 0.05f, 0.2f}}},
-    {"sky-dusk", {{0.04f, 0.01f, 0.1f}, {0.4f, 0.08f, 0.3f}, {0.6f, 0.15f, 0.3f}, {0.22f, 0.05f, 0.18f}}},
-    {"sky-ember",
-     {{0.05f, 0.01f, 0.03f}, {0.45f, 0.14f, 0.06f}, {0.7f, 0.25f, 0.05f}, {0.24f, 0.08f, 0.05f}}},
-    {"sky-aurora", {{0.0f, 0.03f, 0.07f}, {0.04f, 0.3f, 0.25f}, {0.1f, 0.5f, 0.35f}, {0.03f, 0.14f, 0.13f}}},
+const std::array<SkyLook, kSkyLookNames.size()> kSkyLooks{{
+    {palette::kZenith, palette::kHorizon, palette::kHorizonGlow, palette::kFog},
+    {{0.005f, 0.015f, 0.09f}, {0.16f, 0.06f, 0.32f}, {0.3f, 0.08f, 0.35f}, {0.11f, 0.05f, 0.2f}},
+    {{0.04f, 0.01f, 0.1f}, {0.4f, 0.08f, 0.3f}, {0.6f, 0.15f, 0.3f}, {0.22f, 0.05f, 0.18f}},
+    {{0.05f, 0.01f, 0.03f}, {0.45f, 0.14f, 0.06f}, {0.7f, 0.25f, 0.05f}, {0.24f, 0.08f, 0.05f}},
+    {{0.0f, 0.03f, 0.07f}, {0.04f, 0.3f, 0.25f}, {0.1f, 0.5f, 0.35f}, {0.03f, 0.14f, 0.13f}},
 }};
 
-const GroundLook& findGround(const std::string& name) {
-  for (const GroundLook& look : kGroundLooks)
-    if (name == look.name) return look;
-  return kGroundLooks[1];
+const glm::vec3& findGroundGrid(const std::string& name) {
+  const std::size_t i = lookIndex(kGroundLookNames, name);
+  return kGroundGrids[i < kGroundGrids.size() ? i : kFallbackLook];
 }
 
 const SkyLook& findSky(const std::string& name) {
-  for (const auto& [lookName, look] : kSkyLooks)
-    if (name == lookName) return look;
-  return kSkyLooks[1].second;
+  const std::size_t i = lookIndex(kSkyLookNames, name);
+  return kSkyLooks[i < kSkyLooks.size() ? i : kFallbackLook];
 }
 
 }  // namespace
-
-bool isKnownGroundLook(const std::string& name) {
-  for (const GroundLook& look : kGroundLooks)
-    if (name == look.name) return true;
-  return false;
-}
-
-bool isKnownSkyLook(const std::string& name) {
-  for (const auto& entry : kSkyLooks)
-    if (name == entry.first) return true;
-  return false;
-}
 
 engine::Material groundMaterial(const std::string& name) {
   engine::Material ground;
   ground.shader = "ground";
   ground.color = palette::opaque(palette::kGround);
-  ground.setVector("_GridColor", {findGround(name).grid, 0.5f});
+  ground.setVector("_GridColor", {findGroundGrid(name), 0.5f});
   ground.setFloat("_GridSpacing", 12.0f);
   // Drawn after everything nearer, so the depth test spares most of it.
   ground.order = 20;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/render/Material.h"
+#include "game/world/LookNames.h"
 
 #include <glm/vec3.hpp>
 
@@ -18,10 +19,6 @@ struct SkyLook {
   glm::vec3 horizonGlow;
   glm::vec3 fog;
 };
-
-// Whether `name` is one of the looks below (else the default stands in).
-bool isKnownGroundLook(const std::string& name);
-bool isKnownSkyLook(const std::string& name);
 
 engine::Material groundMaterial(const std::string& name);
 SkyLook skyLook(const std::string& name);

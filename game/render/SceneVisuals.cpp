@@ -8,7 +8,7 @@
 #include "game/render/CarVisuals.h"
 #include "game/render/LevelVisuals.h"
 #include "game/render/WorldVisuals.h"
-#include "game/scenes/MainSceneParts.h"
+#include "game/world/WorldParts.h"
 
 #include <glm/common.hpp>
 
@@ -61,7 +61,7 @@ class DressWhenShown : public engine::Component {
 
 }  // namespace
 
-void addSceneVisuals(engine::Scene& scene, const MainSceneParts& parts) {
+void addSceneVisuals(engine::Scene& scene, const WorldParts& parts) {
   for (const LevelParts& level : parts.levels) {
     engine::GameObject* levelObject = level.level ? &level.level->gameObject() : nullptr;
     if (levelObject && !levelObject->activeInHierarchy())

@@ -13,8 +13,8 @@ class Scene;
 
 namespace game {
 
-struct MainSceneParts;
+struct WorldParts;
 
-void addSceneVisuals(engine::Scene& scene, const MainSceneParts& parts);
+void addSceneVisuals(engine::Scene& scene, const WorldParts& parts);
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "game/ui/TutorialDevice.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/Car.h"
+#include "game/world/FlowView.h"
 
 #include <cassert>
 #include <cmath>
@@ -38,6 +39,7 @@ GameSession::GameSession(SessionConfig config)
   assert(config_.store && "a game session needs a store");
   sessionOpen = true;
   resetClassWideState();
+  wireModelToView();
   MapManager::hardmode = config_.hardmode;
   CustomSave::useStore(config_.store);
   if (const std::string mistyped = mistypedSaveLine(*config_.store); !mistyped.empty())
@@ -79,6 +81,22 @@ void GameSession::resetClassWideState() {
   Analytics::instance = nullptr;
   GAEvents::instance = nullptr;
   Rating::instance = nullptr;
+  FlowView::unwire();
+}
+
+// The level flow and the car reach the screens and the music only through
+// these calls.
+void GameSession::wireModelToView() {
+  FlowView view;
+  view.toGame = &UIManager::toGame;
+  view.toLoad = &UIManager::toLoad;
+  view.toEndScreen = &UIManager::toEndScreen;
+  view.openMenuNoAnim = &UIManager::openMenuNoAnim;
+  view.closeSkip = &UIManager::closeSkip;
+  view.openTuto = &UIManager::openTuto;
+  view.holdsTheRun = &UIManager::holdsTheRun;
+  view.setMusicFilter = &MusicManager::setFilter;
+  FlowView::wire(view);
 }
 
 void GameSession::usePlatform(engine::Platform& platform, engine::InputSystem& input) {

@@ -89,6 +89,7 @@ class GameSession {
 
  private:
   static void resetClassWideState();
+  static void wireModelToView();
   // True when the screens took the event: the tutorial notes the device,
   // the play screen's skip key, then the UI event system.
   bool routeToScreens(const engine::InputEvent& event);

@@ -1,63 +1,13 @@
-// What buildMainScene made, handed to whoever dresses or drives the scene
-// next (the visuals, the tools), so nothing has to find the pieces again by
-// name. Every pointer lives as long as the scene; a piece the builder could
-// not make (a road whose path failed, the car of a scene without levels) is
-// null.
+// What buildMainScene made: the world (game/world/WorldParts.h) and the
+// screens, handed to the session, the tools and the tests.
 #pragma once
 
 #include "game/scenes/MainScreens.h"
-
-#include <array>
-#include <vector>
-
-namespace engine {
-class GameObject;
-class Light;
-class PathComponent;
-class RoadMeshComponent;
-class Terrain;
-class TrailEffect;
-class Transform;
-class VirtualCamera;
-}  // namespace engine
+#include "game/world/WorldParts.h"
 
 namespace game {
 
-class Car;
-class Level;
-class MapManager;
-
-struct LevelParts {
-  Level* level = nullptr;
-  // Null for a level not on show when the scene opens: its road is built
-  // when the level is first shown (find it under the level object then).
-  engine::PathComponent* roadPath = nullptr;
-  engine::RoadMeshComponent* road = nullptr;
-  // The visible cube of each data cube, in the level's order.
-  std::vector<engine::GameObject*> cubes;
-  // The part of the portal the car shatters.
-  engine::GameObject* gate = nullptr;
-};
-
-struct CarParts {
-  Car* car = nullptr;
-  // 0 and 1 front (each under its steering pivot), 2 and 3 rear.
-  std::array<engine::Transform*, 4> wheels{};
-  engine::TrailEffect* leftTrail = nullptr;
-  engine::TrailEffect* rightTrail = nullptr;
-  std::array<engine::TrailEffect*, 2> tireTracks{};  // rear left, rear right
-};
-
-struct MainSceneParts {
-  MapManager* map = nullptr;
-  std::vector<LevelParts> levels;  // in level order
-  CarParts car;
-  engine::VirtualCamera* mainCamera = nullptr;
-  engine::GameObject* menuCamera = nullptr;
-  engine::GameObject* spaceCamera = nullptr;
-  engine::GameObject* stargate = nullptr;
-  engine::Light* sun = nullptr;
-  engine::Terrain* terrain = nullptr;
+struct MainSceneParts : WorldParts {
   ScreenParts screens;
 };
 

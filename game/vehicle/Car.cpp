@@ -12,8 +12,8 @@
 #include "engine/scene/Scene.h"
 #include "game/level/DataCube.h"
 #include "game/level/MapManager.h"
-#include "game/ui/UIManager.h"
 #include "game/vehicle/CarMotion.h"
+#include "game/world/FlowView.h"
 
 #include <glm/geometric.hpp>
 
@@ -194,8 +194,8 @@ void Car::startLevel() {
   car->setTrailsEmitting(true);
   if (car->rigidbody) car->rigidbody->setConstraints(car->constraints);
   if (MapManager::getCurrentLevelIndex() == 0 && !MapManager::hardmode)
-    UIManager::openTuto();
-  else if (UIManager::holdsTheRun())
+    FlowView::calls().openTuto();
+  else if (FlowView::calls().holdsTheRun())
     pauseGame();  // opened while the level was still coming in
   car->traceRunState();
 }

@@ -40,9 +40,9 @@ constexpr int kScreenWidth = 1080;
 // The car drives along +z; turning right takes it towards +x.
 TEST(SteeringSources, WheelsHeadingAndMeterTurnTheWayTheInputSays) {
   const Row rows[] = {
-      {"keys left", Source::Keys, -1.0f},          {"keys right", Source::Keys, 1.0f},
-      {"fingers left", Source::Fingers, -1.0f},    {"fingers right", Source::Fingers, 1.0f},
-      {"script left", Source::Script, -1.0f},      {"script right", Source::Script, 1.0f},
+      {"keys left", Source::Keys, -1.0f},           {"keys right", Source::Keys, 1.0f},
+      {"fingers left", Source::Fingers, -1.0f},     {"fingers right", Source::Fingers, 1.0f},
+      {"script left", Source::Script, -1.0f},       {"script right", Source::Script, 1.0f},
       {"autopilot left", Source::Autopilot, -1.0f}, {"autopilot right", Source::Autopilot, 1.0f},
   };
   for (const Row& row : rows) {
@@ -83,7 +83,8 @@ TEST(SteeringSources, WheelsHeadingAndMeterTurnTheWayTheInputSays) {
     const float wheelAngle = car.steering * car.wheelsMaxAngle;
     for (std::size_t i = 0; i < 2; ++i) {
       const engine::Transform& pivot = *car.wheels.at(i)->parent();
-      EXPECT_NEAR(glm::dot(pivot.forward(), car.transform().right()), std::sin(glm::radians(wheelAngle)), 1e-3f)
+      EXPECT_NEAR(glm::dot(pivot.forward(), car.transform().right()), std::sin(glm::radians(wheelAngle)),
+                  1e-3f)
           << row.name << ": front wheel " << i;
     }
     const glm::vec3 forward = car.transform().forward();
