@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -855,13 +856,31 @@ bool readSheet(const json& document, Reader& reader, Sheet& out, const std::stri
     if (!fresh(reader.templates.emplace(item.key(), item.value()).second, "/templates/" + item.key(),
                item.key()))
       return false;
-  for (const auto& item : templates->items()) {
+  // Read those a template uses before it, so a fault is told at its own
+  // template rather than at one that uses it.
+  const auto usesBelow = [&](const json& node) {
+    std::size_t steps = 0;
+    for (const json* at = &node; steps <= reader.templates.size() && at->is_object() && at->contains("use");
+         ++steps) {
+      const json& use = at->at("use");
+      const auto next =
+          use.is_string() ? reader.templates.find(use.get_ref<const std::string&>()) : reader.templates.end();
+      if (next == reader.templates.end()) break;
+      at = &next->second;
+    }
+    return steps;
+  };
+  std::vector<std::pair<std::size_t, std::string>> order;
+  for (const auto& item : templates->items()) order.emplace_back(usesBelow(item.value()), item.key());
+  std::sort(order.begin(), order.end());
+  for (const auto& [steps, name] : order) {
+    const json& value = templates->at(name);
     NodeSpec spec;
     reader.nodes = 0;
-    if (!reader.node(item.value(), "/templates/" + item.key(), spec)) return false;
+    if (!reader.node(value, "/templates/" + name, spec)) return false;
     std::map<std::string, const NodeSpec*, std::less<>> ids;
     if (!collectIds(spec, ids, reader) || !checkReferences(spec, ids, reader)) return false;
-    out.templates.emplace(item.key(), std::move(spec));
+    out.templates.emplace(name, std::move(spec));
   }
   return true;
 }
@@ -925,6 +944,13 @@ UiLayout UiLayout::fromText(std::string_view text, std::string sourceName, GameO
   Reader reader(context);
   if (!reader.fields(document, "", {"style", "palette", "gradients", "colors", "templates", "root"}))
     return failed(reader.fault);
+  // Every screen names the style file: its fault fails each, told once.
+  const auto styleFailed = [&](const std::string& what) {
+    layout.error_ = layout.source_ + ": " + what;
+    layout.data_ = std::make_unique<Data>();
+    if (context.toldStyleFaults.insert(what.substr(what.find(": ") + 2)).second) Log::error(layout.error_);
+    return std::move(layout);
+  };
   if (const auto style = document.find("style"); style != document.end()) {
     if (!style->is_string())
       return failed("/style: expected the name of a style file, got " + describe(*style));
@@ -932,17 +958,17 @@ UiLayout UiLayout::fromText(std::string_view text, std::string sourceName, GameO
         std::filesystem::path(layout.source_).parent_path() / style->get<std::string>();
     DataFile read = readDataFile(file, kMaxDataFileBytes, "a style file");
     if (!read.ok())
-      return failed("/style: " + file.string() + ": " +
-                    (read.kind == DataFileFault::CannotOpen ? "cannot open the file" : read.fault));
+      return styleFailed("/style: " + file.string() + ": " +
+                         (read.kind == DataFileFault::CannotOpen ? "cannot open the file" : read.fault));
     const std::string at = "/style: " + file.string() + ": ";
-    if (std::string deep = jsonNestingFault(read.text); !deep.empty()) return failed(at + deep);
+    if (std::string deep = jsonNestingFault(read.text); !deep.empty()) return styleFailed(at + deep);
     const json styleDocument = json::parse(read.text, nullptr, false);
-    if (styleDocument.is_discarded()) return failed(at + "not valid JSON: " + jsonParseFault(read.text));
+    if (styleDocument.is_discarded()) return styleFailed(at + "not valid JSON: " + jsonParseFault(read.text));
     if (styleDocument.is_object() && styleDocument.contains("style"))
-      return failed(at + "/style: a style file names no style of its own");
+      return styleFailed(at + "/style: a style file names no style of its own");
     if (!reader.fields(styleDocument, "", {"palette", "gradients", "colors", "templates"}) ||
         !readSheet(styleDocument, reader, *layout.data_, ""))
-      return failed(at + reader.fault);
+      return styleFailed(at + reader.fault);
   }
   if (!readSheet(document, reader, *layout.data_, " in the style file too")) return failed(reader.fault);
   const auto root = document.find("root");

@@ -11,10 +11,10 @@
 // than 1 MiB, nests deeper than 32 nodes (100 JSON levels), holds more than
 // 5,000 nodes once its templates are used, or holds a number out of its
 // range. A fault of its style file is the same line, naming the style file
-// and the place in it. `require` of a control that is missing (or lacks
-// the widget asked for) hands back a stand-in on an inactive object, so the
-// game goes on without that control; every such control of the file is
-// named in one line by reportMissingControls() (or when the layout goes).
+// and the place in it, told once for all the files of one context. `require` of a control that is missing (or
+// lacks the widget asked for) hands back a stand-in on an inactive object, so the game goes on without that
+// control; every such control of the file is named in one line by reportMissingControls() (or when the layout
+// goes).
 //
 // The format. The file is one object:
 //   "style":     "style.json"   a style file beside it whose palette,
@@ -122,6 +122,9 @@ struct UiLayoutContext {
   std::shared_ptr<const Font> defaultFont;
   std::map<std::string, std::shared_ptr<const Font>, std::less<>> fonts;
   UiWidgetRegistry widgets;
+  // The faults of style files told so far: screens that name one broken
+  // style file fail each, and the fault is one line for all of them.
+  mutable std::set<std::string, std::less<>> toldStyleFaults;
 };
 
 // The objects built by one layout or template, by id.

@@ -455,6 +455,14 @@ TEST_F(LayoutFiles, AStyleFileServesTheScreensThatNameIt) {
     ASSERT_EQ(log.errors().size(), 1u) << text;
     EXPECT_NE(log.errors()[0].find(fault), std::string::npos) << log.errors()[0] << "\n  wanted: " << fault;
   }
+  {
+    // Each screen naming the broken style fails; the fault was told above.
+    LogCapture log;
+    UiLayout again = screen(R"({"style": "bad.json", "root": {}})");
+    EXPECT_FALSE(again.ok());
+    EXPECT_NE(again.error().find("bad.json: /templates/btn/label/size"), std::string::npos) << again.error();
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+  }
   std::filesystem::remove_all(dir);
 }
 
