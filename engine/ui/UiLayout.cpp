@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +53,13 @@ struct SelectableSpec {
 };
 
 enum class ControlKind { None, Button, Slider, Toggle };
+
+struct WidgetSpec {
+  std::string name;
+  UiWidgetType type;  // a copy: templates outlive the context they were read with
+  std::map<std::string, float, std::less<>> numbers;
+  std::map<std::string, std::string, std::less<>> ids;
+};
 
 struct NodeSpec {
   std::string path;  // JSON pointer, for messages
@@ -95,6 +103,7 @@ struct NodeSpec {
   bool scrollClamp = true;
   bool hasStack = false;
   float stackSpacing = 0.0f, stackPadding = 0.0f;
+  std::vector<WidgetSpec> widgets;
   std::vector<NodeSpec> children;
 };
 
@@ -106,6 +115,9 @@ constexpr double kMaxFontSize = 1000.0;
 // Far deeper than any screen nests (about six), shallow enough for the code
 // that walks the tree.
 constexpr int kMaxNodeDepth = 32;
+// Templates that use templates multiply: a bound on what one tree may grow
+// to, some fifty times the largest screen.
+constexpr int kMaxNodes = 5000;
 
 std::string describe(const json& value) {
   std::string text = value.dump();
@@ -129,6 +141,9 @@ class Reader {
 
   std::string fault;  // "path: what", the first one only
   std::map<std::string, glm::vec4, std::less<>> palette;
+  std::map<std::string, ColorBlock, std::less<>> colorBlocks;
+  std::map<std::string, json, std::less<>> templates;  // as written, for "use"
+  int nodes = 0;                                       // of the tree being read
 
   bool fail(const std::string& path, const std::string& what) {
     if (fault.empty()) fault = (path.empty() ? std::string("/") : path) + ": " + what;
@@ -300,14 +315,22 @@ class Reader {
 
   bool selectable(const json& value, const std::string& path, std::initializer_list<const char*> extra,
                   SelectableSpec& out) {
-    std::vector<const char*> names{"interactable", "normal", "highlighted", "pressed", "disabled",
-                                   "target",       "tint",   "nav",         "focus"};
+    std::vector<const char*> names{"interactable", "colors", "normal", "highlighted", "pressed",
+                                   "disabled",     "target", "tint",   "nav",         "focus"};
     names.insert(names.end(), extra.begin(), extra.end());
     if (!value.is_object()) return fail(path, "expected an object, got " + describe(value));
     for (const auto& item : value.items()) {
       bool known = false;
       for (const char* name : names) known = known || item.key() == name;
       if (!known) return fail(path + "/" + item.key(), "unknown field");
+    }
+    if (const auto block = value.find("colors"); block != value.end()) {
+      if (!block->is_string())
+        return fail(path + "/colors", "expected the name of a colour block, got " + describe(*block));
+      const auto found = colorBlocks.find(block->get_ref<const std::string&>());
+      if (found == colorBlocks.end())
+        return fail(path + "/colors", "no colour block named '" + block->get<std::string>() + "'");
+      out.colors = found->second;
     }
     if (!boolean(value, "interactable", path, out.interactable) ||
         !color(value, "normal", path, out.colors.normal) ||
@@ -345,13 +368,91 @@ class Reader {
     return true;
   }
 
-  bool node(const json& value, const std::string& path, NodeSpec& out, int depth = 1) {
+  // A colour block: the colours it names over the defaults of a control.
+  bool colorBlock(const json& value, const std::string& path, ColorBlock& out) {
+    return fields(value, path, {"normal", "highlighted", "pressed", "disabled"}) &&
+           color(value, "normal", path, out.normal) && color(value, "highlighted", path, out.highlighted) &&
+           color(value, "pressed", path, out.pressed) && color(value, "disabled", path, out.disabled);
+  }
+
+  // The node a "use" stands for: the template's fields (its own "use"
+  // first) with the node's over them. `using` holds the templates on the
+  // way, so one that comes back to itself is a fault, not a loop.
+  bool expand(const json& value, const std::string& path, json& out, std::vector<std::string>& using_) {
+    const json& use = value.at("use");
+    if (!use.is_string()) return fail(path + "/use", "expected a template name, got " + describe(use));
+    const std::string& name = use.get_ref<const std::string&>();
+    const auto found = templates.find(name);
+    if (found == templates.end()) return fail(path + "/use", "no template named '" + name + "'");
+    for (const std::string& outer : using_)
+      if (outer == name) return fail(path + "/use", "template '" + name + "' uses itself");
+    if (!found->second.is_object()) return fail(path + "/use", "template '" + name + "' is not an object");
+    using_.push_back(name);
+    if (found->second.contains("use")) {
+      if (!expand(found->second, path, out, using_)) return false;
+    } else {
+      out = found->second;
+    }
+    using_.pop_back();
+    mergeOver(out, value);
+    return true;
+  }
+
+  static void mergeOver(json& base, const json& over) {
+    for (const auto& item : over.items()) {
+      if (item.key() == "use") continue;
+      json& into = base[item.key()];
+      if (into.is_object() && item.value().is_object()) {
+        mergeOver(into, item.value());
+      } else {
+        into = item.value();
+      }
+    }
+  }
+
+  bool widgets(const json& value, const std::string& path, std::vector<WidgetSpec>& out) {
+    if (!value.is_object())
+      return fail(path, "expected an object of widgets by name, got " + describe(value));
+    for (const auto& item : value.items()) {
+      const std::string at = path + "/" + item.key();
+      const auto type = context_.widgets.find(item.key());
+      if (type == context_.widgets.end()) return fail(at, "no widget named '" + item.key() + "'");
+      if (!item.value().is_object())
+        return fail(at, "expected an object of fields, got " + describe(item.value()));
+      WidgetSpec widget{item.key(), type->second, {}, {}};
+      for (const auto& field : item.value().items())
+        if (type->second.fields.count(field.key()) == 0) return fail(at + "/" + field.key(), "unknown field");
+      for (const auto& [name, field] : type->second.fields) {
+        if (field.kind == UiWidgetField::Kind::Number) {
+          float number = field.fallback;
+          if (!this->number(item.value(), name.c_str(), at, number, field.min, field.max)) return false;
+          widget.numbers.emplace(name, number);
+        } else {
+          std::string id;
+          if (!string(item.value(), name.c_str(), at, id)) return false;
+          if (!id.empty()) widget.ids.emplace(name, id);
+        }
+      }
+      out.push_back(std::move(widget));
+    }
+    return true;
+  }
+
+  bool node(const json& written, const std::string& path, NodeSpec& out, int depth = 1) {
     out.path = path;
     if (depth > kMaxNodeDepth)
       return fail(path, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+    if (++nodes > kMaxNodes)
+      return fail(path, "more than " + std::to_string(kMaxNodes) + " nodes once the templates are used");
+    json expanded;
+    if (written.is_object() && written.contains("use")) {
+      std::vector<std::string> using_;
+      if (!expand(written, path, expanded, using_)) return false;
+    }
+    const json& value = expanded.is_null() ? written : expanded;
     if (!fields(value, path,
                 {"name", "id", "active", "rect", "safeArea", "group", "canvas", "image", "label", "mask",
-                 "button", "slider", "toggle", "scroll", "stack", "children"}))
+                 "button", "slider", "toggle", "scroll", "stack", "widgets", "children"}))
       return false;
     if (!string(value, "name", path, out.name) || !string(value, "id", path, out.id) ||
         !boolean(value, "active", path, out.active))
@@ -477,6 +578,8 @@ class Reader {
           !number(*k, "padding", path + "/stack", out.stackPadding))
         return false;
     }
+    if (const auto w = value.find("widgets"); w != value.end())
+      if (!widgets(*w, path + "/widgets", out.widgets)) return false;
     if (const auto c = value.find("children"); c != value.end()) {
       if (!c->is_array()) return fail(path + "/children", "expected an array of nodes, got " + describe(*c));
       out.children.resize(c->size());
@@ -532,6 +635,14 @@ bool checkReferences(const NodeSpec& node, const std::map<std::string, const Nod
       !check(node.scrollContent, "/scroll/content", true) ||
       !check(node.scrollViewport, "/scroll/viewport", true))
     return false;
+  for (const WidgetSpec& widget : node.widgets) {
+    for (const auto& [field, id] : widget.ids) {
+      const std::string at = "/widgets/" + widget.name + "/" + field;
+      if (!check(id, at, false)) return false;
+      if (widget.type.fields.at(field).kind == UiWidgetField::Kind::Label && !ids.at(id)->hasLabel)
+        return reader.fail(node.path + at, "node '" + id + "' has no label");
+    }
+  }
   if (node.hasScroll && node.scrollViewport.empty() && !node.rect)
     return reader.fail(node.path + "/scroll", "a scroll view without a viewport needs a rect of its own");
   for (const NodeSpec& child : node.children)
@@ -652,6 +763,12 @@ struct Builder {
       view->viewport = rectOf(spec.scrollViewport);
       view->setVerticalNormalizedPosition(spec.scrollPosition);
     }
+    for (const WidgetSpec& widget : spec.widgets) {
+      UiWidgetArgs args;
+      args.numbers = widget.numbers;
+      for (const auto& [field, id] : widget.ids) args.objects.emplace(field, byId(id));
+      if (widget.type.add) widget.type.add(object, args);
+    }
     for (std::size_t i = 0; i < spec.children.size(); ++i) wire(spec.children[i], object.child(i));
   }
 };
@@ -665,12 +782,122 @@ UiControls buildTree(const NodeSpec& spec, GameObject& parent) {
   return controls;
 }
 
-}  // namespace
-
-struct UiLayout::Data {
+// The named parts of a file or of its style: what its nodes refer to.
+struct Sheet {
   std::map<std::string, NodeSpec, std::less<>> templates;
   std::map<std::string, Gradient, std::less<>> gradients;
 };
+
+bool gradientValue(const json& value, const std::string& at, Reader& reader, Gradient& out) {
+  if (!value.is_array()) return reader.fail(at, "expected [[time, colour], ...]");
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const json& key = value[i];
+    const std::string keyAt = at + "/" + std::to_string(i);
+    if (!key.is_array() || key.size() != 2 || !key[0].is_number())
+      return reader.fail(keyAt, "expected [time, colour], got " + describe(key));
+    const double time = key[0].get<double>();
+    if (!(time >= 0.0 && time <= 1.0)) return reader.fail(keyAt + "/0", "the time runs from 0 to 1");
+    GradientKey k;
+    k.time = static_cast<float>(time);
+    if (!reader.colorValue(key[1], keyAt + "/1", k.color)) return false;
+    out.keys.push_back(k);
+  }
+  return true;
+}
+
+// Adds the palette, gradients, colour blocks and templates of `document`
+// to those read before (its style's); a name given twice is a fault,
+// `twice` saying where the first one is.
+bool readSheet(const json& document, Reader& reader, Sheet& out, const std::string& twice) {
+  const auto section = [&](const char* name, const char* what) -> const json* {
+    const auto found = document.find(name);
+    if (found == document.end()) return nullptr;
+    if (!found->is_object()) {
+      reader.fail(std::string("/") + name, std::string("expected an object of ") + what);
+      return nullptr;
+    }
+    return &*found;
+  };
+  const auto fresh = [&](bool added, const std::string& at, const std::string& name) {
+    return added || reader.fail(at, "'" + name + "' is named" + (twice.empty() ? " twice" : twice));
+  };
+  if (const json* palette = section("palette", "named colours")) {
+    for (const auto& item : palette->items()) {
+      const std::string at = "/palette/" + item.key();
+      glm::vec4 color{1.0f};
+      if (!reader.colorValue(item.value(), at, color) ||
+          !fresh(reader.palette.emplace(item.key(), color).second, at, item.key()))
+        return false;
+    }
+  }
+  if (const json* gradients = section("gradients", "named gradients")) {
+    for (const auto& item : gradients->items()) {
+      const std::string at = "/gradients/" + item.key();
+      Gradient gradient;
+      if (!gradientValue(item.value(), at, reader, gradient) ||
+          !fresh(out.gradients.emplace(item.key(), std::move(gradient)).second, at, item.key()))
+        return false;
+    }
+  }
+  if (const json* blocks = section("colors", "named colour blocks")) {
+    for (const auto& item : blocks->items()) {
+      const std::string at = "/colors/" + item.key();
+      ColorBlock block;
+      if (!reader.colorBlock(item.value(), at, block) ||
+          !fresh(reader.colorBlocks.emplace(item.key(), block).second, at, item.key()))
+        return false;
+    }
+  }
+  const json* templates = section("templates", "named nodes");
+  if (!reader.fault.empty()) return false;
+  if (!templates) return true;
+  // All of them first: a template may use one written after it.
+  for (const auto& item : templates->items())
+    if (!fresh(reader.templates.emplace(item.key(), item.value()).second, "/templates/" + item.key(),
+               item.key()))
+      return false;
+  // Read those a template uses before it, so a fault is told at its own
+  // template rather than at one that uses it.
+  const auto usesBelow = [&](const json& node) {
+    std::size_t steps = 0;
+    for (const json* at = &node; steps <= reader.templates.size() && at->is_object() && at->contains("use");
+         ++steps) {
+      const json& use = at->at("use");
+      const auto next =
+          use.is_string() ? reader.templates.find(use.get_ref<const std::string&>()) : reader.templates.end();
+      if (next == reader.templates.end()) break;
+      at = &next->second;
+    }
+    return steps;
+  };
+  std::vector<std::pair<std::size_t, std::string>> order;
+  for (const auto& item : templates->items()) order.emplace_back(usesBelow(item.value()), item.key());
+  std::sort(order.begin(), order.end());
+  for (const auto& [steps, name] : order) {
+    const json& value = templates->at(name);
+    NodeSpec spec;
+    reader.nodes = 0;
+    if (!reader.node(value, "/templates/" + name, spec)) return false;
+    std::map<std::string, const NodeSpec*, std::less<>> ids;
+    if (!collectIds(spec, ids, reader) || !checkReferences(spec, ids, reader)) return false;
+    out.templates.emplace(name, std::move(spec));
+  }
+  return true;
+}
+
+}  // namespace
+
+struct UiLayout::Data : Sheet {};
+
+float UiWidgetArgs::number(std::string_view field) const {
+  const auto found = numbers.find(field);
+  return found == numbers.end() ? 0.0f : found->second;
+}
+
+GameObject* UiWidgetArgs::object(std::string_view field) const {
+  const auto found = objects.find(field);
+  return found == objects.end() ? nullptr : found->second;
+}
 
 GameObject* UiControls::find(std::string_view id) const {
   const auto found = byId.find(id);
@@ -715,50 +942,39 @@ UiLayout UiLayout::fromText(std::string_view text, std::string sourceName, GameO
   const json document = json::parse(text, nullptr, false);
   if (document.is_discarded()) return failed("not valid JSON: " + jsonParseFault(text));
   Reader reader(context);
-  if (!reader.fields(document, "", {"palette", "gradients", "templates", "root"}))
+  if (!reader.fields(document, "", {"style", "palette", "gradients", "colors", "templates", "root"}))
     return failed(reader.fault);
-  if (const auto palette = document.find("palette"); palette != document.end()) {
-    if (!palette->is_object()) return failed("/palette: expected an object of named colours");
-    for (const auto& item : palette->items()) {
-      glm::vec4 color{1.0f};
-      if (!reader.colorValue(item.value(), "/palette/" + item.key(), color)) return failed(reader.fault);
-      reader.palette.emplace(item.key(), color);
-    }
+  // Every screen names the style file: its fault fails each, told once.
+  const auto styleFailed = [&](const std::string& what) {
+    layout.error_ = layout.source_ + ": " + what;
+    layout.data_ = std::make_unique<Data>();
+    if (context.toldStyleFaults.insert(what.substr(what.find(": ") + 2)).second) Log::error(layout.error_);
+    return std::move(layout);
+  };
+  if (const auto style = document.find("style"); style != document.end()) {
+    if (!style->is_string())
+      return failed("/style: expected the name of a style file, got " + describe(*style));
+    const std::filesystem::path file =
+        std::filesystem::path(layout.source_).parent_path() / style->get<std::string>();
+    DataFile read = readDataFile(file, kMaxDataFileBytes, "a style file");
+    if (!read.ok())
+      return styleFailed("/style: " + file.string() + ": " +
+                         (read.kind == DataFileFault::CannotOpen ? "cannot open the file" : read.fault));
+    const std::string at = "/style: " + file.string() + ": ";
+    if (std::string deep = jsonNestingFault(read.text); !deep.empty()) return styleFailed(at + deep);
+    const json styleDocument = json::parse(read.text, nullptr, false);
+    if (styleDocument.is_discarded()) return styleFailed(at + "not valid JSON: " + jsonParseFault(read.text));
+    if (styleDocument.is_object() && styleDocument.contains("style"))
+      return styleFailed(at + "/style: a style file names no style of its own");
+    if (!reader.fields(styleDocument, "", {"palette", "gradients", "colors", "templates"}) ||
+        !readSheet(styleDocument, reader, *layout.data_, ""))
+      return styleFailed(at + reader.fault);
   }
-  if (const auto gradients = document.find("gradients"); gradients != document.end()) {
-    if (!gradients->is_object()) return failed("/gradients: expected an object of named gradients");
-    for (const auto& item : gradients->items()) {
-      const std::string at = "/gradients/" + item.key();
-      if (!item.value().is_array()) return failed(at + ": expected [[time, colour], ...]");
-      Gradient gradient;
-      for (std::size_t i = 0; i < item.value().size(); ++i) {
-        const json& key = item.value()[i];
-        const std::string keyAt = at + "/" + std::to_string(i);
-        if (!key.is_array() || key.size() != 2 || !key[0].is_number())
-          return failed(keyAt + ": expected [time, colour], got " + describe(key));
-        const double time = key[0].get<double>();
-        if (!(time >= 0.0 && time <= 1.0)) return failed(keyAt + "/0: the time runs from 0 to 1");
-        GradientKey k;
-        k.time = static_cast<float>(time);
-        if (!reader.colorValue(key[1], keyAt + "/1", k.color)) return failed(reader.fault);
-        gradient.keys.push_back(k);
-      }
-      layout.data_->gradients.emplace(item.key(), std::move(gradient));
-    }
-  }
-  if (const auto templates = document.find("templates"); templates != document.end()) {
-    if (!templates->is_object()) return failed("/templates: expected an object of named nodes");
-    for (const auto& item : templates->items()) {
-      NodeSpec spec;
-      if (!reader.node(item.value(), "/templates/" + item.key(), spec)) return failed(reader.fault);
-      std::map<std::string, const NodeSpec*, std::less<>> ids;
-      if (!collectIds(spec, ids, reader) || !checkReferences(spec, ids, reader)) return failed(reader.fault);
-      layout.data_->templates.emplace(item.key(), std::move(spec));
-    }
-  }
+  if (!readSheet(document, reader, *layout.data_, " in the style file too")) return failed(reader.fault);
   const auto root = document.find("root");
   if (root == document.end()) return failed("/root: missing (the node to build)");
   NodeSpec spec;
+  reader.nodes = 0;
   if (!reader.node(*root, "/root", spec)) return failed(reader.fault);
   std::map<std::string, const NodeSpec*, std::less<>> ids;
   if (!collectIds(spec, ids, reader) || !checkReferences(spec, ids, reader)) return failed(reader.fault);

@@ -19,10 +19,10 @@
 #include "engine/ui/UiLayout.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/MapManager.h"
-#include "game/ui/AutoScroll.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/LevelSelect.h"
 #include "game/ui/PlayScreenInfo.h"
+#include "game/ui/ScreenWidgets.h"
 #include "game/ui/TutorialDevice.h"
 #include "game/ui/UIManager.h"
 
@@ -121,19 +121,11 @@ void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui, bool quitBut
   GameObject* list = menu->object("levelList");
   if (!list) return;
   auto& select = list->addComponent<LevelSelect>();
-  // The entry template of the menu's file, one copy per level. The function
-  // keeps the file's templates for as long as the list lives.
+  // The entry template of the menu's file, one copy per level; the template
+  // carries its LevelButton. The function keeps the file's templates for as
+  // long as the list lives.
   select.prefabs = [menu](GameObject& container) -> GameObject* {
-    engine::UiControls entry = menu->instantiate("levelEntry", container);
-    if (!entry.root) return nullptr;
-    auto labelOf = [&entry](const char* id) -> engine::Label* {
-      GameObject* object = entry.find(id);
-      return object ? object->getComponent<engine::Label>() : nullptr;
-    };
-    auto& button = entry.root->addComponent<LevelButton>(labelOf("entryName"), labelOf("entryCubes"));
-    if (auto* click = entry.root->getComponent<engine::Button>())
-      click->onClick = [&button] { button.loadLevel(); };
-    return entry.root;
+    return menu->instantiate("levelEntry", container).root;
   };
 }
 
@@ -191,7 +183,6 @@ void wireCredits(UiLayout& credits, UIManager& ui) {
   ui.creditUI = &credits.require<engine::CanvasGroup>("creditUI");
   ui.creditFirst = credits.object("creditClose");
   onClick(credits, "creditClose", [&ui] { ui.closeCredit(); });
-  if (GameObject* scroll = credits.object("creditScroll")) scroll->addComponent<AutoScroll>();
 }
 
 void wireIntro(UiLayout& intro, UIManager& ui) {
@@ -235,6 +226,7 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
   std::shared_ptr<const engine::Font> font = engine::Font::load(engine::defaultUiFontPath(assetsDir), &error);
   if (!font) engine::Log::error("The screens' font: " + error);
   context.defaultFont = font;
+  registerScreenWidgets(context.widgets);
 
   std::shared_ptr<UiLayout> layouts[std::size(kScreenFiles)];
   for (std::size_t i = 0; i < std::size(kScreenFiles); ++i) {

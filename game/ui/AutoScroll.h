@@ -15,7 +15,8 @@ namespace game {
 class AutoScroll : public engine::Component {
  public:
   engine::ScrollView* scrollRect = nullptr;  // authored; unset: the one on this object
-  float scrollSpeed = 0.1f;                  // phase per second
+  static constexpr float kDefaultScrollSpeed = 0.1f;
+  float scrollSpeed = kDefaultScrollSpeed;  // phase per second
   float currentScrollPos = 0.0f;
 
  protected:

@@ -330,6 +330,14 @@ const BadGameFile kBadGameFiles[] = {
        replaceWith(a / "ui/menu.json", menu.dump());
      },
      1, "ui/menu.json: /root/group/alpha: must be a number from 0 to 1"},
+    // Every screen names the style file: its fault stops the start in one line all the same.
+    {"brokenStyle",
+     [](const fs::path& a) {
+       auto style = nlohmann::json::parse(readText(a / "ui/style.json"));
+       style["templates"]["button"]["image"]["radius"] = -18;
+       replaceWith(a / "ui/style.json", style.dump());
+     },
+     1, "ui/style.json: /templates/button/image/radius: must be a number from 0"},
     {"screenFileIsAFolder",
      [](const fs::path& a) {
        fs::remove(a / "ui/play.json");

@@ -36,8 +36,28 @@ class LayoutFiles : public ::testing::Test {
     parent = &scene.createObject("UI");
     context.defaultFont = fonts.get(defaultUiFontPath(std::filesystem::path(NEON_SOURCE_DIR) / "assets"));
     context.fonts["title"] = context.defaultFont;
+    // A widget of the kind a game registers; it notes what it was given.
+    using Kind = UiWidgetField::Kind;
+    context.widgets["Spin"] = {
+        {{"speed", {Kind::Number, 1.0f, 0.0f, 10.0f}},
+         {"target", {Kind::Object}},
+         {"caption", {Kind::Label}}},
+        [this](GameObject& object, const UiWidgetArgs& args) {
+          GameObject* target = args.object("target");
+          spins.push_back({&object, args.number("speed"), target, args.object("caption"),
+                           target && target->getComponent<Label>() != nullptr});
+        }};
   }
   UiLayout load(std::string_view json) { return UiLayout::fromText(json, "menu.json", *parent, context); }
+
+  struct Spin {
+    GameObject* on;
+    float speed;
+    GameObject* target;
+    GameObject* caption;
+    bool targetBuilt;  // its widgets were there when the spin was added
+  };
+  std::vector<Spin> spins;
 
   Services services;
   Scene scene{"Ui", services};
@@ -164,6 +184,34 @@ TEST_F(LayoutFiles, EachFaultIsOneLineNamingFileAndPlace) {
        "/root/rect/portrait/portrait: a portrait rect has no portrait"},
       {R"({"root": {"rect": {"portrait": [1]}}})", "/root/rect/portrait: expected an object"},
       {R"({"root": {"safeArea": 1}})", "/root/safeArea: expected true or false"},
+      // Templates used by nodes, colour blocks and the game's widgets.
+      {R"({"root": {"use": "ghost"}})", "/root/use: no template named 'ghost'"},
+      {R"({"root": {"use": 3}})", "/root/use: expected a template name"},
+      {R"({"templates": {"a": {"use": "b"}, "b": {"use": "a"}}, "root": {}})",
+       "/templates/a/use: template 'b' uses itself"},
+      {R"({"templates": {"t": {"label": {"size": 0}}}, "root": {}})",
+       "/templates/t/label/size: must be a number from 1 to 1000"},
+      {R"({"templates": {"s": {"slider": {"min": 0, "max": 1}}}, "root": {"use": "s", "slider": {"value": 3}}})",
+       "/root/slider/value: must lie between"},
+      {R"({"templates": {"t": {"id": "x"}}, "root": {"children": [{"use": "t"}, {"use": "t"}]}})",
+       "/root/children/1/id: id 'x' is used twice"},
+      {R"({"root": {"button": {"colors": "loud"}}})", "/root/button/colors: no colour block named 'loud'"},
+      {R"({"colors": {"plain": {"normal": "#12"}}, "root": {}})", "/colors/plain/normal: '#12' is neither"},
+      {R"({"colors": {"plain": {"hover": "#ffffff"}}, "root": {}})", "/colors/plain/hover: unknown field"},
+      {R"({"colors": {"plain": {"pressed": [2, 0, 0]}}, "root": {}})",
+       "/colors/plain/pressed: colour components run from 0 to 1"},
+      {R"({"root": {"widgets": {"Wobble": {}}}})", "/root/widgets/Wobble: no widget named 'Wobble'"},
+      {R"({"root": {"widgets": {"Spin": {"speed": 11}}}})",
+       "/root/widgets/Spin/speed: must be a number from 0 to 10"},
+      {R"({"root": {"widgets": {"Spin": {"speed": 1e308}}}})",
+       "/root/widgets/Spin/speed: must be a number from"},
+      {R"({"root": {"widgets": {"Spin": {"spin": 1}}}})", "/root/widgets/Spin/spin: unknown field"},
+      {R"({"root": {"widgets": {"Spin": {"target": "ghost"}}}})",
+       "/root/widgets/Spin/target: no node with id 'ghost'"},
+      {R"({"root": {"widgets": {"Spin": {"caption": "box"}}, "children": [{"id": "box"}]}})",
+       "/root/widgets/Spin/caption: node 'box' has no label"},
+      {R"({"root": {"style": "style.json"}})", "/root/style: unknown field"},
+      {R"({"style": 7, "root": {}})", "menu.json: /style: expected the name of a style file"},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -232,7 +280,20 @@ TEST_F(LayoutFiles, DeepNestingIsOneLineNotACrash) {
   nodes += "{}";
   for (int i = 0; i < 40; ++i) nodes += "]}";
   nodes += "}";
+  // Shallow as written, deep once a template that holds itself is used.
+  const std::string itself = R"({"templates": {"t": {"children": [{"use": "t"}]}}, "root": {"use": "t"}})";
+  // Each template ten of the one before: 10^5 nodes from a few lines.
+  std::string tenfold = R"({"templates": {"t0": {})";
+  for (int level = 1; level <= 5; ++level) {
+    tenfold += ", \"t" + std::to_string(level) + "\": {\"children\": [";
+    for (int i = 0; i < 10; ++i)
+      tenfold += (i ? ", " : "") + std::string("{\"use\": \"t") + std::to_string(level - 1) + "\"}";
+    tenfold += "]}";
+  }
+  tenfold += R"(}, "root": {"use": "t5"}})";
   const std::pair<std::string, const char*> cases[] = {
+      {itself, "nodes nested deeper than 32 levels"},
+      {tenfold, "menu.json: /templates/t4/children/4/children/4/children/9/children/9: more than 5000 nodes"},
       {brackets, "menu.json: arrays and objects nested deeper than 100 levels"},
       {chain, "menu.json: arrays and objects nested deeper than 100 levels"},
       {nodes, "/children/0: nodes nested deeper than 32 levels"},
@@ -287,6 +348,122 @@ TEST_F(LayoutFiles, AFontThatCannotLoadIsOneLineAndLabelsDrawNothing) {
   UiDrawList list;
   gatherUiDrawList(scene, 1920, 1080, list);
   EXPECT_TRUE(list.quads.empty());
+}
+
+// A node that uses a template starts from it: objects merged field by
+// field, the node's values over the template's, anything else replaced.
+TEST_F(LayoutFiles, UseMergesTheTemplateUnderTheNode) {
+  UiLayout layout = load(R"({
+    "palette": {"pink": "#ff0080"},
+    "colors": {"plain": {"normal": "#808080", "highlighted": "#ffffff"}},
+    "templates": {
+      "btn": {"image": {"color": "pink", "radius": 18}, "button": {"colors": "plain"},
+              "children": [{"label": {"text": "A", "size": 40}}]},
+      "big": {"use": "btn", "image": {"radius": 30}}},
+    "root": {"children": [
+      {"use": "big", "id": "one", "image": {"color": "#00ff00"}, "button": {"pressed": "#ff0000"}},
+      {"use": "btn", "id": "two", "children": [{"id": "x", "label": {"text": "B"}}, {"id": "y"}]}]}})");
+  ASSERT_TRUE(layout.ok()) << layout.error();
+  GameObject& one = *layout.object("one");
+  EXPECT_EQ(one.getComponent<UiImage>()->color, glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(one.getComponent<UiImage>()->cornerRadius, 30.0f);
+  const ColorBlock& colors = one.getComponent<Button>()->colors;
+  EXPECT_NEAR(colors.normal.x, 128.0f / 255.0f, 1e-6);
+  EXPECT_EQ(colors.highlighted, glm::vec4(1.0f));
+  EXPECT_EQ(colors.pressed, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(colors.disabled, ColorBlock{}.disabled) << "a colour the block leaves out keeps its default";
+  ASSERT_EQ(one.childCount(), 1u);
+  EXPECT_EQ(one.child(0).getComponent<Label>()->text, "A");
+  GameObject& two = *layout.object("two");
+  EXPECT_EQ(two.getComponent<UiImage>()->cornerRadius, 18.0f);
+  EXPECT_EQ(two.getComponent<UiImage>()->color, glm::vec4(1, 0, 128.0f / 255.0f, 1));
+  ASSERT_EQ(two.childCount(), 2u) << "the node's children replace the template's";
+  EXPECT_EQ(two.child(0).getComponent<Label>()->text, "B");
+  EXPECT_EQ(two.child(0).getComponent<Label>()->fontSize, 36.0f);
+}
+
+// The game's widgets in a file: each added once the whole tree is there,
+// with the file's values and the defaults of what it leaves out.
+TEST_F(LayoutFiles, WidgetsOfTheGameAreAddedWithTheirFields) {
+  UiLayout layout = load(R"({
+    "templates": {"row": {"widgets": {"Spin": {"caption": "text"}},
+                          "children": [{"id": "text", "label": {"text": "1"}}]}},
+    "root": {"children": [
+      {"id": "wheel", "widgets": {"Spin": {"speed": 4, "target": "later"}}},
+      {"id": "later", "label": {"text": "built after the wheel"}},
+      {"id": "list"}]}})");
+  ASSERT_TRUE(layout.ok()) << layout.error();
+  ASSERT_EQ(spins.size(), 1u);
+  EXPECT_EQ(spins[0].on, layout.object("wheel"));
+  EXPECT_EQ(spins[0].speed, 4.0f);
+  EXPECT_EQ(spins[0].target, layout.object("later"));
+  EXPECT_TRUE(spins[0].targetBuilt);
+  EXPECT_EQ(spins[0].caption, nullptr);
+  UiControls row = layout.instantiate("row", *layout.object("list"));
+  ASSERT_EQ(spins.size(), 2u);
+  EXPECT_EQ(spins[1].on, row.root);
+  EXPECT_EQ(spins[1].speed, 1.0f) << "left out: the widget's default";
+  EXPECT_EQ(spins[1].caption, row.find("text"));
+}
+
+// A style file beside the screen: its palette, gradients, colour blocks and
+// templates serve the screen; its faults are the screen's one line, naming
+// the style file and the place in it.
+TEST_F(LayoutFiles, AStyleFileServesTheScreensThatNameIt) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "neon-layout-style";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "style.json") << R"({"palette": {"pink": "#ff0080"},
+    "gradients": {"steer": [[0, "pink"], [1, "#ffffff"]]},
+    "colors": {"plain": {"normal": "pink"}},
+    "templates": {"btn": {"image": {"color": "pink"}, "button": {"colors": "plain"}}}})";
+  std::ofstream(dir / "bad.json") << R"({"templates": {"btn": {"label": {"size": 0}}}})";
+  std::ofstream(dir / "nested.json") << R"({"style": "style.json"})";
+  std::ofstream(dir / "rooted.json") << R"({"root": {}})";
+  const auto screen = [&](const std::string& text) {
+    return UiLayout::fromText(text, (dir / "screen.json").string(), *parent, context);
+  };
+  {
+    LogCapture log;
+    UiLayout layout = screen(R"({"style": "style.json", "root": {"children": [
+        {"use": "btn", "id": "b"}, {"id": "list", "image": {"color": "pink"}}]}})");
+    ASSERT_TRUE(layout.ok()) << layout.error();
+    const glm::vec4 pink{1, 0, 128.0f / 255.0f, 1};
+    EXPECT_EQ(layout.object("b")->getComponent<UiImage>()->color, pink);
+    EXPECT_EQ(layout.object("b")->getComponent<Button>()->colors.normal, pink);
+    EXPECT_EQ(layout.gradient("steer").evaluate(0.0f), pink);
+    EXPECT_NE(layout.instantiate("btn", *layout.object("list")).root, nullptr);
+    EXPECT_TRUE(log.errors().empty());
+  }
+  const std::string prefix = (dir / "screen.json").string() + ": /style: " + (dir / "").string();
+  const std::pair<std::string, std::string> faults[] = {
+      {R"({"style": "style.json", "palette": {"pink": "#000000"}, "root": {}})",
+       "screen.json: /palette/pink: 'pink' is named in the style file too"},
+      {R"({"style": "style.json", "templates": {"btn": {}}, "root": {}})",
+       "screen.json: /templates/btn: 'btn' is named in the style file too"},
+      {R"({"style": "bad.json", "root": {}})",
+       prefix + "bad.json: /templates/btn/label/size: must be a number from 1 to 1000"},
+      {R"({"style": "nested.json", "root": {}})",
+       prefix + "nested.json: /style: a style file names no style"},
+      {R"({"style": "rooted.json", "root": {}})", prefix + "rooted.json: /root: unknown field"},
+      {R"({"style": "gone.json", "root": {}})", prefix + "gone.json: cannot open the file"},
+  };
+  for (const auto& [text, fault] : faults) {
+    LogCapture log;
+    UiLayout layout = screen(text);
+    EXPECT_FALSE(layout.ok()) << text;
+    ASSERT_EQ(log.errors().size(), 1u) << text;
+    EXPECT_NE(log.errors()[0].find(fault), std::string::npos) << log.errors()[0] << "\n  wanted: " << fault;
+  }
+  {
+    // Each screen naming the broken style fails; the fault was told above.
+    LogCapture log;
+    UiLayout again = screen(R"({"style": "bad.json", "root": {}})");
+    EXPECT_FALSE(again.ok());
+    EXPECT_NE(again.error().find("bad.json: /templates/btn/label/size"), std::string::npos) << again.error();
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A portrait variant replaces only the fields it names, and only on a

@@ -1,5 +1,6 @@
 // Every screen file loads without a fault and holds the controls the game
 // wires up, with the structure the screen manager relies on.
+#include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
+#include "game/ui/AutoScroll.h"
+#include "game/ui/LevelButton.h"
+#include "game/ui/ScreenWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,13 @@
 #include <vector>
 
 namespace {
+
+// The screens read with the game's own widgets, as the game reads them.
+engine::UiLayoutContext screenContext() {
+  engine::UiLayoutContext context;
+  game::registerScreenWidgets(context.widgets);
+  return context;
+}
 
 using engine::GameObject;
 
@@ -71,8 +82,8 @@ class ScreenFiles : public ::testing::TestWithParam<ScreenFile> {
 TEST_P(ScreenFiles, LoadAndHoldTheirControls) {
   const ScreenFile& expected = GetParam();
   GameObject& parent = scene.createObject("UI");
-  engine::UiLayout layout =
-      engine::UiLayout::load(std::string(NEON_SOURCE_DIR) + "/assets/ui/" + expected.file, parent, {});
+  engine::UiLayout layout = engine::UiLayout::load(
+      std::string(NEON_SOURCE_DIR) + "/assets/ui/" + expected.file, parent, screenContext());
   ASSERT_TRUE(layout.ok()) << layout.error();
   GameObject* root = layout.root();
   ASSERT_NE(root, nullptr);
@@ -106,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenFiles, ::testing::ValuesIn(kFiles),
 class ScreenStructure : public ::testing::Test {
  protected:
   engine::UiLayout load(const std::string& file) {
-    return engine::UiLayout::load(std::string(NEON_SOURCE_DIR) + "/assets/ui/" + file, parent, {});
+    return engine::UiLayout::load(std::string(NEON_SOURCE_DIR) + "/assets/ui/" + file, parent,
+                                  screenContext());
   }
   engine::Services services;
   engine::Scene scene{"UI", services};
@@ -132,6 +144,33 @@ TEST_F(ScreenStructure, TheMenuHoldsTheLevelPanelAsItsThirdChildWithAnEmptyList)
   EXPECT_GE(entry.root->getComponent<engine::RectLayout>()->size().y, 140.0f) << "a row a thumb can hit";
   // The hard-mode button shows its mode on a label of its own or a child's.
   EXPECT_NE(menu.object("hardButton")->getComponentInChildren<engine::Label>(true), nullptr);
+}
+
+// The game's own widgets are written in the files; the layout reader knows
+// them only through the game's registration.
+TEST_F(ScreenStructure, TheLevelEntryAndTheCreditsCarryTheGamesWidgets) {
+  engine::UiLayout menu = load("menu.json");
+  ASSERT_TRUE(menu.ok()) << menu.error();
+  engine::UiControls entry = menu.instantiate("levelEntry", *menu.object("levelList"));
+  ASSERT_NE(entry.root, nullptr);
+  auto* button = entry.root->getComponent<game::LevelButton>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->nameText, entry.find("entryName")->getComponent<engine::Label>());
+  EXPECT_EQ(button->cubesText, entry.find("entryCubes")->getComponent<engine::Label>());
+  EXPECT_TRUE(entry.root->getComponent<engine::Button>()->onClick) << "a press starts the entry's level";
+
+  engine::UiLayout credits = load("credits.json");
+  ASSERT_TRUE(credits.ok()) << credits.error();
+  auto* scroll = credits.object("creditScroll")->getComponent<game::AutoScroll>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->scrollSpeed, game::AutoScroll::kDefaultScrollSpeed);
+
+  engine::LogCapture log;
+  engine::UiLayout unregistered =
+      engine::UiLayout::load(std::string(NEON_SOURCE_DIR) + "/assets/ui/credits.json", parent, {});
+  EXPECT_FALSE(unregistered.ok());
+  EXPECT_NE(unregistered.error().find("/widgets/AutoScroll: no widget named 'AutoScroll'"), std::string::npos)
+      << unregistered.error();
 }
 
 TEST_F(ScreenStructure, TheEndScreenHoldsTheNormalAndTheHardMessageFirst) {

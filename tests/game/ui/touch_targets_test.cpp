@@ -15,6 +15,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiTree.h"
+#include "game/ui/ScreenWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,13 @@
 #include <vector>
 
 namespace {
+
+// The screens read with the game's own widgets, as the game reads them.
+engine::UiLayoutContext screenContext() {
+  engine::UiLayoutContext context;
+  game::registerScreenWidgets(context.widgets);
+  return context;
+}
 
 using engine::GameObject;
 using engine::UiRect;
@@ -101,8 +109,8 @@ class TouchTargets : public ::testing::TestWithParam<View> {
   void load(const View& view) {
     GameObject& parent = scene.createObject("UI");
     for (const std::string& file : view.files) {
-      layouts.push_back(
-          engine::UiLayout::load(std::string(NEON_SOURCE_DIR) + "/assets/ui/" + file, parent, {}));
+      layouts.push_back(engine::UiLayout::load(std::string(NEON_SOURCE_DIR) + "/assets/ui/" + file, parent,
+                                               screenContext()));
       ASSERT_TRUE(layouts.back().ok()) << layouts.back().error();
       // The level list as the game fills it: a few entries in its column.
       if (GameObject* list = layouts.back().object("levelList")) {
