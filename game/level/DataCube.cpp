@@ -1,8 +1,8 @@
 #include "game/level/DataCube.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/effects/ParticleEffect.h"
-#include "engine/scene/ChildOrder.h"
 #include "engine/scene/GameObject.h"
 
 namespace game {
@@ -10,10 +10,8 @@ namespace game {
 int DataCube::numberCollected = 0;
 
 void DataCube::awake() {
-  engine::GameObject* effect = engine::childAt(gameObject(), 0, "the cube's particle effect");
-  matrix = effect ? effect->getComponent<engine::ParticleEffect>() : nullptr;
-  engine::GameObject* visible = engine::childAt(gameObject(), 1, "the visible cube");
-  cube = visible ? &visible->transform() : nullptr;
+  if (!matrix) engine::Log::error("'" + gameObject().name() + "' has no particle effect");
+  if (!cube) engine::Log::error("'" + gameObject().name() + "' has no visible cube");
   audioSource = gameObject().getComponent<engine::AudioSource>();
   numberCollected = 0;
 }

@@ -1,5 +1,6 @@
-// A collectible data cube. Child 0 holds its particle effect, child 1 the
-// visible cube; the trigger the car touches sits on another direct child.
+// A collectible data cube: its particle effect and its visible cube are
+// handed over by the scene's builder; the trigger the car touches sits on a
+// direct child.
 #pragma once
 
 #include "engine/scene/Component.h"

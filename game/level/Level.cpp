@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/path/scene/RoadComponents.h"
-#include "engine/scene/ChildOrder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/level/DataCube.h"
@@ -42,7 +41,7 @@ int Level::getCubesNumber() {
 
 void Level::shatter() {
   if (!portal) return;
-  if (engine::GameObject* gate = portalGate()) gate->setActive(false);
+  if (engine::GameObject* shown = gate()) shown->setActive(false);
   if (auto* burst = portal->gameObject().getComponentInChildren<engine::ParticleEffect>()) burst->play();
   if (auto* sound = portal->gameObject().getComponent<engine::AudioSource>()) {
     sound->pitch = scene().random().range(0.95f, 1.05f);
@@ -52,11 +51,13 @@ void Level::shatter() {
 
 void Level::retry() {
   for (DataCube* cube : cubes()) cube->retry();
-  if (engine::GameObject* gate = portalGate()) gate->setActive(true);
+  if (engine::GameObject* shown = gate()) shown->setActive(true);
 }
 
-engine::GameObject* Level::portalGate() const {
-  return portal ? engine::childAt(portal->gameObject(), 0, "the portal gate") : nullptr;
+engine::GameObject* Level::gate() const {
+  if (!portal) return nullptr;
+  if (!portalGate) engine::Log::error("'" + gameObject().name() + "' has no portal gate");
+  return portalGate;
 }
 
 }  // namespace game

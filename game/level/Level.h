@@ -1,5 +1,5 @@
-// One level: its road (path and mesh), speeds, portal and data cubes. Child 0
-// of the level object is the spawn point.
+// One level: its road (path and mesh), speeds, spawn point, portal and data
+// cubes.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -27,6 +27,10 @@ class Level : public engine::Component {
   float maxSpeed = 20.0f;
   float maxSpeedHard = 20.0f;
   engine::Transform* portal = nullptr;
+  // Handed over by the scene's builder: where the car starts and respawns,
+  // and the part of the portal that shatters.
+  engine::Transform* spawnPoint = nullptr;
+  engine::GameObject* portalGate = nullptr;
 
   void shatter();
   int getCubesNumber();
@@ -39,7 +43,9 @@ class Level : public engine::Component {
 
  private:
   void gatherCubes();
-  engine::GameObject* portalGate() const;
+  // The portal's gate; null, after one line naming the level, when it was
+  // not handed over.
+  engine::GameObject* gate() const;
   std::optional<std::vector<DataCube*>> dataCubes_;
 };
 

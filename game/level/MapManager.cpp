@@ -1,7 +1,6 @@
 #include "game/level/MapManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/ChildOrder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -85,8 +84,9 @@ const std::vector<Level*>& MapManager::getLevels() {
 }
 
 engine::Transform* MapManager::spawnPointOf(int index) const {
-  engine::GameObject* spawn = engine::childAt(levels[index]->gameObject(), 0, "the spawn point");
-  return spawn ? &spawn->transform() : nullptr;
+  const Level& level = *levels[index];
+  if (!level.spawnPoint) engine::Log::error("'" + level.gameObject().name() + "' has no spawn point");
+  return level.spawnPoint;
 }
 
 void MapManager::switchOffPrevious() {

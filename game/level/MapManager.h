@@ -97,7 +97,7 @@ class MapManager : public engine::Component {
  private:
   static MapManager* current();
   void switchOffPrevious();
-  // Null (and one error line) when the level object lacks its spawn point.
+  // Null (and one error line) when the level was not handed its spawn point.
   engine::Transform* spawnPointOf(int index) const;
   void keepProgress(int index, int collected, bool hard);
   void trace(const std::string& kind, const std::string& event) const;

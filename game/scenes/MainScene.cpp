@@ -107,11 +107,13 @@ GameObject& addDataCube(Scene& scene, GameObject& levelObject, const glm::vec3& 
   holder.transform().localPosition = position;
   auto& sound = holder.addComponent<engine::AudioSource>();
   sound.clip = "collect";
-  holder.addComponent<DataCube>();
+  auto& dataCube = holder.addComponent<DataCube>();
   GameObject& matrix = scene.createObject("Matrix", &holder);
-  matrix.addComponent<engine::ParticleEffect>().playOnAwake = true;
+  dataCube.matrix = &matrix.addComponent<engine::ParticleEffect>();
+  dataCube.matrix->playOnAwake = true;
   GameObject& cube = scene.createObject("Cube", &holder);
   cube.transform().localScale = glm::vec3(0.8f);
+  dataCube.cube = &cube.transform();
   GameObject& trigger = scene.createObject("Trigger", &holder);
   auto& collider = trigger.addComponent<engine::Collider>();
   collider.shape = engine::BoxShape{glm::vec3(1.0f)};
@@ -178,6 +180,8 @@ LevelParts addLevel(Scene& scene, GameObject& holder, const LevelData& data, boo
   level.maxSpeed = data.maxSpeed;
   level.maxSpeedHard = data.maxSpeedHard;
   level.portal = &portal.transform();
+  level.spawnPoint = &spawn.transform();
+  level.portalGate = parts.gate;
   parts.level = &level;
   return parts;
 }

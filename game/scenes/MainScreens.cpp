@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace game {
 namespace {
@@ -116,6 +117,8 @@ void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui, bool quitBut
   } else if (GameObject* quit = menu->controls().find("menuQuit")) {
     quit->setActive(false);
   }
+  if (GameObject* panel = menu->object("levelPanel"))
+    ui.levelPanelUI = panel->getComponent<engine::CanvasGroup>();
   onClick(*menu, "levelPanelClose", [] { UIManager::closeLevelSelect(); });
 
   GameObject* list = menu->object("levelList");
@@ -170,6 +173,8 @@ void wireLoading(UiLayout& loading, UIManager& ui) {
 
 void wireEnd(UiLayout& end, UIManager& ui) {
   ui.endUI = &end.require<engine::CanvasGroup>("endUI");
+  ui.endNormal = end.object("endNormal");
+  ui.endHard = end.object("endHard");
   ui.endSkipped = end.object("endSkipped");
   // The fanfare sounds each time the end screen comes up.
   auto& fanfare = ui.endUI->gameObject().addComponent<engine::AudioSource>();
@@ -192,7 +197,12 @@ void wireIntro(UiLayout& intro, UIManager& ui) {
 TutorialDevice* wireTutorial(UiLayout& tutorial, UIManager& ui) {
   ui.tutoUI = &tutorial.require<engine::CanvasGroup>("tutoUI");
   onClick(tutorial, "tutoClose", [&ui] { ui.closeTuto(); });
-  GameObject* page = tutorial.object("tutoPage0");
+  // The pages by their ids, tutoPage0 first; page 0 must be there.
+  ui.tutoPages.clear();
+  for (GameObject* next = tutorial.object("tutoPage0"); next;
+       next = tutorial.controls().find("tutoPage" + std::to_string(ui.tutoPages.size())))
+    ui.tutoPages.push_back(next);
+  GameObject* page = ui.tutoPages.empty() ? nullptr : ui.tutoPages[0];
   if (!page) return nullptr;
   auto& device = page->addComponent<TutorialDevice>();
   device.parts = {tutorial.object("tutoTouch"), tutorial.object("tutoMouse"), tutorial.object("tutoKeys"),

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/scene/ChildOrder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -51,9 +50,6 @@ void UIManager::awake() {
     size = {own.width, own.height};
   }
   layoutSteeringMeter();
-  if (menuUI)
-    if (engine::GameObject* panel = engine::childAt(menuUI->gameObject(), 2, "the level list panel"))
-      levelPanel_ = panel->getComponent<engine::CanvasGroup>();
 }
 
 // --- Screens: active flag, alpha, fades ------------------------------------
@@ -186,7 +182,7 @@ void UIManager::openMenuNoAnim() {
   ui->setAlpha(ui->gameUI, 0.0f);
   ui->setScreenActive(ui->gameUI, false);
   ui->enableHardButton();
-  engine::CanvasGroup* panel = ui->levelPanel();
+  engine::CanvasGroup* panel = ui->levelPanelUI;
   ui->setScreenActive(panel, false);
   ui->setAlpha(panel, 0.0f);
   ui->setAlpha(ui->menuUI, 1.0f);
@@ -210,7 +206,7 @@ void UIManager::openMenu() {
   ui->enableHardButton();
   ui->setScreenActive(ui->menuUI, true);
   ui->setAlpha(ui->menuButtons, 1.0f);  // cleared by the last intro
-  engine::CanvasGroup* panel = ui->levelPanel();
+  engine::CanvasGroup* panel = ui->levelPanelUI;
   ui->setScreenActive(panel, false);
   ui->setAlpha(panel, 0.0f);
   ui->show(ui->menuUI, kQuick);
@@ -244,16 +240,16 @@ void UIManager::switchHardmode() {
 void UIManager::openLevelSelect() {
   UIManager* ui = instance;
   if (!ui) return;
-  if (ui->eventSystem) ui->rememberOpener(ui->levelPanel(), ui->eventSystem->selected());
-  ui->show(ui->levelPanel(), kQuick);
+  if (ui->eventSystem) ui->rememberOpener(ui->levelPanelUI, ui->eventSystem->selected());
+  ui->show(ui->levelPanelUI, kQuick);
   LevelSelect::loadLevels();
 }
 
 void UIManager::closeLevelSelect() {
   UIManager* ui = instance;
   if (!ui) return;
-  ui->hide(ui->levelPanel(), kQuick);
-  ui->selectOpener(ui->levelPanel());
+  ui->hide(ui->levelPanelUI, kQuick);
+  ui->selectOpener(ui->levelPanelUI);
 }
 
 void UIManager::openConfig() {
@@ -344,19 +340,14 @@ void UIManager::openTuto() {
   UIManager* ui = instance;
   if (!ui) return;
   ui->tutoIndex = 0;
-  if (ui->tutoUI)
-    if (engine::GameObject* page = engine::childAt(ui->tutoUI->gameObject(), 0, "tutorial page 0"))
-      page->setActive(true);
+  if (!ui->tutoPages.empty() && ui->tutoPages[0]) ui->tutoPages[0]->setActive(true);
   ui->show(ui->tutoUI, kQuick);
   Car::pauseGame();
 }
 
 void UIManager::closeTuto() {
-  if (tutoUI) {
-    if (engine::GameObject* page = engine::childAt(tutoUI->gameObject(), static_cast<std::size_t>(tutoIndex),
-                                                   "the tutorial page on show"))
-      page->setActive(false);
-  }
+  const auto page = static_cast<std::size_t>(tutoIndex);
+  if (tutoIndex >= 0 && page < tutoPages.size() && tutoPages[page]) tutoPages[page]->setActive(false);
   hide(tutoUI, kQuick);
   // The menu, the pause or a skip offer behind the tutorial (opened while
   // the first level came in) still holds the car; a pause on its way out
@@ -397,10 +388,8 @@ void UIManager::showResult(const std::string& dc, const std::string& level, bool
       // The normal-mode message says hard mode is open: after a skip that
       // holds only if an earlier win opened it.
       const bool locked = endSkipped && !MapManager::hardmode && !MapManager::hardmodeUnlocked;
-      if (engine::GameObject* normal = engine::childAt(endUI->gameObject(), 0, "the normal-mode end message"))
-        normal->setActive(!MapManager::hardmode && !locked);
-      if (engine::GameObject* hard = engine::childAt(endUI->gameObject(), 1, "the hard-mode end message"))
-        hard->setActive(MapManager::hardmode);
+      if (endNormal) endNormal->setActive(!MapManager::hardmode && !locked);
+      if (endHard) endHard->setActive(MapManager::hardmode);
       if (endSkipped) endSkipped->setActive(locked);
       showInSequence(sequence, endUI, kLevelFade);
     }

@@ -59,6 +59,13 @@ class UIManager : public engine::Component {
   engine::CanvasGroup* creditUI = nullptr;
   engine::CanvasGroup* introUI = nullptr;
   engine::CanvasGroup* tutoUI = nullptr;
+  // The parts of the screens that the operations reach into, handed over by
+  // the screens' builder (each by its id in the layout file).
+  engine::CanvasGroup* levelPanelUI = nullptr;  // the level list, inside the menu
+  engine::GameObject* endNormal = nullptr;      // the end screen's message in normal mode
+  engine::GameObject* endHard = nullptr;        // and in hard mode
+  std::vector<engine::GameObject*> tutoPages;   // the tutorial's pages; tutoIndex picks one
+
   engine::Label* datacubes = nullptr;  // the loading screen's cube count
   engine::Label* levelName = nullptr;  // and the level's name
   engine::GameObject* pauseFirst = nullptr;
@@ -141,9 +148,6 @@ class UIManager : public engine::Component {
   // Sizes the frame and the two halves of the steering meter from the width
   // of `size`; done once when the manager wakes.
   void layoutSteeringMeter();
-  // The level list panel, child 2 of the menu (null, after one error line
-  // when the manager woke, if the menu lacks it).
-  engine::CanvasGroup* levelPanel() const { return levelPanel_; }
   // Active, and not on its way out.
   bool isUp(const engine::CanvasGroup* screen) const;
 
@@ -194,7 +198,6 @@ class UIManager : public engine::Component {
   };
   std::map<const engine::CanvasGroup*, LatestFade> fades_;
   std::map<const engine::CanvasGroup*, engine::GameObject*> openers_;
-  engine::CanvasGroup* levelPanel_ = nullptr;  // found when the manager wakes
   // The screen in front as the trace last gave it ("front" lines).
   const engine::CanvasGroup* tracedFront_ = nullptr;
 };

@@ -72,8 +72,8 @@ void UIManager::back() {
   } else if (isUp(creditUI)) {
     if (shown(creditUI)) closeCredit();
   } else if (isUp(menuUI)) {
-    if (isUp(levelPanel())) {
-      if (shown(levelPanel())) closeLevelSelect();
+    if (isUp(levelPanelUI)) {
+      if (shown(levelPanelUI)) closeLevelSelect();
     } else if (quitButton && quitButton->activeInHierarchy()) {
       select(quitButton);
     }
@@ -115,7 +115,7 @@ void UIManager::updateFocus() {
     const bool together = pauseWithSettings && (group == pauseUI || group == configUI);
     group->interactable = group == front || together;
   }
-  if (menuButtons) menuButtons->interactable = !isUp(levelPanel());
+  if (menuButtons) menuButtons->interactable = !isUp(levelPanelUI);
   if (front != tracedFront_) {
     tracedFront_ = front;
     if (engine::Trace* trace = scene().services().trace)

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -284,6 +285,22 @@ void removeIds(nlohmann::json& node) {
     for (auto& child : node) removeIds(child);
 }
 
+// The node keeps its name (the trace's), only the id goes.
+void removeId(nlohmann::json& node, const std::string& id) {
+  if (node.is_object() && node.value("id", "") == id) {
+    if (!node.contains("name")) node["name"] = id;
+    node.erase("id");
+  }
+  if (node.is_object() || node.is_array())
+    for (auto& child : node) removeId(child, id);
+}
+
+void withoutIds(const fs::path& file, std::initializer_list<const char*> ids) {
+  auto screen = nlohmann::json::parse(readText(file));
+  for (const char* id : ids) removeId(screen, id);
+  replaceWith(file, screen.dump());
+}
+
 void everySlider(nlohmann::json& node, const std::function<void(nlohmann::json&)>& change) {
   if (node.is_object() && node.contains("slider")) change(node["slider"]);
   if (node.is_object() || node.is_array())
@@ -369,6 +386,18 @@ const BadGameFile kBadGameFiles[] = {
        replaceWith(a / "ui/loading.json", loading.dump());
      },
      0, "ui/loading.json: control 'loadUI' is not in the layout, control 'loadCubes' is not in the layout"},
+    // The parts the screen manager reaches into go by id, not by position:
+    // still in their place, without their ids they are missing.
+    {"menuWithoutTheLevelPanelsId", [](const fs::path& a) { withoutIds(a / "ui/menu.json", {"levelPanel"}); },
+     0, "ui/menu.json: control 'levelPanel' is not in the layout; the screen goes on without it"},
+    {"endScreenWithoutTheMessagesIds",
+     [](const fs::path& a) {
+       withoutIds(a / "ui/end.json", {"endNormal", "endHard"});
+     },
+     0, "ui/end.json: control 'endNormal' is not in the layout, control 'endHard' is not in the layout"},
+    {"tutorialWithoutItsPagesId",
+     [](const fs::path& a) { withoutIds(a / "ui/tutorial.json", {"tutoPage0"}); }, 0,
+     "ui/tutorial.json: control 'tutoPage0' is not in the layout"},
 };
 
 class BadGameFiles : public testing::TestWithParam<BadGameFile> {

@@ -1,6 +1,6 @@
-// A scene whose layout lacks a child that the game finds by its position (a
-// level's spawn point, a cube's visible cube, a portal's gate) keeps running
-// and says which object is missing what.
+// A scene built without a part that the game is handed (a level's spawn
+// point, a cube's particle effect and visible cube, a portal's gate) keeps
+// running and says which object is missing what.
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(LevelLayout, AMissingChildIsOneErrorLineNamingTheObjectNotACrash) {
+TEST(LevelLayout, AMissingPartIsOneErrorLineNamingTheObjectNotACrash) {
   auto store = engine::KeyValueStore::inMemory();
   engine::Services services;
   services.store = store.get();
@@ -44,10 +44,8 @@ TEST(LevelLayout, AMissingChildIsOneErrorLineNamingTheObjectNotACrash) {
     EXPECT_FALSE(cube.collected());
     scene.frameUpdate();
   }
-  for (const char* line : {"'Level 1' has no child 0, which should be the spawn point",
-                           "'DataCube 1' has no child 0, which should be the cube's particle effect",
-                           "'DataCube 1' has no child 1, which should be the visible cube",
-                           "'Portal' has no child 0, which should be the portal gate"})
+  for (const char* line : {"'Level 1' has no spawn point", "'DataCube 1' has no particle effect",
+                           "'DataCube 1' has no visible cube", "'Level 1' has no portal gate"})
     EXPECT_TRUE(log.contains(line)) << line;
 }
 

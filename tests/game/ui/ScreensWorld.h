@@ -67,7 +67,7 @@ class ScreensWorld {
             {"credit", ui().creditUI},
             {"intro", ui().introUI},
             {"tuto", ui().tutoUI},
-            {"levelPanel", ui().levelPanel()}};
+            {"levelPanel", ui().levelPanelUI}};
   }
   // The screens up now (active in the hierarchy).
   std::set<std::string> activeScreens() {

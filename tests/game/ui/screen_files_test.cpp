@@ -125,12 +125,13 @@ class ScreenStructure : public ::testing::Test {
   GameObject& parent = scene.createObject("UI");
 };
 
-TEST_F(ScreenStructure, TheMenuHoldsTheLevelPanelAsItsThirdChildWithAnEmptyList) {
+// The child orders of the menu, the end screen and the tutorial are checked
+// with the level objects' in tests/game/scenes/child_orders_test.cpp.
+TEST_F(ScreenStructure, TheMenuHoldsTheLevelPanelWithAnEmptyList) {
   engine::UiLayout menu = load("menu.json");
   ASSERT_TRUE(menu.ok()) << menu.error();
-  ASSERT_GT(menu.root()->childCount(), 2u);
-  GameObject& panel = menu.root()->child(2);
-  EXPECT_EQ(&panel, menu.object("levelPanel"));
+  ASSERT_NE(menu.object("levelPanel"), nullptr);
+  GameObject& panel = *menu.object("levelPanel");
   ASSERT_NE(panel.getComponent<engine::CanvasGroup>(), nullptr);
   EXPECT_FALSE(panel.activeSelf());
   EXPECT_EQ(menu.object("levelList")->childCount(), 0u);
@@ -173,20 +174,11 @@ TEST_F(ScreenStructure, TheLevelEntryAndTheCreditsCarryTheGamesWidgets) {
       << unregistered.error();
 }
 
-TEST_F(ScreenStructure, TheEndScreenHoldsTheNormalAndTheHardMessageFirst) {
-  engine::UiLayout end = load("end.json");
-  ASSERT_TRUE(end.ok()) << end.error();
-  ASSERT_GT(end.root()->childCount(), 1u);
-  EXPECT_EQ(&end.root()->child(0), end.object("endNormal"));
-  EXPECT_EQ(&end.root()->child(1), end.object("endHard"));
-}
-
-TEST_F(ScreenStructure, TheTutorialsChildrenArePagesAndPageZeroTeachesEveryDevice) {
+TEST_F(ScreenStructure, TheTutorialsPageZeroTeachesEveryDevice) {
   engine::UiLayout tutorial = load("tutorial.json");
   ASSERT_TRUE(tutorial.ok()) << tutorial.error();
-  ASSERT_GT(tutorial.root()->childCount(), 0u);
-  GameObject& page = tutorial.root()->child(0);
-  EXPECT_EQ(&page, tutorial.object("tutoPage0"));
+  ASSERT_NE(tutorial.object("tutoPage0"), nullptr);
+  GameObject& page = *tutorial.object("tutoPage0");
   for (const char* id : {"tutoTouch", "tutoMouse", "tutoKeys", "tutoPad"})
     EXPECT_EQ(tutorial.object(id)->parent(), &page) << id;
   // The keys and the pad have no button on the screen to show: their parts

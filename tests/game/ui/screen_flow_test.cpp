@@ -463,8 +463,8 @@ TEST(FlowLastLevel, WinningTheLastLevelShowsTheModesEndMessageAndUnlocksHardMode
     UIManager& ui = w.ui();
     EXPECT_TRUE(ui.endUI->gameObject().activeSelf());
     EXPECT_FALSE(ui.loadUI->gameObject().activeSelf());
-    EXPECT_EQ(ui.endUI->gameObject().child(0).activeSelf(), !hard);
-    EXPECT_EQ(ui.endUI->gameObject().child(1).activeSelf(), hard);
+    EXPECT_EQ(ui.endNormal->activeSelf(), !hard);
+    EXPECT_EQ(ui.endHard->activeSelf(), hard);
     EXPECT_EQ(w.world.store().getInt("hardUnlocked", 0), 1);
     EXPECT_TRUE(MapManager::hardmodeUnlocked);
     EXPECT_EQ(ui.levelName->text, hard ? "Hard 3" : "Level 3") << "Level reads Hard in hard mode";
@@ -591,8 +591,8 @@ TEST(FlowMenu, TheMenuOpensWithItsFirstControlSelectedAndTheListClosed) {
   ScreensWorld w;
   w.load();
   EXPECT_EQ(w.selected(), "menuPlay");
-  EXPECT_FALSE(w.ui().levelPanel()->gameObject().activeSelf());
-  EXPECT_EQ(w.ui().levelPanel()->alpha, 0.0f);
+  EXPECT_FALSE(w.ui().levelPanelUI->gameObject().activeSelf());
+  EXPECT_EQ(w.ui().levelPanelUI->alpha, 0.0f);
   w.ui().openCredit();
   EXPECT_EQ(w.selected(), "creditClose") << "at once";
 }
