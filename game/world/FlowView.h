@@ -13,7 +13,8 @@ namespace game {
 struct FlowView {
   // Screens.
   void (*toGame)() = [] {};
-  void (*toLoad)(const std::string& dc, const std::string& level) = [](const std::string&, const std::string&) {};
+  void (*toLoad)(const std::string& dc, const std::string& level) = [](const std::string&,
+                                                                       const std::string&) {};
   void (*toEndScreen)(const std::string& dc, const std::string& level) = [](const std::string&,
                                                                             const std::string&) {};
   void (*openMenuNoAnim)() = [] {};
