@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "game/level/Level.h"
 #include "game/render/CarVisuals.h"
+#include "game/render/GetGlobalMatrix.h"
 #include "game/render/LevelVisuals.h"
 #include "game/render/WorldVisuals.h"
 #include "game/world/WorldParts.h"
@@ -72,6 +73,9 @@ void addSceneVisuals(engine::Scene& scene, const WorldParts& parts) {
   if (parts.car.car) addCarVisuals(scene, parts.car);
   if (parts.stargate) addStargateVisuals(scene, *parts.stargate);
   const bool sceneHasSun = parts.sun && parts.sun->kind == engine::LightKind::Directional;
+  // The sun gives the shaders their light matrix; without one the moon
+  // that the world visuals add does.
+  if (sceneHasSun) parts.sun->gameObject().addComponent<GetGlobalMatrix>();
   addWorldVisuals(scene, roadBounds(parts.levels), parts.terrain, !sceneHasSun);
 }
 
