@@ -1,6 +1,8 @@
 // The values the game hands every shader: the light matrix, each tree's
-// own parallax factor and the car's position whatever its run state.
+// own parallax factor, the car's position whatever its run state, and the
+// trees along the roads that carry those factors.
 #include "engine/core/Log.h"
+#include "engine/physics/scene/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/render/GetGlobalMatrix.h"
@@ -118,6 +120,49 @@ TEST(CharacterPosition, FollowsTheCarWhilePausedAndAfterTheRunEnded) {
       EXPECT_EQ(published->w, 0.0f);
     }
   }
+}
+
+class Trees : public ::testing::Test {
+ protected:
+  Trees() : world({testing_support::straightLevel("Level 1"), testing_support::bendLevel("Level 2")}) {
+    world.settings.visuals = true;
+    world.load();
+    world.frames(2);
+  }
+
+  std::vector<GameObject*> treesOf(GameObject& level) {
+    std::vector<GameObject*> found;
+    for (std::size_t i = 0; i < level.childCount(); ++i)
+      if (level.child(i).getComponent<game::RandomTree>()) found.push_back(&level.child(i));
+    return found;
+  }
+
+  GameWorld world;
+};
+
+TEST_F(Trees, LineTheRoadClearOfItWithoutCollidersEachClumpSwayingItsOwnWay) {
+  GameObject& level = world.level(0).gameObject();
+  const std::vector<GameObject*> trees = treesOf(level);
+  ASSERT_GE(trees.size(), 2u);
+  std::set<float> factors;
+  const engine::BezierPath& road = *game::MapManager::getCurrentPath();
+  for (GameObject* tree : trees) {
+    EXPECT_EQ(tree->getComponentInChildren<engine::Collider>(), nullptr) << "scenery never stops the car";
+    const auto* renderer = tree->getComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->material.shader, "tree");
+    factors.insert(parallaxOf(*renderer).value());
+    // Every vertex stays well off the road.
+    const glm::mat4 toWorld = tree->transform().localToWorld();
+    for (const glm::vec3& p : renderer->mesh->positions) {
+      const glm::vec3 at = glm::vec3(toWorld * glm::vec4(p, 1.0f));
+      const glm::vec3 onRoad = road.closestPoint({at.x, road.closestPoint(at).y, at.z});
+      EXPECT_GT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(onRoad.x, onRoad.z)),
+                world.level(0).width + 5.0f)
+          << tree->name();
+    }
+  }
+  EXPECT_EQ(factors.size(), trees.size());
 }
 
 }  // namespace
