@@ -3,6 +3,10 @@
 // amount comes from the vertex stage (fog.glsl).
 uniform vec3 u_CameraPosition;
 uniform vec3 u_SunDirection;  // the way the sunlight travels
+// The rotation of the scene's chosen light (GetGlobalMatrix): its forward
+// axis is the way the light travels. All zero until the light publishes;
+// then the sun's own direction stands in.
+uniform mat4 _LightMatrix;
 uniform vec3 u_SunColor;
 uniform vec3 u_AmbientColor;
 uniform vec3 u_FogColor;
@@ -12,9 +16,15 @@ uniform int u_PointLightCount;
 uniform vec4 u_PointLightPositions[4];  // xyz position, w range
 uniform vec4 u_PointLightColors[4];
 
+// The way the light travels, unit length.
+vec3 lightTravel() {
+  vec3 forward = _LightMatrix[2].xyz;
+  return dot(forward, forward) > 0.5 ? normalize(forward) : u_SunDirection;
+}
+
 // Ambient and sunlight only, for surfaces no point light reaches.
 vec3 sunLight(vec3 n) {
-  return u_AmbientColor + u_SunColor * max(dot(n, -u_SunDirection), 0.0);
+  return u_AmbientColor + u_SunColor * max(dot(n, -lightTravel()), 0.0);
 }
 
 vec3 sceneLight(vec3 normal, vec3 worldPos) {

@@ -23,7 +23,7 @@ void main() {
   vec3 toEye = normalize(u_CameraPosition - v_WorldPos);
   vec3 color = u_Color.rgb * sceneLight(n, v_WorldPos);
   if (_Shininess > 0.0) {
-    vec3 halfway = normalize(toEye - u_SunDirection);
+    vec3 halfway = normalize(toEye - lightTravel());
     color += u_SunColor * pow(max(dot(n, halfway), 0.0), _Shininess);
   }
   float rim = 1.0 - max(dot(n, toEye), 0.0);

@@ -1,7 +1,9 @@
 // The night sky: deep blue overhead, purple towards the horizon with a
 // glowing band along it, the moon opposite the way its light travels, and
-// stars.
+// stars. "_SkyboxFade" takes it away between levels: at 0 only space is
+// left, black with more and brighter stars.
 uniform vec3 u_SunDirection;
+uniform float _SkyboxFade;   // 1: the sky, 0: space
 uniform vec4 _ZenithColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _GlowColor;     // the band along the horizon
@@ -21,10 +23,13 @@ void main() {
   vec3 d = normalize(v_Direction);
   float height = d.y;
   float up = clamp(height, 0.0, 1.0);
+  float shown = clamp(_SkyboxFade, 0.0, 1.0);
   vec3 color = mix(_HorizonColor.rgb, _ZenithColor.rgb, sqrt(up));
   color += _GlowColor.rgb * exp(-abs(height) * 14.0);
   // Below the horizon (past the ground's edge) the haze darkens.
   color *= 1.0 - 0.6 * clamp(-height * 3.0, 0.0, 1.0);
+  color = mix(vec3(0.004, 0.004, 0.012), color, shown);
+  float starDensity = mix(max(_StarDensity, 0.04) * 2.0, _StarDensity, shown);
 
   if (height > 0.03) {
     // Stars on a grid over the sky dome seen from below: cells grow towards
@@ -32,7 +37,7 @@ void main() {
     vec2 sky = d.xz / (height + 0.35) * 160.0;
     vec2 cell = floor(sky);
     float h = hash(cell);
-    if (h > 1.0 - _StarDensity) {
+    if (h > 1.0 - starDensity) {
       vec2 offset = sky - cell - 0.5;
       float star = max(1.0 - dot(offset, offset) * 9.0, 0.0);
       color += vec3(0.85, 0.9, 1.0) * (star * star * min(height * 6.0, 1.0) * fract(h * 37.0));
@@ -42,6 +47,6 @@ void main() {
   vec3 toMoon = -u_SunDirection;
   float m = max(dot(d, toMoon), 0.0);
   float m2 = m * m, m4 = m2 * m2, m16 = m4 * m4 * m4 * m4;
-  color += _MoonColor.rgb * (smoothstep(0.99965, 0.9998, m) + 0.1 * m16 * m16);
+  color += _MoonColor.rgb * (smoothstep(0.99965, 0.9998, m) + 0.1 * m16 * m16) * shown;
   fragColor = vec4(color, 1.0);
 }

@@ -6,7 +6,9 @@
 #include "engine/scene/Scene.h"
 #include "game/level/Level.h"
 #include "game/render/CarVisuals.h"
+#include "game/render/GetGlobalMatrix.h"
 #include "game/render/LevelVisuals.h"
+#include "game/render/TreeVisuals.h"
 #include "game/render/WorldVisuals.h"
 #include "game/world/WorldParts.h"
 
@@ -35,8 +37,11 @@ WorldBounds roadBounds(const std::vector<LevelParts>& levels) {
   return bounds;
 }
 
-void dressLevel(engine::Scene& scene, const LevelParts& level) {
+// `group` is the level's index / 10: each group grows its own trees.
+void dressLevel(engine::Scene& scene, const LevelParts& level, int group) {
   if (level.road) addRoadVisuals(*level.road);
+  if (level.level && level.roadPath)
+    addTreeVisuals(scene, level.level->gameObject(), *level.roadPath, level.level->width, group);
   for (engine::GameObject* cube : level.cubes) addDataCubeVisuals(scene, *cube, level.roadPath);
   if (level.gate) addGateVisuals(scene, *level.gate);
 }
@@ -48,30 +53,36 @@ void dressLevel(engine::Scene& scene, const LevelParts& level) {
 // looked up then.
 class DressWhenShown : public engine::Component {
  public:
-  explicit DressWhenShown(LevelParts level) : level_(std::move(level)) {}
+  DressWhenShown(LevelParts level, int group) : level_(std::move(level)), group_(group) {}
   void awake() override {
     if (!level_.road) level_.road = gameObject().getComponentInChildren<engine::RoadMeshComponent>();
     if (!level_.roadPath) level_.roadPath = gameObject().getComponentInChildren<engine::PathComponent>();
-    dressLevel(scene(), level_);
+    dressLevel(scene(), level_, group_);
   }
 
  private:
   LevelParts level_;
+  int group_ = 0;
 };
 
 }  // namespace
 
 void addSceneVisuals(engine::Scene& scene, const WorldParts& parts) {
-  for (const LevelParts& level : parts.levels) {
+  for (std::size_t i = 0; i < parts.levels.size(); ++i) {
+    const LevelParts& level = parts.levels[i];
+    const int group = static_cast<int>(i / 10);
     engine::GameObject* levelObject = level.level ? &level.level->gameObject() : nullptr;
     if (levelObject && !levelObject->activeInHierarchy())
-      levelObject->addComponent<DressWhenShown>(level);
+      levelObject->addComponent<DressWhenShown>(level, group);
     else
-      dressLevel(scene, level);
+      dressLevel(scene, level, group);
   }
   if (parts.car.car) addCarVisuals(scene, parts.car);
   if (parts.stargate) addStargateVisuals(scene, *parts.stargate);
   const bool sceneHasSun = parts.sun && parts.sun->kind == engine::LightKind::Directional;
+  // The sun gives the shaders their light matrix; without one the moon
+  // that the world visuals add does.
+  if (sceneHasSun) parts.sun->gameObject().addComponent<GetGlobalMatrix>();
   addWorldVisuals(scene, roadBounds(parts.levels), parts.terrain, !sceneHasSun);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/RenderEnvironment.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/render/GetGlobalMatrix.h"
 #include "game/render/LookFollower.h"
 #include "game/render/LookPresets.h"
 #include "game/render/Palette.h"
@@ -60,14 +61,16 @@ void addMoon(engine::Scene& scene) {
   light.kind = engine::LightKind::Directional;
   light.color = palette::opaque(palette::kMoonlight);
   light.intensity = 0.45f;
+  moon.addComponent<GetGlobalMatrix>();
 }
 
-// The masks the level manager animates; until a mask publishes, nothing is
-// dissolved.
+// The masks and the sky fade the level manager animates; until they
+// publish, nothing is dissolved and the sky is shown.
 void defaultMasks(engine::Scene& scene) {
   engine::ShaderGlobals& globals = scene.shaderGlobals();
   for (const char* mask : {"_TerrainDissolve", "_CarDissolve"})
     if (!globals.getVector(mask)) globals.setVector(mask, {0.0f, 0.0f, 0.0f, 1.0e7f});
+  if (!globals.getFloat("_SkyboxFade")) globals.setFloat("_SkyboxFade", 1.0f);
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ TEST_F(GlRender, RoadCarAndSkyLandWhereTheCameraSeesThem) {
   sky.setVector("_HorizonColor", {0.1f, 0.2f, 0.9f, 1.0f});
   scene.createObject("Sky").addComponent<MeshRenderer>(
       std::make_shared<const MeshData>(makeSphere(500.0f, 24, 12, true)), sky);
+  services.shaderGlobals.setFloat("_SkyboxFade", 1.0f);  // the sky, not space between levels
 
   renderer->render(scene, width, height);
   const std::vector<std::uint8_t> pixels = renderer->readPixels(nullptr, nullptr);

@@ -1,0 +1,119 @@
+// The world's shaders read the values the game publishes to all of them:
+// the sky gives way to space as "_SkyboxFade" goes from 1 to 0, and painted
+// surfaces take their light's direction from "_LightMatrix".
+// Skipped where no window can open (no display); run it under Xvfb.
+#include "engine/effects/Light.h"
+#include "engine/effects/VirtualCamera.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+class WorldShaders : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WindowSettings settings;
+    settings.width = 160;
+    settings.height = 90;
+    settings.hidden = true;
+    settings.vsync = false;
+    std::string error;
+    window_ = SdlWindow::create(settings, &error).release();
+    skipReason_ = error;
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << skipReason_;
+    std::string error;
+    renderer = GlRenderer::create(std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders", &error);
+    ASSERT_TRUE(renderer) << error;
+    width = window_->drawableSize().width;
+    height = window_->drawableSize().height;
+    GameObject& camera = scene.createObject("Main Camera");
+    camera.transform().localPosition = {0, 0, -6};
+    camera.transform().lookAt({0, 0, 0});
+    camera.addComponent<VirtualCamera>().fieldOfView = 60.0f;
+  }
+
+  // The picture's centre pixel, summed over its channels.
+  int centreBrightness() {
+    renderer->render(scene, width, height);
+    const std::vector<std::uint8_t> pixels = renderer->readPixels(nullptr, nullptr);
+    const std::size_t i = (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(width / 2)) *
+                          4;
+    return pixels[i] + pixels[i + 1] + pixels[i + 2];
+  }
+
+  static SdlWindow* window_;
+  static std::string skipReason_;
+  Services services;
+  Scene scene{"World Shaders", services};
+  std::unique_ptr<GlRenderer> renderer;
+  int width = 0;
+  int height = 0;
+};
+
+SdlWindow* WorldShaders::window_ = nullptr;
+std::string WorldShaders::skipReason_;
+
+TEST_F(WorldShaders, TheSkyFadesToSpaceWithSkyboxFade) {
+  Material sky;
+  sky.shader = "sky";
+  sky.background = true;
+  sky.setVector("_ZenithColor", {0.1f, 0.3f, 0.9f, 1.0f});
+  sky.setVector("_HorizonColor", {0.1f, 0.3f, 0.9f, 1.0f});
+  scene.createObject("Sky").addComponent<MeshRenderer>(
+      std::make_shared<const MeshData>(makeSphere(500.0f, 24, 12, true)), sky);
+  std::vector<int> seen;
+  for (float fade : {1.0f, 0.5f, 0.0f}) {
+    services.shaderGlobals.setFloat("_SkyboxFade", fade);
+    seen.push_back(centreBrightness());
+  }
+  EXPECT_GT(seen[0], 250) << "the sky shown";
+  EXPECT_LT(seen[1], seen[0] - 60) << "half way";
+  EXPECT_GT(seen[1], seen[2] + 60);
+  EXPECT_LT(seen[2], 20) << "space";
+}
+
+TEST_F(WorldShaders, PaintedSurfacesTakeTheirLightFromTheLightMatrix) {
+  Material paint;
+  paint.shader = "lit";
+  paint.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  scene.createObject("Car").addComponent<MeshRenderer>(std::make_shared<const MeshData>(makeBox({3, 3, 3})),
+                                                       paint);
+  // The sun's own direction lights the face the camera sees edge-on only,
+  // from above: what lights that face is the light matrix.
+  GameObject& sun = scene.createObject("Sun");
+  sun.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  auto& light = sun.addComponent<Light>();
+  light.kind = LightKind::Directional;
+  light.intensity = 1.0f;
+
+  // Forward (+z) travelling into the face the camera sees, then away from it.
+  services.shaderGlobals.setMatrix("_LightMatrix", glm::mat4(1.0f));
+  const int towards = centreBrightness();
+  services.shaderGlobals.setMatrix("_LightMatrix",
+                                   glm::mat4_cast(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0))));
+  const int away = centreBrightness();
+  EXPECT_GT(towards, away + 150) << "lit " << towards << ", unlit " << away;
+}
+
+}  // namespace
+}  // namespace engine
