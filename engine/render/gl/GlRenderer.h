@@ -16,6 +16,7 @@
 // Depends on the scene core, RenderFrame and, inside, GL.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 
 namespace engine {
 
+class RenderFeature;
 class Scene;
 
 struct RenderStats {
@@ -35,6 +37,10 @@ struct RenderStats {
   // Programs this frame held back for a later one (waiting their turn or
   // still compiling).
   int programsWaiting = 0;
+  // The labels of the full-screen passes this frame ran, in order.
+  static constexpr int kMaxPassLabels = 8;
+  std::array<const char*, kMaxPassLabels> passLabels{};
+  int passCount = 0;
 };
 
 // When the renderer hands shader programs to a driver that has the
@@ -68,6 +74,16 @@ class GlRenderer {
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Render features asked for passes for every camera's frame, in the
+  // order added; the renderer does not own them and they must outlive it.
+  // While a frame has passes, the world is drawn into the camera's own
+  // colour target, the passes run after the transparent objects, and the
+  // result is copied to the window before the UI is drawn over it.
+  void addFeature(RenderFeature& feature);
+  // Colour targets allocated so far (the camera's and temporary ones): a
+  // steady frame allocates none.
+  int targetAllocations() const;
 
   // Draws one frame into the current framebuffer, `width` x `height` pixels
   // (the window's drawable size). Without an active camera it only clears.
