@@ -59,7 +59,8 @@ CameraInfo camera(CameraKind kind, int width = 1280, int height = 720) {
 }
 
 // Runs one camera's frame the way the renderer does.
-void frame(VHSFeature& feature, const CameraInfo& info, RecordingContext& context, engine::PassQueue& passes) {
+void frame(VHSFeature& feature, const CameraInfo& info, RecordingContext& context,
+           engine::PassQueue& passes) {
   passes.clear();
   feature.addPasses(info, passes);
   if (passes.empty()) return;
@@ -83,16 +84,17 @@ TEST_F(VHSFeatureTest, OnlyGameCamerasGetThePassAndOnlyWhileEnabled) {
     bool added;
   };
   const Case cases[] = {
-      {CameraKind::Game, true, true},         {CameraKind::Game, false, false},
-      {CameraKind::SceneView, true, false},   {CameraKind::Preview, true, false},
-      {CameraKind::Reflection, true, false},  {CameraKind::VR, true, false},
+      {CameraKind::Game, true, true},        {CameraKind::Game, false, false},
+      {CameraKind::SceneView, true, false},  {CameraKind::Preview, true, false},
+      {CameraKind::Reflection, true, false}, {CameraKind::VR, true, false},
       {CameraKind::Preview, false, false},
   };
   for (const Case& c : cases) {
     VHSFeature::isEnabled = c.enabled;
     passes.clear();
     feature.addPasses(camera(c.kind), passes);
-    ASSERT_EQ(passes.size(), c.added ? 1u : 0u) << "kind " << static_cast<int>(c.kind) << " enabled " << c.enabled;
+    ASSERT_EQ(passes.size(), c.added ? 1u : 0u)
+        << "kind " << static_cast<int>(c.kind) << " enabled " << c.enabled;
     if (c.added) {
       EXPECT_EQ(passes[0], &feature.pass());
       EXPECT_EQ(passes[0]->event(), engine::PassEvent::AfterTransparents);
@@ -104,7 +106,8 @@ TEST_F(VHSFeatureTest, OnlyGameCamerasGetThePassAndOnlyWhileEnabled) {
 TEST_F(VHSFeatureTest, TwoBlitsThroughVHSThenDistortBackIntoTheCameraColour) {
   frame(feature, camera(CameraKind::Game), context, passes);
   frame(feature, camera(CameraKind::Game), context, passes);
-  EXPECT_EQ(context.lookups, (std::vector<std::string>{"Custom/VHS", "Custom/Distort"})) << "materials made once";
+  EXPECT_EQ(context.lookups, (std::vector<std::string>{"Custom/VHS", "Custom/Distort"}))
+      << "materials made once";
   ASSERT_EQ(context.blits.size(), 4u);
   const std::uint32_t temp = feature.pass().temporaryTarget().handle.id;
   EXPECT_NE(temp, 1u);

@@ -90,7 +90,8 @@ class VHSImage : public ::testing::Test {
     if (a.size() != b.size() || a.empty()) return 1.0;
     std::size_t changed = 0;
     for (std::size_t i = 0; i < a.size(); i += 4)
-      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 6) ++changed;
+      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 6)
+        ++changed;
     return static_cast<double>(changed) / static_cast<double>(a.size() / 4);
   }
 
