@@ -72,8 +72,8 @@ int main() {
     (withPass ? on : off).push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
   const double medianOff = median(off), medianOn = median(on);
-  std::printf("frames: %d at %dx%d (level 1, autopilot), pass off and on in blocks of %d\n", kFrames, size.width,
-              size.height, kBlock);
+  std::printf("frames: %d at %dx%d (level 1, autopilot), pass off and on in blocks of %d\n", kFrames,
+              size.width, size.height, kBlock);
   std::printf("render, VHS off: median %.3f ms\n", medianOff);
   std::printf("render, VHS on:  median %.3f ms\n", medianOn);
   std::printf("VHS pass: %.3f ms (target at most 1 ms)\n", medianOn - medianOff);

@@ -16,6 +16,8 @@
 // Depends on the scene core, RenderFrame and, inside, GL.
 #pragma once
 
+#include "engine/render/Renderer.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -66,12 +68,12 @@ struct GlRendererSettings {
   void* (*glFunction)(const char* name) = nullptr;
 };
 
-class GlRenderer {
+class GlRenderer : public Renderer {
  public:
   // Null, with one line in *error, when no usable GL context is current.
   static std::unique_ptr<GlRenderer> create(const std::filesystem::path& shaderFolder, std::string* error,
                                             const GlRendererSettings& settings = {});
-  ~GlRenderer();
+  ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -80,20 +82,20 @@ class GlRenderer {
   // While a frame has passes, the world is drawn into the camera's own
   // colour target, the passes run after the transparent objects, and the
   // result is copied to the window before the UI is drawn over it.
-  void addFeature(RenderFeature& feature);
+  void addFeature(RenderFeature& feature) override;
   // Colour targets allocated so far (the camera's and temporary ones): a
   // steady frame allocates none.
   int targetAllocations() const;
 
   // Draws one frame into the current framebuffer, `width` x `height` pixels
   // (the window's drawable size). Without an active camera it only clears.
-  void render(Scene& scene, int width, int height);
+  void render(Scene& scene, int width, int height) override;
 
   // The last frame as RGBA, row 0 at the top. Read it after render() and
   // before the window swaps its buffers.
   std::vector<std::uint8_t> readPixels(int* width, int* height) const;
   // readPixels written to a PNG file; "" on success, else one error line.
-  std::string screenshot(const std::filesystem::path& path) const;
+  std::string screenshot(const std::filesystem::path& path) const override;
 
   // At most `n` programs that have never drawn make their first draw in one
   // frame; 0 (the default) puts no limit. A draw whose program has to wait
