@@ -85,8 +85,8 @@ class PassContext {
   // `shaderPass` of `material`; the source is the shader's `_MainTex`.
   virtual void blit(TargetHandle source, TargetHandle destination, const BlitMaterial& material,
                     int shaderPass) = 0;
-  // Labels the work between the two calls (a GPU debugger's group, the
-  // frame timer's split).
+  // Labels the work between the two calls: a GPU debugger's group, and
+  // the renderer's list of this frame's passes (RenderStats::passLabels).
   virtual void beginLabel(const char* label) = 0;
   virtual void endLabel() = 0;
 };
