@@ -5,12 +5,12 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/Renderer.h"
 
 namespace app {
 namespace {
 
-bool writeScreenshot(const engine::GlRenderer& renderer, const std::string& path) {
+bool writeScreenshot(const engine::Renderer& renderer, const std::string& path) {
   if (const std::string failed = renderer.screenshot(path); !failed.empty()) {
     engine::Log::error(failed);
     return false;

@@ -16,7 +16,7 @@
 
 namespace engine {
 class FramePacer;
-class GlRenderer;
+class Renderer;
 class Platform;
 }  // namespace engine
 
@@ -26,9 +26,9 @@ class GameAudio;
 
 struct RunParts {
   engine::Platform& platform;
-  engine::GlRenderer* renderer = nullptr;  // absent headless
-  GameAudio* audio = nullptr;              // absent headless
-  engine::FramePacer* pacer = nullptr;     // absent: fixed 1/60 s frames, back to back
+  engine::Renderer* renderer = nullptr;  // absent headless
+  GameAudio* audio = nullptr;            // absent headless
+  engine::FramePacer* pacer = nullptr;   // absent: fixed 1/60 s frames, back to back
   // The display calls each frame (the browser's animation frames): a call
   // before the frame's slot does nothing, and nothing sleeps.
   bool displayDriven = false;

@@ -9,6 +9,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/render/VHSFeature.h"
 #include "game/vehicle/CarControls.h"
 
 namespace app {
@@ -50,6 +51,10 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
     engine::Log::error(error);
     return fail(1);
   }
+  // The game's screen effect, drawn for the game camera while the player's
+  // setting has it on.
+  run->vhs = std::make_unique<game::VHSFeature>();
+  run->renderer->addFeature(*run->vhs);
   // One new shader program per frame: the menu shows at once over the
   // clear colour and the world comes in behind it over the next frames,
   // none of them waiting on the driver's compiler for long.

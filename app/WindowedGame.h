@@ -22,6 +22,10 @@ class InputSystem;
 class SdlPlatform;
 }  // namespace engine
 
+namespace game {
+class VHSFeature;
+}  // namespace game
+
 namespace app {
 
 class GameAudio;
@@ -36,6 +40,8 @@ struct WindowedGame {
 
   std::unique_ptr<engine::SdlPlatform> platform;
   std::unique_ptr<ScriptedPlatform> scripted;  // the platform the game stands on
+  // Before the renderer, which holds it until it goes.
+  std::unique_ptr<game::VHSFeature> vhs;
   std::unique_ptr<engine::GlRenderer> renderer;
   std::unique_ptr<engine::InputSystem> input;
   std::unique_ptr<GameApp> game;

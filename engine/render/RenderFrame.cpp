@@ -103,6 +103,7 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
     return;
   }
   frame.hasCamera = true;
+  frame.cameraKind = camera->kind;
   frame.cameraPosition = camera->transform().position();
   frame.cameraRotation = camera->transform().rotation();
   frame.view = viewMatrix(frame.cameraPosition, frame.cameraRotation);

@@ -6,6 +6,7 @@
 // Depends on the scene core, the effects and MeshRenderer.
 #pragma once
 
+#include "engine/effects/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -45,6 +46,7 @@ struct RenderFrame {
   static constexpr int kMaxPointLights = 4;  // as many as the shaders take
 
   bool hasCamera = false;
+  CameraKind cameraKind = CameraKind::Game;
   glm::vec3 cameraPosition{0.0f};
   glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::mat4 view{1.0f};

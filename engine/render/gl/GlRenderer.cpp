@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/TrailRibbon.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlMeshCache.h"
@@ -18,6 +19,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -87,6 +90,32 @@ void useAllCompilerThreads(void* (*glFunction)(const char*)) {
   if (found) reinterpret_cast<MaxThreads>(found)(0xFFFFFFFFu);
 }
 
+// A full-screen triangle from the vertex index alone: no vertex buffer.
+const char* const kBlitVertex = R"(
+out vec2 v_UV;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_UV = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// glPushDebugGroup / glPopDebugGroup (GL 4.3, KHR_debug), looked up by
+// name: neither GL 3.3 nor GLES 3.0 has them.
+using PushDebugGroup = void(NEON_GLAPIENTRY*)(GLenum, GLuint, GLsizei, const char*);
+using PopDebugGroup = void(NEON_GLAPIENTRY*)();
+constexpr GLenum kDebugSourceApplication = 0x824A;  // GL_DEBUG_SOURCE_APPLICATION
+
+bool driverHasDebugGroups() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name && std::string_view(name) == "GL_KHR_debug") return true;
+  }
+  return false;
+}
+
 struct DrawState {
   bool cull = true;
   BlendMode blend = BlendMode::Opaque;
@@ -95,7 +124,31 @@ struct DrawState {
 
 }  // namespace
 
-struct GlRenderer::Impl {
+struct GlRenderer::Impl : PassContext {
+  // A colour target the passes name by id: 1 is the camera's colour, the
+  // rest temporary targets. The window's framebuffer is none of them.
+  struct ColorTarget {
+    GLuint framebuffer = 0;
+    GLuint texture = 0;
+    GLuint depth = 0;
+    ColorTargetDesc desc;
+    bool repeat = false;
+  };
+  std::vector<ColorTarget> targets;
+  int allocations = 0;
+  std::vector<RenderFeature*> features;
+  PassQueue passes;
+  // Full-screen shaders found by name; a null program for one that is
+  // missing or does not build (told once).
+  struct BlitShader {
+    std::string name;
+    std::unique_ptr<GlProgram> program;
+  };
+  std::vector<BlitShader> blitShaders;
+  GLuint emptyArray = 0;
+  PushDebugGroup pushDebugGroup = nullptr;
+  PopDebugGroup popDebugGroup = nullptr;
+
   std::filesystem::path folder;
   // Built the first time a shader fails: most runs never need it, and
   // building it costs milliseconds before the first frame.
@@ -150,7 +203,10 @@ struct GlRenderer::Impl {
   int broughtUpThisFrame = 0;
   bool uiFirst = false;
 
-  ~Impl() {
+  ~Impl() override {
+    for (ColorTarget& target : targets) release(target);
+    if (emptyArray) glDeleteVertexArrays(1, &emptyArray);
+    blitShaders.clear();
     uiShader = {};
     shaders.clear();
     fallback.reset();
@@ -475,6 +531,174 @@ struct GlRenderer::Impl {
     resetState();
   }
 
+  static void release(ColorTarget& target) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.texture) glDeleteTextures(1, &target.texture);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target.framebuffer = target.texture = target.depth = 0;
+  }
+
+  ColorTarget* targetOf(TargetHandle handle) {
+    if (!handle.valid() || handle.id > targets.size()) return nullptr;
+    ColorTarget& target = targets[handle.id - 1];
+    return target.framebuffer ? &target : nullptr;
+  }
+
+  // Allocates the GL objects of `target` from `desc`, dropping any it had.
+  void allocate(ColorTarget& target, const ColorTargetDesc& desc) {
+    release(target);
+    target.desc = desc;
+    ++allocations;
+    glGenTextures(1, &target.texture);
+    glBindTexture(GL_TEXTURE_2D, target.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLint wrap = target.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
+    if (desc.depthBits > 0) {
+      glGenRenderbuffers(1, &target.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, desc.width, desc.height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::error("A " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
+                 " colour target is not complete on this GL driver; the passes that use it draw nothing");
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      release(target);
+      return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  ShaderHandle findShader(const std::string& name) override {
+    for (std::size_t i = 0; i < blitShaders.size(); ++i)
+      if (blitShaders[i].name == name)
+        return blitShaders[i].program ? ShaderHandle{static_cast<std::uint32_t>(i + 1)} : ShaderHandle{};
+    blitShaders.push_back({name, nullptr});
+    std::error_code ec;
+    const std::string fragmentFile = name + ".frag";
+    if (!std::filesystem::exists(folder / fragmentFile, ec)) {
+      Log::error("Shader '" + name + "' not found (no " + (folder / fragmentFile).string() +
+                 "); its material is missing and its pass draws nothing");
+      return {};
+    }
+    std::string error;
+    const std::string vertexFile = name + ".vert";
+    std::optional<ShaderSource> vertex =
+        std::filesystem::exists(folder / vertexFile, ec)
+            ? loadShaderSource(folder, vertexFile, kDialect, ShaderStage::Vertex, &error)
+            : std::optional<ShaderSource>(
+                  shaderSourceFromText("blit.vert", kBlitVertex, kDialect, ShaderStage::Vertex));
+    std::optional<ShaderSource> fragment =
+        vertex ? loadShaderSource(folder, fragmentFile, kDialect, ShaderStage::Fragment, &error)
+               : std::nullopt;
+    std::unique_ptr<GlProgram> program =
+        vertex && fragment ? GlProgram::build(*vertex, *fragment, &error) : nullptr;
+    if (!program) {
+      Log::error("Shader '" + name + "': " + error + "; its material is missing and its pass draws nothing");
+      return {};
+    }
+    blitShaders.back().program = std::move(program);
+    return ShaderHandle{static_cast<std::uint32_t>(blitShaders.size())};
+  }
+
+  void reallocate(TemporaryTarget& target, const ColorTargetDesc& desc) override {
+    if (!target.handle.valid()) {
+      targets.emplace_back();
+      targets.back().repeat = true;
+      target.handle = TargetHandle{static_cast<std::uint32_t>(targets.size())};
+    } else if (target.desc == desc && targetOf(target.handle)) {
+      return;
+    }
+    target.desc = desc;
+    allocate(targets[target.handle.id - 1], desc);
+  }
+
+  void blit(TargetHandle source, TargetHandle destination, const BlitMaterial& material,
+            int shaderPass) override {
+    ColorTarget* from = targetOf(source);
+    ColorTarget* to = targetOf(destination);
+    const std::uint32_t shader = material.shader.id;
+    // Each of our full-screen shaders has the one pass.
+    if (!from || !to || from == to || shaderPass != 0 || shader == 0 || shader > blitShaders.size()) return;
+    GlProgram* p = blitShaders[shader - 1].program.get();
+    if (!p) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, to->framebuffer);
+    glViewport(0, 0, to->desc.width, to->desc.height);
+    glDisable(GL_DEPTH_TEST);
+    setBlend(BlendMode::Opaque);
+    setCull(false);
+    glUseProgram(p->id());
+    current = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from->texture);
+    if (const GLint at = p->location("_MainTex"); at >= 0) glUniform1i(at, 0);
+    if (const GLint at = p->location("_MainTex_TexelSize"); at >= 0)
+      glUniform4f(at, 1.0f / static_cast<float>(from->desc.width),
+                  1.0f / static_cast<float>(from->desc.height), static_cast<float>(from->desc.width),
+                  static_cast<float>(from->desc.height));
+    if (p->uniforms().time >= 0)
+      glUniform1f(p->uniforms().time, static_cast<float>(std::fmod(frame.time, 3600.0)));
+    glBindVertexArray(emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ++stats.drawCalls;
+    ++stats.triangles;
+  }
+
+  void beginLabel(const char* label) override {
+    if (stats.passCount < RenderStats::kMaxPassLabels)
+      stats.passLabels[static_cast<std::size_t>(stats.passCount++)] = label;
+    if (pushDebugGroup) pushDebugGroup(kDebugSourceApplication, 0, -1, label);
+  }
+
+  void endLabel() override {
+    if (popDebugGroup) popDebugGroup();
+  }
+
+  // Asks the features for this camera's passes; when there are any, the
+  // camera's colour target is made ready and bound, and the passes set up.
+  bool preparePasses(CameraInfo& camera) {
+    passes.clear();
+    if (!frame.hasCamera) return false;
+    for (RenderFeature* feature : features) feature->addPasses(camera, passes);
+    if (passes.empty()) return false;
+    if (targets.empty()) targets.emplace_back();
+    ColorTarget& colour = targets[0];
+    if (!colour.framebuffer || colour.desc != camera.targetDesc) allocate(colour, camera.targetDesc);
+    if (!colour.framebuffer) return false;
+    camera.colorTarget = TargetHandle{1};
+    for (RenderFeature* feature : features) feature->setupPasses(camera, *this);
+    for (RenderPass* pass : passes) pass->configure(camera, *this);
+    // The passes may have added targets: `colour` may have moved.
+    glBindFramebuffer(GL_FRAMEBUFFER, targets[0].framebuffer);
+    return true;
+  }
+
+  // The passes after the transparent objects, then the camera's colour
+  // onto the window.
+  void runPasses(const CameraInfo& camera) {
+    for (RenderPass* pass : passes) {
+      if (pass->event() != PassEvent::AfterTransparents) continue;
+      beginLabel(pass->label());
+      pass->execute(camera, *this);
+      endLabel();
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets[0].framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resetState();
+  }
+
   void render(Scene& scene, int w, int h) {
     ++frameIndex;
     width = std::max(w, 1);
@@ -485,6 +709,11 @@ struct GlRenderer::Impl {
     broughtUpThisFrame = 0;
     GlProgram* const uiDrawsWith = gatherUi(scene);
     uiFirst = uiDrawsWith && !uiDrawsWith->broughtUp;
+
+    CameraInfo camera;
+    camera.kind = frame.cameraKind;
+    camera.targetDesc = ColorTargetDesc{width, height, ColorFormat::Rgba8, 24};
+    const bool withPasses = preparePasses(camera);
 
     resetState();
     glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
@@ -497,6 +726,7 @@ struct GlRenderer::Impl {
       for (const DrawItem& item : frame.transparent) draw(item, false);
       drawTrails();
     }
+    if (withPasses) runPasses(camera);
     if (uiDrawsWith) drawUi(*uiDrawsWith);
     glBindVertexArray(0);
     setDepthWrite(true);
@@ -519,6 +749,15 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
   if (!std::filesystem::is_directory(shaderFolder, ec))
     Log::error("Shader folder " + shaderFolder.string() + " not found; drawing with the fallback shader");
   impl->makeTrailBuffers();
+  glGenVertexArrays(1, &impl->emptyArray);
+  if (settings.glFunction && driverHasDebugGroups()) {
+    impl->pushDebugGroup = reinterpret_cast<PushDebugGroup>(settings.glFunction("glPushDebugGroup"));
+    impl->popDebugGroup = reinterpret_cast<PopDebugGroup>(settings.glFunction("glPopDebugGroup"));
+    if (!impl->pushDebugGroup || !impl->popDebugGroup) {
+      impl->pushDebugGroup = nullptr;
+      impl->popDebugGroup = nullptr;
+    }
+  }
   if (settings.earlyCompile != EarlyCompile::Off && driverCompilesInParallel()) {
     useAllCompilerThreads(settings.glFunction);
     // The game builds its scene before the first frame: time the driver
@@ -533,6 +772,14 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
 
 void GlRenderer::render(Scene& scene, int width, int height) {
   impl_->render(scene, width, height);
+}
+
+void GlRenderer::addFeature(RenderFeature& feature) {
+  impl_->features.push_back(&feature);
+}
+
+int GlRenderer::targetAllocations() const {
+  return impl_->allocations;
 }
 
 void GlRenderer::setNewProgramsPerFrame(int n) {

@@ -16,6 +16,9 @@
 // Depends on the scene core, RenderFrame and, inside, GL.
 #pragma once
 
+#include "engine/render/Renderer.h"
+
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -24,6 +27,7 @@
 
 namespace engine {
 
+class RenderFeature;
 class Scene;
 
 struct RenderStats {
@@ -35,6 +39,10 @@ struct RenderStats {
   // Programs this frame held back for a later one (waiting their turn or
   // still compiling).
   int programsWaiting = 0;
+  // The labels of the full-screen passes this frame ran, in order.
+  static constexpr int kMaxPassLabels = 8;
+  std::array<const char*, kMaxPassLabels> passLabels{};
+  int passCount = 0;
 };
 
 // When the renderer hands shader programs to a driver that has the
@@ -60,24 +68,34 @@ struct GlRendererSettings {
   void* (*glFunction)(const char* name) = nullptr;
 };
 
-class GlRenderer {
+class GlRenderer : public Renderer {
  public:
   // Null, with one line in *error, when no usable GL context is current.
   static std::unique_ptr<GlRenderer> create(const std::filesystem::path& shaderFolder, std::string* error,
                                             const GlRendererSettings& settings = {});
-  ~GlRenderer();
+  ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
+  // Render features asked for passes for every camera's frame, in the
+  // order added; the renderer does not own them and they must outlive it.
+  // While a frame has passes, the world is drawn into the camera's own
+  // colour target, the passes run after the transparent objects, and the
+  // result is copied to the window before the UI is drawn over it.
+  void addFeature(RenderFeature& feature) override;
+  // Colour targets allocated so far (the camera's and temporary ones): a
+  // steady frame allocates none.
+  int targetAllocations() const;
+
   // Draws one frame into the current framebuffer, `width` x `height` pixels
   // (the window's drawable size). Without an active camera it only clears.
-  void render(Scene& scene, int width, int height);
+  void render(Scene& scene, int width, int height) override;
 
   // The last frame as RGBA, row 0 at the top. Read it after render() and
   // before the window swaps its buffers.
   std::vector<std::uint8_t> readPixels(int* width, int* height) const;
   // readPixels written to a PNG file; "" on success, else one error line.
-  std::string screenshot(const std::filesystem::path& path) const;
+  std::string screenshot(const std::filesystem::path& path) const override;
 
   // At most `n` programs that have never drawn make their first draw in one
   // frame; 0 (the default) puts no limit. A draw whose program has to wait

@@ -1,0 +1,28 @@
+// What the game's loop asks of a renderer, whatever GPU API draws: a frame
+// of a scene at the drawable's size, the render features that add passes to
+// it, and the last frame as a PNG. GlRenderer is the one we have.
+// Depends on the standard library only.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class RenderFeature;
+class Scene;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Draws one frame, `width` x `height` pixels; without an active camera
+  // it only clears.
+  virtual void render(Scene& scene, int width, int height) = 0;
+  // Asked for passes for every camera's frame, in the order added; not
+  // owned, and must outlive the renderer.
+  virtual void addFeature(RenderFeature& feature) = 0;
+  // The last frame written to a PNG file; "" on success, else one error line.
+  virtual std::string screenshot(const std::filesystem::path& path) const = 0;
+};
+
+}  // namespace engine

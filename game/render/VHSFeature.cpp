@@ -1,0 +1,40 @@
+#include "game/render/VHSFeature.h"
+
+namespace game {
+
+using engine::CameraKind;
+
+VHSPass::VHSPass() {
+  rtTemp.name = "_TemporaryColorTexture";
+}
+
+void VHSPass::SetTarget(engine::TargetHandle source, engine::PassContext& context) {
+  m_CameraColorTarget = source;
+  if (materialsMade_) return;
+  // Looked up once: a shader that is missing stays missing, told once.
+  materialsMade_ = true;
+  m_Material.shader = context.findShader("Custom/VHS");
+  m_Material_2.shader = context.findShader("Custom/Distort");
+}
+
+void VHSPass::configure(const engine::CameraInfo& camera, engine::PassContext& context) {
+  engine::ColorTargetDesc desc = camera.targetDesc;
+  desc.depthBits = 0;
+  context.reallocate(rtTemp, desc);
+}
+
+void VHSPass::execute(const engine::CameraInfo& camera, engine::PassContext& context) {
+  if (camera.kind != CameraKind::Game || !m_Material.valid() || !m_Material_2.valid()) return;
+  context.blit(m_CameraColorTarget, rtTemp.handle, m_Material, 0);
+  context.blit(rtTemp.handle, m_CameraColorTarget, m_Material_2, 0);
+}
+
+void VHSFeature::addPasses(const engine::CameraInfo& camera, engine::PassQueue& passes) {
+  if (camera.kind == CameraKind::Game && isEnabled) passes.push_back(&m_RenderPass);
+}
+
+void VHSFeature::setupPasses(const engine::CameraInfo& camera, engine::PassContext& context) {
+  if (camera.kind == CameraKind::Game) m_RenderPass.SetTarget(camera.colorTarget, context);
+}
+
+}  // namespace game

@@ -1,0 +1,187 @@
+// The VHS pass on a real GL context in a hidden window, with the game's own
+// shaders: it changes the picture of a game camera; switched off, or for a
+// preview camera, or with a shader missing (one error line), the picture is
+// exactly the plain camera image; its targets are allocated once and again
+// only when the size changes.
+// Skipped where no window can open (no display); run it under Xvfb.
+#include "engine/core/Log.h"
+#include "engine/effects/VirtualCamera.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "game/render/VHSFeature.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+using namespace engine;
+
+const std::filesystem::path kShaders = std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders";
+
+class VHSImage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WindowSettings settings;
+    settings.width = 320;
+    settings.height = 180;
+    settings.hidden = true;
+    settings.vsync = false;
+    std::string error;
+    window_ = SdlWindow::create(settings, &error).release();
+    skipReason_ = error;
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << skipReason_;
+    const DrawableSize size = window_->drawableSize();
+    width = size.width;
+    height = size.height;
+    GameObject& eye = scene.createObject("Main Camera");
+    eye.transform().localPosition = {0, 2, -8};
+    eye.transform().lookAt({0, 0, 0});
+    camera = &eye.addComponent<VirtualCamera>();
+    auto box = std::make_shared<const MeshData>(makeBox({2, 2, 2}));
+    const glm::vec3 colours[] = {{0.9f, 0.1f, 0.1f}, {0.1f, 0.9f, 0.2f}, {0.2f, 0.3f, 0.95f}};
+    for (int i = 0; i < 3; ++i) {
+      Material m;
+      m.color = {0, 0, 0, 1};
+      m.emission = colours[i];
+      GameObject& object = scene.createObject("Box");
+      object.transform().localPosition = {static_cast<float>(i - 1) * 3.0f, 0, 0};
+      object.addComponent<MeshRenderer>(box, m);
+    }
+  }
+  void TearDown() override { VHSFeature::isEnabled = true; }
+
+  std::unique_ptr<GlRenderer> makeRenderer(const std::filesystem::path& folder, VHSFeature* feature) {
+    std::string error;
+    auto renderer = GlRenderer::create(folder, &error);
+    EXPECT_TRUE(renderer) << error;
+    if (renderer && feature) renderer->addFeature(*feature);
+    return renderer;
+  }
+
+  std::vector<std::uint8_t> draw(GlRenderer& renderer, int w = 0, int h = 0) {
+    renderer.render(scene, w ? w : width, h ? h : height);
+    return renderer.readPixels(nullptr, nullptr);
+  }
+
+  // The plain camera image: a renderer without the feature.
+  std::vector<std::uint8_t> plain() {
+    auto renderer = makeRenderer(kShaders, nullptr);
+    return renderer ? draw(*renderer) : std::vector<std::uint8_t>{};
+  }
+
+  static double changedShare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 1.0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 6)
+        ++changed;
+    return static_cast<double>(changed) / static_cast<double>(a.size() / 4);
+  }
+
+  static SdlWindow* window_;
+  static std::string skipReason_;
+  Services services;
+  Scene scene{"VHS", services};
+  VirtualCamera* camera = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+SdlWindow* VHSImage::window_ = nullptr;
+std::string VHSImage::skipReason_;
+
+TEST_F(VHSImage, ThePassChangesTheGameCamerasPictureAndKeepsItsShapes) {
+  const std::vector<std::uint8_t> before = plain();
+  VHSFeature feature;
+  auto renderer = makeRenderer(kShaders, &feature);
+  ASSERT_TRUE(renderer);
+  LogCapture log;
+  const std::vector<std::uint8_t> after = draw(*renderer);
+  EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+  ASSERT_EQ(renderer->stats().passCount, 1);
+  EXPECT_STREQ(renderer->stats().passLabels[0], "VHS");
+  EXPECT_GT(changedShare(before, after), 0.3) << "scan lines, bleed and vignette show";
+  // Still the same picture underneath: the middle box stays green.
+  const std::size_t centre = (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(width / 2)) *
+                             4;
+  EXPECT_GT(after[centre + 1], 150);
+  EXPECT_LT(after[centre], 80);
+}
+
+TEST_F(VHSImage, OffOrForOtherCamerasThePictureIsThePlainCameraImage) {
+  const std::vector<std::uint8_t> before = plain();
+  VHSFeature feature;
+  auto renderer = makeRenderer(kShaders, &feature);
+  ASSERT_TRUE(renderer);
+  VHSFeature::isEnabled = false;
+  EXPECT_EQ(draw(*renderer), before) << "switched off";
+  EXPECT_EQ(renderer->stats().passCount, 0);
+  EXPECT_EQ(renderer->targetAllocations(), 0);
+  VHSFeature::isEnabled = true;
+  camera->kind = CameraKind::Preview;
+  EXPECT_EQ(draw(*renderer), before) << "a preview camera";
+  camera->kind = CameraKind::Game;
+  EXPECT_NE(draw(*renderer), before) << "and the next frame of a game camera has it again";
+  VHSFeature::isEnabled = false;
+  EXPECT_EQ(draw(*renderer), before) << "switched off again, the next frame is plain";
+}
+
+TEST_F(VHSImage, AMissingShaderLogsOneLineAndLeavesThePictureUnchanged) {
+  const std::vector<std::uint8_t> before = plain();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "neon_vhs_missing_shader";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(kShaders, folder, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(folder / "Custom" / "Distort.frag");
+  VHSFeature feature;
+  auto renderer = makeRenderer(folder, &feature);
+  ASSERT_TRUE(renderer);
+  LogCapture log;
+  EXPECT_EQ(draw(*renderer), before);
+  EXPECT_EQ(draw(*renderer), before);
+  ASSERT_EQ(log.errors().size(), 1u) << "one line, not one per frame";
+  EXPECT_NE(log.errors()[0].find("Custom/Distort"), std::string::npos) << log.errors()[0];
+  EXPECT_TRUE(feature.pass().material().valid());
+  EXPECT_FALSE(feature.pass().material2().valid());
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(VHSImage, TargetsAreAllocatedOnceAndAgainOnlyWhenTheSizeChanges) {
+  VHSFeature feature;
+  auto renderer = makeRenderer(kShaders, &feature);
+  ASSERT_TRUE(renderer);
+  draw(*renderer);
+  EXPECT_EQ(renderer->targetAllocations(), 2) << "the camera's colour and _TemporaryColorTexture";
+  for (int i = 0; i < 10; ++i) draw(*renderer);
+  EXPECT_EQ(renderer->targetAllocations(), 2) << "steady frames allocate nothing";
+  VHSFeature::isEnabled = false;
+  draw(*renderer);
+  VHSFeature::isEnabled = true;
+  draw(*renderer);
+  EXPECT_EQ(renderer->targetAllocations(), 2) << "switching off and on keeps the targets";
+  const std::vector<std::uint8_t> smaller = draw(*renderer, width / 2, height / 2);
+  EXPECT_EQ(renderer->targetAllocations(), 4) << "a new size: both again";
+  EXPECT_EQ(smaller.size(), static_cast<std::size_t>((width / 2) * (height / 2) * 4));
+  draw(*renderer, width / 2, height / 2);
+  EXPECT_EQ(renderer->targetAllocations(), 4);
+}
+
+}  // namespace
+}  // namespace game
