@@ -449,7 +449,10 @@ async function main() {
       if (cachesAfter.length === 1 && cachesAfter[0] === 'neonroad-next-version') break;
       await page.waitForTimeout(250);
     }
-    await page.reload();
+    // What the player needs is the game's first frame: the page's "load" can
+    // wait on a file the new worker is still checking, once in a while for
+    // longer than the default 30 s on a busy machine.
+    await page.reload({ waitUntil: 'domcontentloaded' });
     await firstFrame(page);
     check('a new version replaces the cache', cachesAfter.length === 1 && cachesAfter[0] === 'neonroad-next-version',
       `${oldCache} -> ${cachesAfter.join(', ')}`);
