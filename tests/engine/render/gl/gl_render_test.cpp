@@ -20,6 +20,8 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiImage.h"
 
+#include "support/HiddenGlWindow.h"
+
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
@@ -74,14 +76,7 @@ struct Rgb {
 class GlRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    WindowSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.hidden = true;
-    settings.vsync = false;
-    std::string error;
-    window_ = SdlWindow::create(settings, &error).release();
-    skipReason_ = error;
+    window_ = testing_support::openHiddenGlWindow(kWidth, kHeight, skipReason_);
   }
   static void TearDownTestSuite() {
     delete window_;

@@ -10,6 +10,8 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
 
+#include "support/HiddenGlWindow.h"
+
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -23,16 +25,7 @@ namespace {
 
 class WorldShaders : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    WindowSettings settings;
-    settings.width = 160;
-    settings.height = 90;
-    settings.hidden = true;
-    settings.vsync = false;
-    std::string error;
-    window_ = SdlWindow::create(settings, &error).release();
-    skipReason_ = error;
-  }
+  static void SetUpTestSuite() { window_ = testing_support::openHiddenGlWindow(160, 90, skipReason_); }
   static void TearDownTestSuite() {
     delete window_;
     window_ = nullptr;

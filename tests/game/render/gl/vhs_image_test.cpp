@@ -13,6 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "game/render/VHSFeature.h"
 
+#include "support/HiddenGlWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,16 +32,7 @@ const std::filesystem::path kShaders = std::filesystem::path(NEON_SOURCE_DIR) / 
 
 class VHSImage : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    WindowSettings settings;
-    settings.width = 320;
-    settings.height = 180;
-    settings.hidden = true;
-    settings.vsync = false;
-    std::string error;
-    window_ = SdlWindow::create(settings, &error).release();
-    skipReason_ = error;
-  }
+  static void SetUpTestSuite() { window_ = testing_support::openHiddenGlWindow(320, 180, skipReason_); }
   static void TearDownTestSuite() {
     delete window_;
     window_ = nullptr;
