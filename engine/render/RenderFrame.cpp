@@ -32,7 +32,10 @@ class Gatherer {
         if (renderer->visible && renderer->mesh && !renderer->mesh->indices.empty())
           meshes_.push_back({renderer, world, 0.0f});
       } else if (auto* trail = dynamic_cast<TrailEffect*>(c)) {
-        if (trail->emitting) trail->recordPoint(glm::vec3(world[3]), frame_.time);
+        if (trail->emitting)
+          trail->recordPoint(glm::vec3(world[3]), frame_.time);
+        else
+          trail->recordGap();
         trail->dropExpiredPoints(frame_.time);
         if (trail->points().size() >= 2) frame_.trails.push_back(trail);
       } else if (auto* light = dynamic_cast<Light*>(c)) {

@@ -26,10 +26,14 @@ void appendTrailRibbon(const TrailEffect& trail, const glm::vec3& cameraPosition
   const std::size_t n = points.size();
   for (std::size_t i = 0; i < n; ++i) {
     const glm::vec3 p = points[i].position;
-    const glm::vec3 along = points[std::min(i + 1, n - 1)].position - points[i > 0 ? i - 1 : 0].position;
+    // Neighbours within the same piece only.
+    const std::size_t before = i > 0 && !points[i].startsPiece ? i - 1 : i;
+    const std::size_t after = i + 1 < n && !points[i + 1].startsPiece ? i + 1 : i;
+    const glm::vec3 along = points[after].position - points[before].position;
     // Across both the way the trail runs and the line of sight, so the flat
-    // ribbon shows its full width to the camera.
-    lastSide = safeNormalize(glm::cross(along, cameraPosition - p), lastSide);
+    // ribbon shows its full width to the camera; or level, lying on the road.
+    const glm::vec3 across = trail.faceCamera ? cameraPosition - p : glm::vec3(0.0f, 1.0f, 0.0f);
+    lastSide = safeNormalize(glm::cross(along, across), lastSide);
     const float age = std::clamp(static_cast<float>(now - points[i].time) / lifetime, 0.0f, 1.0f);
     const float halfWidth = 0.5f * trail.width * (1.0f - 0.5f * age);
     glm::vec4 color = trail.color;
@@ -38,6 +42,7 @@ void appendTrailRibbon(const TrailEffect& trail, const glm::vec3& cameraPosition
     vertices.push_back({p + lastSide * halfWidth, color, {age, 1.0f}});
   }
   for (uint32_t i = 0; i + 1 < n; ++i) {
+    if (points[i + 1].startsPiece) continue;
     const uint32_t a = base + 2 * i;
     indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
   }

@@ -1,6 +1,8 @@
-// Turns a trail's point history into a ribbon that faces the camera: two
-// vertices per point, spread across the direction of travel and the line of
-// sight, fading and narrowing with age. Depends on glm and TrailEffect.
+// Turns a trail's point history into a ribbon that faces the camera (or
+// lies flat, for a tire track): two vertices per point, spread across the
+// direction of travel and the line of sight (or the world's up), fading
+// and narrowing with age, broken where the trail stopped emitting. Depends
+// on glm and TrailEffect.
 #pragma once
 
 #include <glm/vec2.hpp>
