@@ -50,6 +50,29 @@ vec3 glowThroughFog(vec3 glow, float fog) {
   return glow * (1.0 - 0.75 * fog);
 }
 
+// The look's accent colour, drawn where a dissolve mask cuts a surface.
+uniform vec4 _DissolveEdgeColor;  // rgb, a: strength
+
+// Where a dissolve mask cuts a surface there is no hard line: past the
+// radius a thin band still burns in the accent colour, white-hot, with a
+// soft glow inside it; beyond the band the surface is gone. `dist` is the
+// distance from the mask's centre, `radius` its radius, `minWidth` the
+// band's width in world units. The band is never thinner than two pixels
+// and never wider than the radius, so a closed mask (radius 0) hides it
+// all. Discards what lies past the band; rgb is light to add, a the share
+// of the surface the band covers.
+vec4 dissolveEdge(float dist, float radius, float minWidth) {
+  float pixel = fwidth(dist);
+  float band = min(max(minWidth, 2.0 * pixel), radius);
+  float past = dist - radius;
+  if (past >= band) discard;
+  float cover = smoothstep(-pixel, pixel, past);
+  float inside = max(1.0 + past / (5.0 * band + 0.0001), 0.0);
+  vec3 accent = _DissolveEdgeColor.rgb * _DissolveEdgeColor.a;
+  vec3 rim = accent * 2.2 + vec3(0.3);
+  return vec4(rim * cover + accent * (0.7 * inside * inside * (1.0 - cover)), cover);
+}
+
 // A lit colour and a glow behind the same fog.
 vec3 litAndGlowInFog(vec3 lit, vec3 glow, float fog) {
   return mix(lit, u_FogColor, fog) + glow * (1.0 - 0.75 * fog);

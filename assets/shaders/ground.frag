@@ -1,6 +1,7 @@
 // The terrain far below the road: near-black with a faint neon grid that
 // fades out with distance before it can shimmer, lost in the fog. The
-// ground_dissolve variant also hides what lies outside _TerrainDissolve.
+// ground_dissolve variant also hides what lies outside _TerrainDissolve,
+// behind a glowing edge.
 #include "common.glsl"
 
 uniform vec4 u_Color;
@@ -15,8 +16,9 @@ out vec4 fragColor;
 
 void main() {
 #ifdef DISSOLVE
-  vec2 fromCentre = v_WorldPos.xz - _TerrainDissolve.xz;
-  if (dot(fromCentre, fromCentre) > _TerrainDissolve.w * _TerrainDissolve.w) discard;
+  vec4 edge = dissolveEdge(distance(v_WorldPos.xz, _TerrainDissolve.xz), _TerrainDissolve.w, 2.0);
+#else
+  vec4 edge = vec4(0.0);
 #endif
   vec2 cell = v_WorldPos.xz / max(_GridSpacing, 0.01);
   vec2 width = fwidth(cell);
@@ -27,5 +29,7 @@ void main() {
   // Far below the road, out of reach of the road's point lights.
   vec3 lit = u_Color.rgb * sunLight(vec3(0.0, 1.0, 0.0));
   vec3 grid = _GridColor.rgb * (_GridColor.a * line);
+  lit *= 1.0 - edge.a;
+  grid = grid * (1.0 - edge.a) + edge.rgb;
   fragColor = vec4(litAndGlowInFog(lit, grid, v_Fog), 1.0);
 }

@@ -18,7 +18,9 @@ in float v_Fog;
 out vec4 fragColor;
 
 void main() {
-  if (_Dissolves > 0.5 && distance(v_WorldPos, _CarDissolve.xyz) > _CarDissolve.w) discard;
+  // The car's parts burn away at the mask's edge (all or none of them).
+  vec4 edge = vec4(0.0);
+  if (_Dissolves > 0.5) edge = dissolveEdge(distance(v_WorldPos, _CarDissolve.xyz), _CarDissolve.w, 0.08);
   vec3 n = normalize(v_Normal);
   vec3 toEye = normalize(u_CameraPosition - v_WorldPos);
   vec3 color = u_Color.rgb * sceneLight(n, v_WorldPos);
@@ -28,5 +30,6 @@ void main() {
   }
   float rim = 1.0 - max(dot(n, toEye), 0.0);
   vec3 glow = u_Emission + _RimColor.rgb * (_RimColor.a * rim * rim * rim);
-  fragColor = vec4(litAndGlowInFog(color, glow, v_Fog), u_Color.a * u_Opacity);
+  glow = glow * (1.0 - edge.a) + edge.rgb;
+  fragColor = vec4(litAndGlowInFog(color * (1.0 - edge.a), glow, v_Fog), u_Color.a * u_Opacity);
 }

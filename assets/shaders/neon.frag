@@ -18,7 +18,9 @@ in float v_Fog;
 out vec4 fragColor;
 
 void main() {
-  if (_Dissolves > 0.5 && distance(v_WorldPos, _CarDissolve.xyz) > _CarDissolve.w) discard;
+  // The car's parts burn away at the mask's edge (all or none of them).
+  vec4 edge = vec4(0.0);
+  if (_Dissolves > 0.5) edge = dissolveEdge(distance(v_WorldPos, _CarDissolve.xyz), _CarDissolve.w, 0.08);
   vec3 n = normalize(v_Normal);
   vec3 toEye = normalize(u_CameraPosition - v_WorldPos);
   float facing = max(dot(n, toEye), 0.0);
@@ -32,5 +34,6 @@ void main() {
     glow = mix(0.22 * pulse, 1.6, line) + 0.4 * fresnel;
   }
   vec3 color = u_Color.rgb * sceneLight(n, v_WorldPos) + u_Emission * glow;
+  color = color * (1.0 - edge.a) + edge.rgb;
   fragColor = vec4(mix(color, u_FogColor, v_Fog * 0.25) * (1.0 - 0.6 * v_Fog), u_Color.a * u_Opacity);
 }

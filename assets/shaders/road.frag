@@ -2,20 +2,24 @@
 // dashed centre line and glowing side walls. u runs 0..1 across the top, v
 // is the distance along the road / 10. Light thrown on the road (by the
 // car, the data cubes, the gates) comes from pool decals laid over it.
+// It goes with the terrain's dissolve mask, behind a glowing edge.
 #include "common.glsl"
 
 uniform vec4 u_Color;        // asphalt
 uniform vec3 u_Emission;
 uniform vec4 _RoadTilling;   // x: half-width of the road, y: its length / 10
-uniform vec4 _EdgeColor;     // the neon edge lines and walls
-uniform vec4 _LaneColor;     // the centre dashes
+uniform vec4 _RoadEdgeColor;  // the neon edge lines and walls (the look's)
+uniform vec4 _RoadLaneColor;  // the centre dashes
+uniform vec4 _TerrainDissolve;  // xyz centre, w radius: the level goes with the terrain
 
+in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
 in float v_Fog;
 out vec4 fragColor;
 
 void main() {
+  vec4 edge = dissolveEdge(distance(v_WorldPos.xz, _TerrainDissolve.xz), _TerrainDissolve.w, 0.6);
   // Faces are flat, so the interpolated normal needs no normalising.
   vec3 n = v_Normal;
   float halfWidth = max(_RoadTilling.x, 1.0);
@@ -29,16 +33,16 @@ void main() {
     // A crisp line a little inside each edge, its glow spilling inwards.
     float line = 1.0 - smoothstep(0.22, 0.22 + aa, abs(fromEdge - 0.35));
     float spill = max(1.0 - fromEdge * 0.3, 0.0);
-    glow += _EdgeColor.rgb * (line * 1.6 + spill * spill * 0.3);
+    glow += _RoadEdgeColor.rgb * (line * 1.6 + spill * spill * 0.3);
 
     // Centre dashes: four metres of every ten.
     float metres = v_UV.y * 10.0;
     float dash = step(mod(metres, 10.0), 4.0) * (1.0 - smoothstep(0.12, 0.12 + aa, abs(across)));
-    glow += _LaneColor.rgb * dash;
+    glow += _RoadLaneColor.rgb * dash;
 
   } else if (abs(n.y) < 0.5) {
     // The walls glow along their whole length.
-    glow += _EdgeColor.rgb * 0.9;
+    glow += _RoadEdgeColor.rgb * 0.9;
   }
-  fragColor = vec4(litAndGlowInFog(lit, glow, v_Fog), 1.0);
+  fragColor = vec4(litAndGlowInFog(lit * (1.0 - edge.a), glow * (1.0 - edge.a) + edge.rgb, v_Fog), 1.0);
 }

@@ -1,8 +1,9 @@
 // The trees: dark bodies under the scene's light, a neon rim that
 // shimmers up and down the tree in each clump's own rhythm
-// ("_Parallax_Factor"), gone where the terrain has dissolved. Near the car
-// and near the camera they thin out to a dither, so no tree ever hides the
-// car or the road around it, nor fills the view as a dark wall.
+// ("_Parallax_Factor"), gone behind a glowing edge where the terrain has
+// dissolved. Near the car and near the camera they thin out to a fine
+// dither, so no tree ever hides the car or the road around it, nor fills
+// the view as a dark wall.
 #include "common.glsl"
 
 uniform vec4 u_Color;
@@ -19,11 +20,12 @@ in float v_Fog;
 out vec4 fragColor;
 
 void main() {
-  vec2 fromCentre = v_WorldPos.xz - _TerrainDissolve.xz;
-  if (dot(fromCentre, fromCentre) > _TerrainDissolve.w * _TerrainDissolve.w) discard;
-  // An ordered 2x2 dither between 14 m and 8 m from the car.
-  vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
-  float threshold = (cell.x * 2.0 + cell.y + 0.5) / 4.0;
+  vec4 edge = dissolveEdge(distance(v_WorldPos.xz, _TerrainDissolve.xz), _TerrainDissolve.w, 1.0);
+  // A fine dither between 14 m and 8 m from the car: interleaved gradient
+  // noise spreads the thresholds evenly over every pixel's neighbours, so
+  // the fade reads as a smooth see-through rather than a grid of holes.
+  float threshold = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  threshold = clamp(threshold, 0.02, 0.98);
   float nearCar = clamp((distance(v_WorldPos.xz, _CharacterPosition.xz) - 8.0) / 6.0, 0.0, 1.0);
   float nearEye = clamp((distance(v_WorldPos, u_CameraPosition) - 20.0) / 30.0, 0.0, 1.0);
   if (min(nearCar, nearEye) < threshold) discard;
@@ -37,5 +39,5 @@ void main() {
   float crown = smoothstep(10.0, 20.0, v_Height);
   vec3 glow = _RimColor.rgb * (_RimColor.a * (rim * rim * (0.5 + 0.8 * shimmer) + 0.18 * crown * shimmer));
   vec3 color = u_Color.rgb * sunLight(n);
-  fragColor = vec4(litAndGlowInFog(color, glow, v_Fog), 1.0);
+  fragColor = vec4(litAndGlowInFog(color * (1.0 - edge.a), glow * (1.0 - edge.a) + edge.rgb, v_Fog), 1.0);
 }

@@ -66,8 +66,9 @@ void styleTrail(engine::TrailEffect* trail, const glm::vec3& color, float alpha,
 
 void addCarVisuals(engine::Scene& scene, const CarParts& parts) {
   engine::GameObject& car = parts.car->gameObject();
+  // Lighter than the asphalt, its outline lit: the car reads against the road.
   addMeshObject(scene, &car, "Body", share(bodyMesh()),
-                dissolving(paint(palette::kCarPaint, palette::kViolet * 0.9f, 40.0f)));
+                dissolving(paint(palette::kCarPaint, palette::kCarRim, 40.0f)));
   addMeshObject(scene, &car, "Windows", share(windowMesh()),
                 dissolving(paint({0.02f, 0.03f, 0.06f}, palette::kCyan * 0.8f, 90.0f)));
   addMeshObject(scene, &car, "Tail Lights", share(pairOfBoxes({0.55f, 0.1f, 0.04f}, {0.5f, 0.62f, -1.96f})),
@@ -85,11 +86,15 @@ void addCarVisuals(engine::Scene& scene, const CarParts& parts) {
   }
 
   // The neon under the car, pooling on the road around it.
-  addLightPool(scene, car, palette::kViolet, 0.35f, 4.0f, 0.0f);
+  addLightPool(scene, car, palette::kViolet, 0.55f, 4.5f, 0.0f);
 
   styleTrail(parts.leftTrail, palette::kMagenta, 1.0f, 0.6f, 0.9f);
   styleTrail(parts.rightTrail, palette::kCyan, 1.0f, 0.6f, 0.9f);
-  for (engine::TrailEffect* track : parts.tireTracks) styleTrail(track, palette::kViolet, 0.12f, 0.22f, 0.5f);
+  // Skid marks lie on the road and stay a while, glowing faintly.
+  for (engine::TrailEffect* track : parts.tireTracks) {
+    styleTrail(track, palette::kMagenta * 0.8f + palette::kViolet * 0.2f, 0.55f, 0.3f, 2.5f);
+    if (track) track->faceCamera = false;
+  }
 }
 
 }  // namespace game

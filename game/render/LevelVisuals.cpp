@@ -88,8 +88,7 @@ void addRoadVisuals(engine::RoadMeshComponent& road) {
   engine::Material m;
   m.shader = "road";
   m.color = palette::opaque(palette::kAsphalt);
-  m.setVector("_EdgeColor", palette::opaque(palette::kCyan));
-  m.setVector("_LaneColor", palette::opaque(palette::kMagenta * 0.8f));
+  // Its neon is the level group's (LookFollower publishes it).
   road.gameObject().addComponent<engine::MeshRenderer>(share(withoutUnderside(road.mesh())), std::move(m));
 }
 

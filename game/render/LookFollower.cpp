@@ -22,6 +22,7 @@ void LookFollower::apply() {
       engine::Log::error("No ground look is called '" + groundName + "'; showing the default ground");
     ground->material = groundMaterial(groundName);
     groundShown_ = groundName;
+    showGroundColors(groundLook(groundName));
   }
   if (!applied_ || wanted.skyboxMaterial != skyShown_) {
     if (!isKnownSkyLook(wanted.skyboxMaterial))
@@ -35,6 +36,16 @@ void LookFollower::apply() {
   }
   applied_ = true;
   chooseDissolveShaders();
+}
+
+void LookFollower::showGroundColors(const GroundLook& look) {
+  if (mountains) mountains->material.setVector("_RimColor", {look.mountainRim, 0.45f});
+  // The roads of every level and the dissolve edges of everything read
+  // these, so a look reaches a road built later too.
+  engine::ShaderGlobals& globals = scene().shaderGlobals();
+  globals.setVector("_RoadEdgeColor", {look.roadEdge, 1.0f});
+  globals.setVector("_RoadLaneColor", {look.roadLane, 1.0f});
+  globals.setVector("_DissolveEdgeColor", {look.accent, 1.0f});
 }
 
 void LookFollower::useShader(engine::MeshRenderer* renderer, const char* shader) {

@@ -1,7 +1,8 @@
 // Keeps the ground, the sky and the scene's light on the look the level
 // manager picked: it watches the terrain's material name and the
 // environment's sky material and ambient colour, and swaps the materials
-// when they change (between groups of levels). A name with no look behind it
+// when they change (between groups of levels); the ground's look also
+// colours the roads, the mountains' rim and the dissolve edges. A name with no look behind it
 // logs one error line and shows the default look. While the terrain
 // dissolve mask is narrower than the terrain, ground and mountains draw with
 // the shaders that hide what lies outside it (dearer, so only then).
@@ -18,6 +19,8 @@ class Terrain;
 }  // namespace engine
 
 namespace game {
+
+struct GroundLook;
 
 class LookFollower : public engine::Component {
  public:
@@ -37,6 +40,7 @@ class LookFollower : public engine::Component {
 
  private:
   void chooseDissolveShaders();
+  void showGroundColors(const GroundLook& look);
   static void useShader(engine::MeshRenderer* renderer, const char* shader);
 
   std::string groundShown_;

@@ -7,13 +7,16 @@
 namespace game {
 namespace {
 
-// In the order of kGroundLookNames and kSkyLookNames.
-const std::array<glm::vec3, kGroundLookNames.size()> kGroundGrids{{
-    palette::kViolet,
-    {0.1f, 0.7f, 1.0f},
-    {1.0f, 0.15f, 0.7f},
-    {1.0f, 0.55f, 0.1f},
-    {0.2f, 1.0f, 0.5f},
+// In the order of kGroundLookNames and kSkyLookNames. Each group of levels
+// pairs one ground with one sky (levels.json), and the two carry the same
+// few colours: a cool night, a pink dusk, an amber ember glow, a green
+// aurora.
+const std::array<GroundLook, kGroundLookNames.size()> kGroundLooks{{
+    {palette::kViolet, palette::kCyan, palette::kMagenta * 0.8f, palette::kMagenta, palette::kCyan},
+    {{0.1f, 0.7f, 1.0f}, palette::kCyan, palette::kMagenta * 0.8f, {0.6f, 0.25f, 1.0f}, palette::kCyan},
+    {{1.0f, 0.15f, 0.7f}, {1.0f, 0.3f, 0.8f}, {0.3f, 0.9f, 1.0f}, {1.0f, 0.45f, 0.3f}, {1.0f, 0.35f, 0.85f}},
+    {{1.0f, 0.55f, 0.1f}, {1.0f, 0.62f, 0.15f}, {1.0f, 0.2f, 0.25f}, {1.0f, 0.2f, 0.1f}, {1.0f, 0.7f, 0.25f}},
+    {{0.2f, 1.0f, 0.5f}, {0.25f, 1.0f, 0.6f}, {0.2f, 0.75f, 1.0f}, {0.1f, 0.9f, 0.8f}, {0.4f, 1.0f, 0.6f}},
 }};
 
 const std::array<SkyLook, kSkyLookNames.size()> kSkyLooks{{
@@ -24,9 +27,9 @@ const std::array<SkyLook, kSkyLookNames.size()> kSkyLooks{{
     {{0.0f, 0.03f, 0.07f}, {0.04f, 0.3f, 0.25f}, {0.1f, 0.5f, 0.35f}, {0.03f, 0.14f, 0.13f}},
 }};
 
-const glm::vec3& findGroundGrid(const std::string& name) {
+const GroundLook& findGround(const std::string& name) {
   const std::size_t i = lookIndex(kGroundLookNames, name);
-  return kGroundGrids[i < kGroundGrids.size() ? i : kFallbackLook];
+  return kGroundLooks[i < kGroundLooks.size() ? i : kFallbackLook];
 }
 
 const SkyLook& findSky(const std::string& name) {
@@ -36,11 +39,15 @@ const SkyLook& findSky(const std::string& name) {
 
 }  // namespace
 
+GroundLook groundLook(const std::string& name) {
+  return findGround(name);
+}
+
 engine::Material groundMaterial(const std::string& name) {
   engine::Material ground;
   ground.shader = "ground";
   ground.color = palette::opaque(palette::kGround);
-  ground.setVector("_GridColor", {findGroundGrid(name), 0.5f});
+  ground.setVector("_GridColor", {findGround(name).grid, 0.5f});
   ground.setFloat("_GridSpacing", 12.0f);
   // Drawn after everything nearer, so the depth test spares most of it.
   ground.order = 20;

@@ -14,7 +14,8 @@ inline constexpr glm::vec3 kTailRed{1.0f, 0.08f, 0.2f};
 inline constexpr glm::vec3 kHeadlight{0.85f, 0.95f, 1.0f};
 
 inline constexpr glm::vec3 kAsphalt{0.07f, 0.07f, 0.11f};
-inline constexpr glm::vec3 kCarPaint{0.09f, 0.08f, 0.16f};
+inline constexpr glm::vec3 kCarPaint{0.2f, 0.16f, 0.36f};
+inline constexpr glm::vec3 kCarRim{0.85f, 0.45f, 1.0f};
 inline constexpr glm::vec3 kTyre{0.03f, 0.03f, 0.04f};
 inline constexpr glm::vec3 kGround{0.03f, 0.02f, 0.06f};
 

@@ -45,7 +45,7 @@ struct TreeKind {
 const std::array<TreeKind, 4> kKinds{{
     {{0.03f, 0.05f, 0.09f}, palette::kCyan, 6, true},
     {{0.06f, 0.02f, 0.07f}, palette::kMagenta, 4, false},
-    {{0.02f, 0.06f, 0.05f}, palette::kDataGreen, 5, true},
+    {{0.07f, 0.03f, 0.02f}, {1.0f, 0.4f, 0.12f}, 5, true},
     {{0.05f, 0.03f, 0.1f}, palette::kViolet, 3, false},
 }};
 

@@ -226,8 +226,8 @@ CarParts addCar(Scene& scene, const LevelData& startLevel, engine::VirtualCamera
   parts.car = &car;
   parts.leftTrail = car.leftTrail = &addTrail(scene, object, "Left Trail", {-0.7f, 0.4f, -1.9f});
   parts.rightTrail = car.RightTrail = &addTrail(scene, object, "Right Trail", {0.7f, 0.4f, -1.9f});
-  parts.tireTracks = {&addTrail(scene, object, "Track Rear Left", {-0.8f, 0.02f, -1.3f}),
-                      &addTrail(scene, object, "Track Rear Right", {0.8f, 0.02f, -1.3f})};
+  parts.tireTracks = {&addTrail(scene, object, "Track Rear Left", {-0.8f, 0.05f, -1.3f}),
+                      &addTrail(scene, object, "Track Rear Right", {0.8f, 0.05f, -1.3f})};
   car.TireTracks = {parts.tireTracks[0], parts.tireTracks[1]};
   const glm::vec3 wheelSpots[4] = {
       {-0.85f, 0.35f, 1.25f}, {0.85f, 0.35f, 1.25f}, {-0.85f, 0.35f, -1.25f}, {0.85f, 0.35f, -1.25f}};

@@ -1,6 +1,7 @@
 // The world's shaders read the values the game publishes to all of them:
-// the sky gives way to space as "_SkyboxFade" goes from 1 to 0, and painted
-// surfaces take their light's direction from "_LightMatrix".
+// the sky gives way to space as "_SkyboxFade" goes from 1 to 0, painted
+// surfaces take their light's direction from "_LightMatrix", and the
+// dissolve masks hide what lies outside them behind a glowing edge.
 // Skipped where no window can open (no display); run it under Xvfb.
 #include "engine/effects/Light.h"
 #include "engine/effects/VirtualCamera.h"
@@ -38,20 +39,35 @@ class WorldShaders : public ::testing::Test {
     ASSERT_TRUE(renderer) << error;
     width = window_->drawableSize().width;
     height = window_->drawableSize().height;
-    GameObject& camera = scene.createObject("Main Camera");
-    camera.transform().localPosition = {0, 0, -6};
-    camera.transform().lookAt({0, 0, 0});
-    camera.addComponent<VirtualCamera>().fieldOfView = 60.0f;
+    camera = &scene.createObject("Main Camera");
+    camera->transform().localPosition = {0, 0, -6};
+    camera->transform().lookAt({0, 0, 0});
+    camera->addComponent<VirtualCamera>().fieldOfView = 60.0f;
   }
 
-  // The picture's centre pixel, summed over its channels.
-  int centreBrightness() {
+  struct Rgb {
+    int r, g, b;
+    int sum() const { return r + g + b; }
+  };
+
+  // The picture's centre pixel.
+  Rgb centre() {
     renderer->render(scene, width, height);
     const std::vector<std::uint8_t> pixels = renderer->readPixels(nullptr, nullptr);
     const std::size_t i = (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) +
                            static_cast<std::size_t>(width / 2)) *
                           4;
-    return pixels[i] + pixels[i + 1] + pixels[i + 2];
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  int centreBrightness() { return centre().sum(); }
+
+  // A white light straight down.
+  void addSunFromAbove() {
+    GameObject& sun = scene.createObject("Sun");
+    sun.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    auto& light = sun.addComponent<Light>();
+    light.kind = LightKind::Directional;
+    light.intensity = 1.0f;
   }
 
   static SdlWindow* window_;
@@ -59,6 +75,7 @@ class WorldShaders : public ::testing::Test {
   Services services;
   Scene scene{"World Shaders", services};
   std::unique_ptr<GlRenderer> renderer;
+  GameObject* camera = nullptr;
   int width = 0;
   int height = 0;
 };
@@ -107,6 +124,60 @@ TEST_F(WorldShaders, PaintedSurfacesTakeTheirLightFromTheLightMatrix) {
   const int away = centreBrightness();
   EXPECT_GT(towards, away + 150) << "lit " << towards << ", unlit " << away;
 }
+
+// Each surface a dissolve mask cuts, with the mask it reads: the ground and
+// the mountains (between levels), the road, and the car's parts.
+struct DissolvingSurface {
+  const char* shader;
+  const char* mask;
+  bool carPart;
+};
+
+class DissolveEdges : public WorldShaders, public ::testing::WithParamInterface<DissolvingSurface> {};
+
+TEST_P(DissolveEdges, AClosedMaskHidesTheSurfaceAndItsEdgeGlowsInTheAccentColour) {
+  const DissolvingSurface& surface = GetParam();
+  const int background = centreBrightness();
+  // Looking down on a white floor at 45 degrees; the centre pixel sees the
+  // world's origin.
+  camera->transform().localPosition = {0, 6, -6};
+  camera->transform().lookAt({0, 0, 0});
+  addSunFromAbove();
+  Material m;
+  m.shader = surface.shader;
+  m.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  if (surface.carPart) m.setFloat("_Dissolves", 1.0f);
+  scene.createObject("Floor").addComponent<MeshRenderer>(
+      std::make_shared<const MeshData>(makePlane(200.0f, 200.0f, 8)), m);
+  services.shaderGlobals.setVector("_DissolveEdgeColor", {1.0f, 0.0f, 0.0f, 1.0f});
+  // The mask's centre is 30 units to the side of the point the camera sees.
+  auto maskRadius = [&](float radius) {
+    services.shaderGlobals.setVector(surface.mask, {30.0f, 0.0f, 0.0f, radius});
+    return centre();
+  };
+
+  const Rgb open = maskRadius(1.0e7f);
+  EXPECT_GT(open.g, 180) << surface.shader << ": inside the mask, the white floor";
+  EXPECT_GT(open.b, 180) << surface.shader;
+  const Rgb closed = maskRadius(0.0f);
+  EXPECT_LE(closed.sum(), background + 6) << surface.shader << ": a closed mask hides it all";
+  const Rgb beyond = maskRadius(26.0f);
+  EXPECT_LE(beyond.sum(), background + 6) << surface.shader << ": well outside the mask it is gone";
+  const Rgb edge = maskRadius(29.9f);
+  EXPECT_GT(edge.r, 200) << surface.shader << ": just past the radius the edge burns";
+  EXPECT_LT(edge.g, 130) << surface.shader << ": in the accent colour, not the floor's white";
+  EXPECT_LT(edge.b, 130) << surface.shader;
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldShaders, DissolveEdges,
+                         ::testing::Values(DissolvingSurface{"ground_dissolve", "_TerrainDissolve", false},
+                                           DissolvingSurface{"scenery_dissolve", "_TerrainDissolve", false},
+                                           DissolvingSurface{"road", "_TerrainDissolve", false},
+                                           DissolvingSurface{"lit", "_CarDissolve", true},
+                                           DissolvingSurface{"neon", "_CarDissolve", true}),
+                         [](const ::testing::TestParamInfo<DissolvingSurface>& info) {
+                           return std::string(info.param.shader);
+                         });
 
 }  // namespace
 }  // namespace engine
