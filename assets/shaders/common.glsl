@@ -67,10 +67,10 @@ vec4 dissolveEdge(float dist, float radius, float minWidth) {
   float past = dist - radius;
   if (past >= band) discard;
   float cover = smoothstep(-pixel, pixel, past);
-  float inside = max(1.0 + past / (5.0 * band + 0.0001), 0.0);
+  float inside = max(1.0 + past / (8.0 * band + 0.0001), 0.0);
   vec3 accent = _DissolveEdgeColor.rgb * _DissolveEdgeColor.a;
   vec3 rim = accent * 2.2 + vec3(0.3);
-  return vec4(rim * cover + accent * (0.7 * inside * inside * (1.0 - cover)), cover);
+  return vec4(rim * cover + accent * (0.9 * inside * inside * (1.0 - cover)), cover);
 }
 
 // A lit colour and a glow behind the same fog.

@@ -15,7 +15,7 @@ const std::array<GroundLook, kGroundLookNames.size()> kGroundLooks{{
     {palette::kViolet, palette::kCyan, palette::kMagenta * 0.8f, palette::kMagenta, palette::kCyan},
     {{0.1f, 0.7f, 1.0f}, palette::kCyan, palette::kMagenta * 0.8f, {0.6f, 0.25f, 1.0f}, palette::kCyan},
     {{1.0f, 0.15f, 0.7f}, {1.0f, 0.3f, 0.8f}, {0.3f, 0.9f, 1.0f}, {1.0f, 0.45f, 0.3f}, {1.0f, 0.35f, 0.85f}},
-    {{1.0f, 0.55f, 0.1f}, {1.0f, 0.62f, 0.15f}, {1.0f, 0.2f, 0.25f}, {1.0f, 0.2f, 0.1f}, {1.0f, 0.7f, 0.25f}},
+    {{1.0f, 0.55f, 0.1f}, {1.0f, 0.42f, 0.06f}, {1.0f, 0.2f, 0.25f}, {1.0f, 0.2f, 0.1f}, {1.0f, 0.6f, 0.2f}},
     {{0.2f, 1.0f, 0.5f}, {0.25f, 1.0f, 0.6f}, {0.2f, 0.75f, 1.0f}, {0.1f, 0.9f, 0.8f}, {0.4f, 1.0f, 0.6f}},
 }};
 

@@ -125,11 +125,28 @@ TEST_F(GameLook, TheGroundAndSkyFollowTheLevelLook) {
   const auto groundBefore = ground->getComponent<MeshRenderer>()->material.vectors;
   const auto skyBefore = sky->getComponent<MeshRenderer>()->material.vectors;
 
+  GameObject* mountains = named("Mountains").at(0);
+  const auto mountainsBefore = mountains->getComponent<MeshRenderer>()->material.vectors;
+  // What every road and every dissolve edge reads.
+  auto published = [&] {
+    std::vector<glm::vec4> values;
+    for (const char* name : {"_RoadEdgeColor", "_RoadLaneColor", "_DissolveEdgeColor"}) {
+      const auto value = world.services.shaderGlobals.getVector(name);
+      EXPECT_TRUE(value.has_value()) << name;
+      values.push_back(value.value_or(glm::vec4(0.0f)));
+    }
+    return values;
+  };
+  const auto neonBefore = published();
+
   world.map().terrain->materialTemplate = "ground-amber";
   world.services.environment.skyboxMaterial = "sky-ember";
   world.frames(1);
   EXPECT_NE(ground->getComponent<MeshRenderer>()->material.vectors, groundBefore);
   EXPECT_NE(sky->getComponent<MeshRenderer>()->material.vectors, skyBefore);
+  EXPECT_NE(mountains->getComponent<MeshRenderer>()->material.vectors, mountainsBefore);
+  const auto neonAfter = published();
+  for (std::size_t i = 0; i < neonAfter.size(); ++i) EXPECT_NE(neonAfter[i], neonBefore[i]) << i;
 
   engine::LogCapture log;
   world.services.environment.skyboxMaterial = "sky-nowhere";

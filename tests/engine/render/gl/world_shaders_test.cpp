@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(WorldShaders, DissolveEdges,
                                            DissolvingSurface{"road", "_TerrainDissolve", false},
                                            DissolvingSurface{"lit", "_CarDissolve", true},
                                            DissolvingSurface{"neon", "_CarDissolve", true}),
-                         [](const ::testing::TestParamInfo<DissolvingSurface>& info) {
-                           return std::string(info.param.shader);
+                         [](const ::testing::TestParamInfo<DissolvingSurface>& surface) {
+                           return std::string(surface.param.shader);
                          });
 
 }  // namespace
