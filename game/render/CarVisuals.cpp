@@ -73,6 +73,11 @@ void addCarVisuals(engine::Scene& scene, const CarParts& parts) {
                 dissolving(paint({0.02f, 0.03f, 0.06f}, palette::kCyan * 0.8f, 90.0f)));
   addMeshObject(scene, &car, "Tail Lights", share(pairOfBoxes({0.55f, 0.1f, 0.04f}, {0.5f, 0.62f, -1.96f})),
                 dissolving(neon(palette::kTailRed * 1.6f)));
+  // A thin light bar across the rear, the part of the car the chase camera sees most.
+  engine::MeshData tailBar;
+  engine::appendMesh(tailBar, engine::makeBox({1.5f, 0.04f, 0.04f}), at({0.0f, 0.72f, -1.96f}));
+  addMeshObject(scene, &car, "Tail Bar", share(std::move(tailBar)),
+                dissolving(neon(palette::kTailRed * 1.3f)));
   addMeshObject(scene, &car, "Head Lights", share(pairOfBoxes({0.42f, 0.08f, 0.04f}, {0.55f, 0.6f, 1.96f})),
                 dissolving(neon(palette::kHeadlight)));
   addMeshObject(scene, &car, "Side Strips", share(pairOfBoxes({0.04f, 0.05f, 3.5f}, {0.86f, 0.36f, 0.0f})),
