@@ -12,6 +12,6 @@ void main() {
   float r2 = dot(v_UV, v_UV);
   float glow = max(1.0 - r2, 0.0);
   glow *= glow;
-  vec3 color = v_Color.rgb * 1.5 + vec3(smoothstep(0.55, 1.0, glow)) * 0.6;
+  vec3 color = v_Color.rgb * 1.5 + vec3(smoothstep(0.6, 1.0, glow)) * 0.4;
   fragColor = vec4(glowThroughFog(color, v_Fog), v_Color.a * glow);
 }

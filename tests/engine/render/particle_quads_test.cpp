@@ -38,7 +38,8 @@ TEST_F(QuadFixture, OneCameraFacingQuadPerLiveParticleAtItsPlace) {
     glm::vec3 centre(0.0f);
     for (std::size_t k = 0; k < 4; ++k) centre += vertices[q + k].position * 0.25f;
     EXPECT_NEAR(glm::distance(centre, glm::vec3(0, 0, 10)), 0.0f, 1e-4f);
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(vertices[q + k].position.z, 10.0f, 1e-4f) << "square to the view";
+    for (std::size_t k = 0; k < 4; ++k)
+      EXPECT_NEAR(vertices[q + k].position.z, 10.0f, 1e-4f) << "square to the view";
     EXPECT_NEAR(glm::distance(vertices[q].position, vertices[q + 1].position), 0.5f, 1e-4f);
   }
   vertices.clear();
