@@ -131,12 +131,11 @@ void addDataCubeEffects(engine::Scene& scene, DataCube& cube) {
   static const MeshPtr box = share(engine::makeBox(glm::vec3(1.0f)));
   engine::MeshRenderer& ghost =
       addMeshObject(scene, &pickup, "Pickup Ghost", box, glowingEdges(green * 1.2f));
-  flourish.parts.push_back({&ghost, glm::vec3(kCubeWidth), glm::vec3(kCubeWidth * 2.4f), 0.7f, 540.0f, 0.4f});
+  flourish.add({&ghost, glm::vec3(kCubeWidth), glm::vec3(kCubeWidth * 2.4f), 0.7f, 540.0f, 0.4f});
   // A white-green flash where it stood.
   engine::MeshRenderer& flash =
       addMeshObject(scene, &pickup, "Pickup Flash", haloQuad(), halo(glm::mix(green, kWhite, 0.4f), 1.0f));
-  flourish.parts.push_back(
-      {&flash, glm::vec3(3.0f, 3.0f, 1.0f), glm::vec3(8.0f, 8.0f, 1.0f), 0.9f, 0.0f, 0.25f});
+  flourish.add({&flash, glm::vec3(3.0f, 3.0f, 1.0f), glm::vec3(8.0f, 8.0f, 1.0f), 0.9f, 0.0f, 0.25f});
 
   pickup.addComponent<CubePickup>(cube, shards, flourish);
 }
@@ -185,12 +184,11 @@ void addPortalBurstEffects(engine::Scene& scene, engine::ParticleEffect& burst) 
                                              share(engine::makeTorus(kArch, 0.2f, 40, 6, 180.0f)),
                                              glowingEdges(palette::kMagenta * 1.6f));
   ring.material.setFloat("_EdgeWidth", 0.0f);
-  flourish.parts.push_back({&ring, glm::vec3(1.0f), glm::vec3(2.4f, 2.4f, 1.0f), 0.8f, 0.0f, 0.6f});
+  flourish.add({&ring, glm::vec3(1.0f), glm::vec3(2.4f, 2.4f, 1.0f), 0.8f, 0.0f, 0.6f});
   engine::MeshRenderer& flash = addMeshObject(scene, &burst.gameObject(), "Shatter Flash", haloQuad(),
                                               halo(glm::mix(palette::kMagenta, kWhite, 0.45f), 1.0f));
   flash.gameObject().transform().localPosition = {0.0f, 0.5f * kArch, 0.0f};
-  flourish.parts.push_back(
-      {&flash, glm::vec3(12.0f, 10.0f, 1.0f), glm::vec3(26.0f, 20.0f, 1.0f), 1.3f, 0.0f, 0.35f});
+  flourish.add({&flash, glm::vec3(12.0f, 10.0f, 1.0f), glm::vec3(26.0f, 20.0f, 1.0f), 1.3f, 0.0f, 0.35f});
 
   burst.gameObject().addComponent<PortalBurst>(burst, sparks, flourish);
 }

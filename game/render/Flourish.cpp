@@ -10,6 +10,11 @@
 
 namespace game {
 
+void Flourish::add(const FlourishPart& part) {
+  parts_.push_back(part);
+  if (part.renderer) part.renderer->visible = false;
+}
+
 void Flourish::begin() {
   running_ = true;
   elapsed_ = 0.0f;
@@ -18,7 +23,7 @@ void Flourish::begin() {
 
 void Flourish::hide() {
   running_ = false;
-  for (FlourishPart& part : parts)
+  for (FlourishPart& part : parts_)
     if (part.renderer) part.renderer->visible = false;
 }
 
@@ -30,7 +35,7 @@ void Flourish::update(float deltaTime) {
 
 void Flourish::apply() {
   bool anyLeft = false;
-  for (FlourishPart& part : parts) {
+  for (FlourishPart& part : parts_) {
     if (!part.renderer) continue;
     const float t = elapsed_ / std::max(part.duration, 1e-3f);
     part.renderer->visible = t < 1.0f;

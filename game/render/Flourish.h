@@ -27,7 +27,9 @@ struct FlourishPart {
 
 class Flourish : public engine::Component {
  public:
-  std::vector<FlourishPart> parts;
+  // Adds a part, hidden until the next begin.
+  void add(const FlourishPart& part);
+  const std::vector<FlourishPart>& parts() const { return parts_; }
 
   // Shows every part at its start and plays them from there.
   void begin();
@@ -42,6 +44,7 @@ class Flourish : public engine::Component {
 
  private:
   void apply();
+  std::vector<FlourishPart> parts_;
   bool running_ = false;
   float elapsed_ = 0.0f;
 };

@@ -108,6 +108,26 @@ TEST_F(PickupEffects, ThePortalBurstGoesOffWhenTheGateShattersAndDiesOut) {
   EXPECT_EQ(after.meshes, 0);
 }
 
+TEST(PickupOnALaterLevel, ALevelDressedAtItsFirstShowingPlaysItsPickupToo) {
+  GameWorld world({testing_support::straightLevel("Level 1"), testing_support::straightLevel("Level 2")});
+  world.settings.visuals = true;
+  world.load();
+  world.frames(1);
+  world.level(0).gameObject().setActive(false);
+  world.level(1).gameObject().setActive(true);
+  world.frames(1);
+  game::DataCube& cube = *world.level(1).cubes().at(0);
+  std::vector<engine::MeshRenderer*> parts;
+  for (engine::MeshRenderer* renderer : cube.gameObject().getComponentsInChildren<engine::MeshRenderer>())
+    if (renderer->gameObject().name().rfind("Pickup", 0) == 0) parts.push_back(renderer);
+  ASSERT_EQ(parts.size(), 2u);
+  for (const engine::MeshRenderer* part : parts) EXPECT_FALSE(part->visible) << "hidden while the cube waits";
+  cube.collect();
+  world.frames(1);
+  for (const engine::MeshRenderer* part : parts) EXPECT_TRUE(part->visible);
+  EXPECT_EQ(drawnUnder(world, cube.gameObject()).effects, 2);
+}
+
 // The frames at which the car's cubes counted, driving level 1 on its own.
 std::vector<int> collectionFrames(bool visuals) {
   GameWorld world({testing_support::straightLevel("Level 1")});
