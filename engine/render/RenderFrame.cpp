@@ -1,6 +1,7 @@
 #include "engine/render/RenderFrame.h"
 
 #include "engine/effects/Light.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/effects/TrailEffect.h"
 #include "engine/effects/VirtualCamera.h"
 #include "engine/render/CameraMath.h"
@@ -38,6 +39,8 @@ class Gatherer {
           trail->recordGap();
         trail->dropExpiredPoints(frame_.time);
         if (trail->points().size() >= 2) frame_.trails.push_back(trail);
+      } else if (auto* particles = dynamic_cast<ParticleEffect*>(c)) {
+        if (particles->hasLive(frame_.time)) frame_.particles.push_back({particles, world});
       } else if (auto* light = dynamic_cast<Light*>(c)) {
         lights_.push_back({light, glm::vec3(world[3]), 0.0f});
       } else if (auto* camera = dynamic_cast<VirtualCamera*>(c)) {
@@ -92,6 +95,7 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
   frame.background.clear();
   frame.transparent.clear();
   frame.trails.clear();
+  frame.particles.clear();
   frame.time = scene.time().time;
   frame.hasCamera = false;
 
@@ -103,6 +107,7 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
   const VirtualCamera* camera = gatherer.camera();
   if (!camera) {
     frame.opaque.clear();
+    frame.particles.clear();
     return;
   }
   frame.hasCamera = true;

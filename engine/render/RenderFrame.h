@@ -1,7 +1,8 @@
 // What one frame draws, gathered from a scene without touching the GPU: the
 // active camera and its matrices, the sun, the nearest point lights, the
-// environment, and the visible mesh renderers sorted into the order they are
-// drawn in. Gathering also advances the trails' point histories. The lists
+// environment, the visible mesh renderers sorted into the order they are
+// drawn in, and the particle effects with something to show. Gathering also
+// advances the trails' point histories. The lists
 // keep their storage between frames, so a steady scene allocates nothing.
 // Depends on the scene core, the effects and MeshRenderer.
 #pragma once
@@ -20,6 +21,7 @@
 namespace engine {
 
 class Light;
+class ParticleEffect;
 class Scene;
 class TrailEffect;
 
@@ -27,6 +29,12 @@ struct DrawItem {
   const MeshRenderer* renderer = nullptr;
   glm::mat4 model{1.0f};
   float viewDepth = 0.0f;  // distance along the camera's forward axis
+};
+
+// A particle effect with live particles, and where its object is.
+struct ParticleDraw {
+  const ParticleEffect* effect = nullptr;
+  glm::mat4 world{1.0f};
 };
 
 struct PointLightData {
@@ -70,6 +78,7 @@ struct RenderFrame {
   std::vector<DrawItem> background;   // after the opaque ones
   std::vector<DrawItem> transparent;  // far to near
   std::vector<const TrailEffect*> trails;
+  std::vector<ParticleDraw> particles;
   std::vector<LightCandidate> lightCandidates;  // working storage of gatherRenderFrame
 };
 

@@ -96,7 +96,12 @@ void addDataCubeVisuals(engine::Scene& scene, engine::GameObject& cube, const en
   // Larger than the authored cube so it reads from the chase camera; still
   // inside the trigger the car touches.
   static const MeshPtr box = share(engine::makeBox(glm::vec3(1.7f)));
-  cube.addComponent<engine::MeshRenderer>(box, neon(palette::kDataGreen * 1.3f, 0.1f));
+  // Bright edges around faces the light shades, each its own: the top lit
+  // by the sky, the sides darker, so the spinning cube reads as a cube and
+  // not as a flat glowing hexagon.
+  engine::Material body = neon(palette::kDataGreen * 1.3f, 0.12f);
+  body.color = {palette::kDataGreen * 0.35f, 1.0f};
+  cube.addComponent<engine::MeshRenderer>(box, std::move(body));
   // The glow stays above the road: cut by it, its straight edge would show.
   const float overRoad = heightOverRoad(cube, road);
   const float scale = cube.transform().localScale.y;

@@ -4,8 +4,10 @@
 #include "engine/path/scene/RoadComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/level/DataCube.h"
 #include "game/level/Level.h"
 #include "game/render/CarVisuals.h"
+#include "game/render/EffectVisuals.h"
 #include "game/render/GetGlobalMatrix.h"
 #include "game/render/LevelVisuals.h"
 #include "game/render/TreeVisuals.h"
@@ -42,8 +44,15 @@ void dressLevel(engine::Scene& scene, const LevelParts& level, int group) {
   if (level.road) addRoadVisuals(*level.road);
   if (level.level && level.roadPath)
     addTreeVisuals(scene, level.level->gameObject(), *level.roadPath, level.level->width, group);
-  for (engine::GameObject* cube : level.cubes) addDataCubeVisuals(scene, *cube, level.roadPath);
+  for (engine::GameObject* cube : level.cubes) {
+    addDataCubeVisuals(scene, *cube, level.roadPath);
+    // The visible cube's holder is the data cube the level code drives.
+    engine::GameObject* holder = cube->parent();
+    if (auto* dataCube = holder ? holder->getComponent<DataCube>() : nullptr)
+      addDataCubeEffects(scene, *dataCube);
+  }
   if (level.gate) addGateVisuals(scene, *level.gate);
+  if (level.portalBurst) addPortalBurstEffects(scene, *level.portalBurst);
 }
 
 // Dresses a level that is not on show when the scene opens at its first

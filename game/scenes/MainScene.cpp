@@ -138,7 +138,7 @@ GameObject& addPortal(Scene& scene, GameObject& levelObject, const glm::vec3& po
   trigger.tag = "Portal";
   parts.gate = &gate;
   GameObject& burst = scene.createObject("Shatter", &portal);
-  burst.addComponent<engine::ParticleEffect>();
+  parts.portalBurst = &burst.addComponent<engine::ParticleEffect>();
   return portal;
 }
 

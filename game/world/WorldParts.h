@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 class Light;
+class ParticleEffect;
 class PathComponent;
 class RoadMeshComponent;
 class Terrain;
@@ -34,8 +35,9 @@ struct LevelParts {
   engine::RoadMeshComponent* road = nullptr;
   // The visible cube of each data cube, in the level's order.
   std::vector<engine::GameObject*> cubes;
-  // The part of the portal the car shatters.
+  // The part of the portal the car shatters, and the burst it goes off in.
   engine::GameObject* gate = nullptr;
+  engine::ParticleEffect* portalBurst = nullptr;
 };
 
 struct CarParts {

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ParticleQuads.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderPipeline.h"
@@ -178,13 +179,19 @@ struct GlRenderer::Impl : PassContext {
   GlProgram* current = nullptr;
   DrawState state;
 
-  GLuint trailArray = 0;
-  GLuint trailVertices = 0;
-  GLuint trailIndices = 0;
-  std::size_t trailVertexCapacity = 0;
-  std::size_t trailIndexCapacity = 0;
-  std::vector<RibbonVertex> ribbonVertices;
-  std::vector<uint32_t> ribbonIndices;
+  // The trails' ribbons and the particles' quads, built on the CPU each
+  // frame into buffers that grow and are then reused.
+  struct StreamedMesh {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    std::size_t vertexCapacity = 0;
+    std::size_t indexCapacity = 0;
+    std::vector<RibbonVertex> vertices;
+    std::vector<uint32_t> indices;
+  };
+  StreamedMesh trailMesh;
+  StreamedMesh particleMesh;
 
   gl::GlUiPass ui;
   // Brought up the first time a scene shows UI, waiting for the driver if
@@ -210,9 +217,11 @@ struct GlRenderer::Impl : PassContext {
     uiShader = {};
     shaders.clear();
     fallback.reset();
-    if (trailArray) glDeleteVertexArrays(1, &trailArray);
-    if (trailVertices) glDeleteBuffers(1, &trailVertices);
-    if (trailIndices) glDeleteBuffers(1, &trailIndices);
+    for (StreamedMesh* mesh : {&trailMesh, &particleMesh}) {
+      if (mesh->vertexArray) glDeleteVertexArrays(1, &mesh->vertexArray);
+      if (mesh->vertexBuffer) glDeleteBuffers(1, &mesh->vertexBuffer);
+      if (mesh->indexBuffer) glDeleteBuffers(1, &mesh->indexBuffer);
+    }
   }
 
   // The program a draw with shader `name` uses in this frame; null when it
@@ -455,13 +464,13 @@ struct GlRenderer::Impl : PassContext {
     return 0;
   }
 
-  void makeTrailBuffers() {
-    glGenVertexArrays(1, &trailArray);
-    glGenBuffers(1, &trailVertices);
-    glGenBuffers(1, &trailIndices);
-    glBindVertexArray(trailArray);
-    glBindBuffer(GL_ARRAY_BUFFER, trailVertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trailIndices);
+  static void makeStreamedMesh(StreamedMesh& mesh) {
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     const GLsizei stride = sizeof(RibbonVertex);
     glEnableVertexAttribArray(gl::kPositionInput);
     glVertexAttribPointer(gl::kPositionInput, 3, GL_FLOAT, GL_FALSE, stride,
@@ -475,31 +484,30 @@ struct GlRenderer::Impl : PassContext {
     glBindVertexArray(0);
   }
 
-  void drawTrails() {
-    ribbonVertices.clear();
-    ribbonIndices.clear();
-    for (const TrailEffect* trail : frame.trails)
-      appendTrailRibbon(*trail, frame.cameraPosition, frame.time, ribbonVertices, ribbonIndices);
-    if (ribbonIndices.empty()) return;
-    GlProgram* drawWith = drawProgram("trail");
+  // Uploads the mesh's vertices and indices into its buffers (grown, by
+  // doubling, only when they do not fit) and draws them additively, in one
+  // draw call, with `shader`.
+  void drawStreamed(StreamedMesh& mesh, const std::string& shader) {
+    if (mesh.indices.empty()) return;
+    GlProgram* drawWith = drawProgram(shader);
     if (!drawWith) return;
     GlProgram& p = *drawWith;
 
-    glBindVertexArray(trailArray);
-    glBindBuffer(GL_ARRAY_BUFFER, trailVertices);
-    const std::size_t vertexBytes = ribbonVertices.size() * sizeof(RibbonVertex);
-    if (vertexBytes > trailVertexCapacity) {
-      trailVertexCapacity = std::max(vertexBytes, trailVertexCapacity * 2);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    const std::size_t vertexBytes = mesh.vertices.size() * sizeof(RibbonVertex);
+    if (vertexBytes > mesh.vertexCapacity) {
+      mesh.vertexCapacity = std::max(vertexBytes, mesh.vertexCapacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), ribbonVertices.data());
-    const std::size_t indexBytes = ribbonIndices.size() * sizeof(uint32_t);
-    if (indexBytes > trailIndexCapacity) {
-      trailIndexCapacity = std::max(indexBytes, trailIndexCapacity * 2);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailIndexCapacity), nullptr,
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), mesh.vertices.data());
+    const std::size_t indexBytes = mesh.indices.size() * sizeof(uint32_t);
+    if (indexBytes > mesh.indexCapacity) {
+      mesh.indexCapacity = std::max(indexBytes, mesh.indexCapacity * 2);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indexCapacity), nullptr,
                    GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), ribbonIndices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), mesh.indices.data());
 
     use(p);
     const glm::mat4 identity(1.0f);
@@ -510,9 +518,31 @@ struct GlRenderer::Impl : PassContext {
     setCull(false);
     setBlend(BlendMode::Additive);
     setDepthWrite(false);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ribbonIndices.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
-    stats.triangles += static_cast<int>(ribbonIndices.size() / 3);
+    stats.triangles += static_cast<int>(mesh.indices.size() / 3);
+  }
+
+  void drawTrails() {
+    trailMesh.vertices.clear();
+    trailMesh.indices.clear();
+    for (const TrailEffect* trail : frame.trails)
+      appendTrailRibbon(*trail, frame.cameraPosition, frame.time, trailMesh.vertices, trailMesh.indices);
+    drawStreamed(trailMesh, "trail");
+  }
+
+  // Every particle of the frame, whatever effect it belongs to, in one draw.
+  void drawParticles() {
+    particleMesh.vertices.clear();
+    particleMesh.indices.clear();
+    ParticleView view;
+    view.position = frame.cameraPosition;
+    view.right = frame.cameraRotation * glm::vec3(1, 0, 0);
+    view.up = frame.cameraRotation * glm::vec3(0, 1, 0);
+    for (const ParticleDraw& draw : frame.particles)
+      stats.particles += appendParticleQuads(*draw.effect, draw.world, view, frame.time,
+                                             particleMesh.vertices, particleMesh.indices);
+    drawStreamed(particleMesh, "particle");
   }
 
   // The ui program when this frame shows any UI and it builds.
@@ -725,6 +755,7 @@ struct GlRenderer::Impl : PassContext {
       glDepthFunc(GL_LESS);
       for (const DrawItem& item : frame.transparent) draw(item, false);
       drawTrails();
+      drawParticles();
     }
     if (withPasses) runPasses(camera);
     if (uiDrawsWith) drawUi(*uiDrawsWith);
@@ -748,7 +779,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
   std::error_code ec;
   if (!std::filesystem::is_directory(shaderFolder, ec))
     Log::error("Shader folder " + shaderFolder.string() + " not found; drawing with the fallback shader");
-  impl->makeTrailBuffers();
+  Impl::makeStreamedMesh(impl->trailMesh);
+  Impl::makeStreamedMesh(impl->particleMesh);
   glGenVertexArrays(1, &impl->emptyArray);
   if (settings.glFunction && driverHasDebugGroups()) {
     impl->pushDebugGroup = reinterpret_cast<PushDebugGroup>(settings.glFunction("glPushDebugGroup"));

@@ -1,7 +1,8 @@
 // Draws a scene with OpenGL 3.3 core (or OpenGL ES 3.0): the active
 // VirtualCamera's view of every visible MeshRenderer, lit by the first
 // directional Light, the nearest point lights and the RenderEnvironment,
-// with the global shader properties bound by name; then the trails. Opaque
+// with the global shader properties bound by name; then the trails and
+// the particles (one draw call each). Opaque
 // meshes first, then the background (sky), then the transparent ones from
 // far to near; last the UI widgets as an overlay (GlUiPass). Shaders come
 // from a folder of files (assets/shaders); one that fails to build logs one
@@ -33,6 +34,7 @@ class Scene;
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
+  int particles = 0;  // live particles drawn (all in one draw call)
   // Draws left out this frame: their program waits to be brought up or is
   // still compiling, or neither it nor the fallback could be built.
   int skippedDraws = 0;
