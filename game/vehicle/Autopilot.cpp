@@ -91,7 +91,7 @@ void Autopilot::driveAs(const autopilot::Human& human) {
   if (human.lookAheadSeconds > 0.0f) lookAheadSeconds = human.lookAheadSeconds;
 }
 
-glm::vec3 Autopilot::chooseTarget(const Car& car, const engine::BezierPath& path) const {
+glm::vec3 Autopilot::chooseTarget(const Car& car, const engine::BezierPath& path) {
   const glm::vec3 position = car.transform().position();
   const float speed = car.rigidbody ? car.rigidbody->speed() : 0.0f;
   const float along = path.closestDistance(position);
@@ -102,14 +102,24 @@ glm::vec3 Autopilot::chooseTarget(const Car& car, const engine::BezierPath& path
   const auto& levels = MapManager::getLevels();
   const int index = MapManager::getCurrentLevelIndex();
   if (index < 0 || index >= static_cast<int>(levels.size())) return roadAhead;
+  const Level* level = levels[static_cast<std::size_t>(index)];
+  if (level != cubesOf_ || &path != cubesPath_) {
+    // The cubes stay where the level put them: where each is along the road
+    // is worked out once per level, not every frame.
+    cubesOf_ = level;
+    cubesPath_ = &path;
+    cubeSpots_.clear();
+    for (const DataCube* cube : level->cubes())
+      cubeSpots_.push_back({cube, path.closestDistance(cube->transform().position())});
+  }
   float best = cubeRange;
   const DataCube* next = nullptr;
-  for (const DataCube* cube : levels[static_cast<std::size_t>(index)]->cubes()) {
-    if (cube->collected()) continue;
-    const float ahead = path.closestDistance(cube->transform().position()) - along;
+  for (const CubeSpot& spot : cubeSpots_) {
+    if (spot.cube->collected()) continue;
+    const float ahead = spot.along - along;
     if (ahead > 1.0f && ahead < best) {
       best = ahead;
-      next = cube;
+      next = spot.cube;
     }
   }
   if (!next) return roadAhead;

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <limits>
+#include <vector>
 
 namespace engine {
 class BezierPath;
@@ -20,6 +21,8 @@ class BezierPath;
 namespace game {
 
 class Car;
+class DataCube;
+class Level;
 
 namespace autopilot {
 
@@ -128,7 +131,14 @@ class Autopilot : public engine::Component {
   autopilot::Human human_;
   autopilot::Hands hands_;
   double time_ = 0.0;
-  glm::vec3 chooseTarget(const Car& car, const engine::BezierPath& path) const;
+  struct CubeSpot {
+    const DataCube* cube;
+    float along;  // where it is along the road
+  };
+  const Level* cubesOf_ = nullptr;
+  const engine::BezierPath* cubesPath_ = nullptr;
+  std::vector<CubeSpot> cubeSpots_;
+  glm::vec3 chooseTarget(const Car& car, const engine::BezierPath& path);
 };
 
 }  // namespace game
