@@ -1,6 +1,7 @@
 // Drives every level headless with the autopilot and real physics, from the
-// spawn point to the portal and on until the car is at rest, and reports a
-// row per level.
+// spawn point to the portal and on until the car is at rest, then again with
+// the autopilot's human mode as a player's hands would, and reports a row per
+// level.
 #pragma once
 
 #include "app/CommandLine.h"

@@ -46,7 +46,7 @@ TEST(AutopilotHands, KeysGoDownPastThePressThresholdAndUpUnderTheRelease) {
     float wanted;
     int held;
     int key;
-  } cases[] = {{0.4f, 0, 0},   {0.6f, 0, 1},   {-0.6f, 0, -1}, {0.35f, 1, 1},  {0.2f, 1, 0},   {-0.4f, 1, 0},
+  } cases[] = {{0.4f, 0, 0},     {0.6f, 0, 1},   {-0.6f, 0, -1}, {0.35f, 1, 1},  {0.2f, 1, 0}, {-0.4f, 1, 0},
                {-0.35f, -1, -1}, {-0.6f, 1, -1}, {0.6f, -1, 1},  {-0.2f, -1, 0}, {0.0f, 0, 0}};
   for (const auto& c : cases) EXPECT_EQ(keyFor(c.wanted, c.held), c.key) << c.wanted << " holding " << c.held;
 }
@@ -105,7 +105,8 @@ std::vector<float> inputsOverTeleports(float reactionDelay) {
   std::vector<float> inputs;
   for (int place = 0; place < 12; ++place) {
     const float d = along(random);
-    const glm::vec3 at = path->pointAtDistance(d) + path->normalAtDistance(d) * side(random) + glm::vec3(0, 0.3f, 0);
+    const glm::vec3 at =
+        path->pointAtDistance(d) + path->normalAtDistance(d) * side(random) + glm::vec3(0, 0.3f, 0);
     const glm::vec3 ahead = path->directionAtDistance(d);
     const float heading = std::atan2(ahead.x, ahead.z) + glm::radians(yaw(random));
     car.transform().setPositionAndRotation(at, glm::angleAxis(heading, glm::vec3(0, 1, 0)));
@@ -127,7 +128,8 @@ TEST(Autopilot, TheHumanModeSteersAsThePlainPilotDidAReactionTimeEarlier) {
     const std::vector<float> human = inputsOverTeleports(static_cast<float>(lagFrames * kFrame));
     ASSERT_EQ(human.size(), plain.size());
     for (std::size_t i = static_cast<std::size_t>(lagFrames); i < human.size(); ++i)
-      ASSERT_NEAR(human[i], plain[i - lagFrames], 1e-6f) << "frame " << i << ", " << lagFrames << " frames late";
+      ASSERT_NEAR(human[i], plain[i - lagFrames], 1e-6f)
+          << "frame " << i << ", " << lagFrames << " frames late";
   }
 }
 
