@@ -58,7 +58,8 @@ const OptionInfo kOptions[] = {
     {"--input", "FILE", "a file of scripted input",
      "play the timed input in FILE (JSON lines, see the README)"},
     {"--print-store", nullptr, nullptr, "print every saved key and value, then quit"},
-    {"--validate-levels", nullptr, nullptr, "drive every level headless with the autopilot and report each"},
+    {"--validate-levels", nullptr, nullptr,
+     "drive every level headless with the autopilot and as a player would; report each"},
     {"--help", nullptr, nullptr, "this text (also -h)"},
     {"--version", nullptr, nullptr, "the game's version"},
 };

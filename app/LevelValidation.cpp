@@ -7,11 +7,13 @@
 #include "engine/path/BezierPath.h"
 #include "engine/physics/scene/RigidBody.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/level/DataCube.h"
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
 #include "game/scenes/GameSession.h"
+#include "game/vehicle/Autopilot.h"
 #include "game/vehicle/Car.h"
 #include "game/vehicle/CarControls.h"
 
@@ -21,6 +23,18 @@
 #include <cstdio>
 
 namespace app {
+
+const std::vector<Driver>& validationDrivers() {
+  // A person sees the road a reaction time late and, on keys or a touch
+  // screen's halves, steers all or nothing. Every level takes a quick player
+  // on keys; the first ten, for learning, a slow one as well.
+  static const std::vector<Driver> drivers = {
+      {"autopilot", {}, 0},
+      {"keys 0.2 s", game::autopilot::humanWithReaction(0.2f, true, kHumanLookAhead), 0},
+      {"keys 0.3 s", game::autopilot::humanWithReaction(0.3f, true, kHumanLookAhead), 10},
+  };
+  return drivers;
+}
 
 double timeLimitFor(const game::LevelData& level) {
   auto path = engine::BezierPath::build(level.roadPoints);
@@ -57,7 +71,8 @@ double driveToRest(game::GameSession& session, const game::Car& car) {
 
 }  // namespace
 
-LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, int number, bool hard) {
+LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, int number, bool hard,
+                    const game::autopilot::Human& human) {
   LevelRun run;
   run.number = number;
   run.name = level.name;
@@ -83,6 +98,8 @@ LevelRun driveLevel(const game::LevelData& level, const game::LevelLook& look, i
     const engine::Time& time = session.services().time;
     const double limit = timeLimitFor(level);
     game::Car* car = session.parts().car.car;
+    if (car)
+      if (auto* pilot = car->gameObject().getComponent<game::Autopilot>()) pilot->driveAs(human);
     while (time.time < limit) {
       session.frame();
       if (car && car->levelEnded) {
@@ -121,21 +138,27 @@ int validateLevels(const Options& options) {
     engine::Log::error(error);
     return 1;
   }
+  const auto& drivers = validationDrivers();
   std::printf("Validating %zu levels in %s mode\n", levels->size(), options.hard ? "hard" : "normal");
-  std::printf("%5s  %-12s %10s %8s %9s %8s\n", "level", "name", "time", "cubes", "respawns", "to rest");
+  std::printf("%5s  %-12s %10s %8s %9s %8s", "level", "name", "time", "cubes", "respawns", "to rest");
+  for (std::size_t d = 1; d < drivers.size(); ++d) std::printf(" %14s", drivers[d].name);
+  std::printf("\n");
   const auto wallStart = std::chrono::steady_clock::now();
   int completed = 0;
   int allCubes = 0;
   int rested = 0;
   int tooShort = 0;
   int passed = 0;
+  std::vector<int> driverPassed(drivers.size(), 0);
+  std::vector<int> driverCovered(drivers.size(), 0);
   for (std::size_t i = 0; i < levels->size(); ++i) {
-    const LevelRun run = driveLevel((*levels)[i], (*looks)[i / 10], static_cast<int>(i) + 1, options.hard);
+    const int number = static_cast<int>(i) + 1;
+    const LevelRun run = driveLevel((*levels)[i], (*looks)[i / 10], number, options.hard);
     if (run.completed) ++completed;
     if (run.completed && run.cubes == run.totalCubes) ++allCubes;
     if (run.completed && run.secondsToRest >= 0.0) ++rested;
     if (run.tooShort()) ++tooShort;
-    if (run.passed()) ++passed;
+    bool levelPassed = run.passed();
     char time[32];
     char toRest[32] = "-";
     if (run.completed) {
@@ -147,8 +170,29 @@ int validateLevels(const Options& options) {
     } else {
       std::snprintf(time, sizeof time, "FAILED");
     }
-    std::printf("%5d  %-12s %10s %4d/%-3d %9d %8s\n", run.number, run.name.c_str(), time, run.cubes,
+    std::printf("%5d  %-12s %10s %4d/%-3d %9d %8s", run.number, run.name.c_str(), time, run.cubes,
                 run.totalCubes, run.respawns, toRest);
+    for (std::size_t d = 1; d < drivers.size(); ++d) {
+      char cell[32] = "-";
+      if (drivers[d].covers(number)) {
+        const LevelRun human =
+            driveLevel((*levels)[i], (*looks)[i / 10], number, options.hard, drivers[d].human);
+        ++driverCovered[d];
+        if (human.passedClean()) {
+          ++driverPassed[d];
+          std::snprintf(cell, sizeof cell, "%.1f s", human.seconds);
+        } else {
+          levelPassed = false;
+          if (!human.completed || human.respawns > 0)
+            std::snprintf(cell, sizeof cell, "FAILED, %d off", human.respawns);
+          else
+            std::snprintf(cell, sizeof cell, human.tooShort() ? "SHORT" : "MOVING");
+        }
+      }
+      std::printf(" %14s", cell);
+    }
+    std::printf("\n");
+    if (levelPassed) ++passed;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const int total = static_cast<int>(levels->size());
@@ -156,6 +200,10 @@ int validateLevels(const Options& options) {
       "%d of %d levels completed (%d with every cube, %d with the car at rest after the portal) in %.2f s, "
       "%.1f levels per second\n",
       completed, total, allCubes, rested, wall, wall > 0 ? total / wall : 0.0);
+  for (std::size_t d = 1; d < drivers.size(); ++d)
+    std::printf("%s (reaction %.1f s, %s steering): %d of %d levels\n", drivers[d].name,
+                drivers[d].human.reactionDelay, drivers[d].human.keys ? "key" : "analogue", driverPassed[d],
+                driverCovered[d]);
   if (tooShort > 0)
     std::printf(
         "%d levels end sooner than %.0f s from the spawn point: move the portal further along the road\n",

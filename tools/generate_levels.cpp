@@ -25,18 +25,18 @@ int main(int argc, char** argv) {
   // "limit" is the tightest bend allowed; "apart" how close stretches of road
   // that are not neighbours come (at least "needed"), "return" the same where
   // the road winds back towards itself.
-  std::printf("%-9s %6s %6s %7s %7s %7s %7s %7s %7s %6s %5s %8s\n", "level", "width", "hard", "length",
-              "radius", "limit", "apart", "return", "needed", "climb", "cubes", "attempts");
+  std::printf("%-9s %6s %6s %7s %7s %7s %7s %7s %7s %6s %6s %5s %8s\n", "level", "width", "hard", "length",
+              "radius", "limit", "apart", "return", "needed", "climb", "angle", "cubes", "attempts");
   for (const auto& level : levels) {
     const auto& r = level.recipe;
     const auto& shape = level.shape;
     char returns[32] = "-";
     if (shape.closestReturn < 1e8f) std::snprintf(returns, sizeof returns, "%.1f", shape.closestReturn);
-    std::printf("%-9s %6.2f %6.1f %7.0f %7.1f %7.1f %7.1f %7s %7.1f %5.0f%% %5zu %8d\n",
+    std::printf("%-9s %6.2f %6.1f %7.0f %7.1f %7.1f %7.1f %7s %7.1f %5.0f%% %6.1f %5zu %8d\n",
                 level.data.name.c_str(), r.width, r.maxSpeedHard, shape.length, shape.minRadius,
                 levelgen::tightestRadiusAllowed(r.maxSpeedHard, r.width), shape.closestApproach, returns,
-                levelgen::clearance(r.width), shape.maxClimb * 100.0f, level.data.dataCubes.size(),
-                level.attempts);
+                levelgen::clearance(r.width), shape.maxClimb * 100.0f, shape.maxViewAngle,
+                level.data.dataCubes.size(), level.attempts);
     if (!level.problem.empty()) {
       std::fprintf(stderr, "generate_levels: level %d: %s\n", r.number, level.problem.c_str());
       broken = true;

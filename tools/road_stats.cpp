@@ -1,8 +1,12 @@
-// Prints the shape of every level's road: length, tightest bend, climb.
+// Prints the shape of every level's road: length, tightest bend, climb and
+// the largest angle it heads away from +z, where the follow camera looks.
 // Level designers use it to keep bends within what the car can take.
 //   road_stats [assets/levels]
+// Exits 1 when a road heads further from +z than levelgen::kMaxViewAngle.
 #include "engine/path/BezierPath.h"
 #include "game/level/LevelFile.h"
+#include "tools/levelgen/RoadRules.h"
+#include "tools/levelgen/RoadShape.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -21,7 +25,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "road_stats: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%-10s %8s %12s %10s %8s %8s\n", "level", "length", "min radius", "at", "climb", "width");
+  std::printf("%-10s %8s %12s %10s %8s %8s %8s %10s\n", "level", "length", "min radius", "at", "climb",
+              "width", "angle", "at");
+  int tooFar = 0;
   for (const auto& level : *levels) {
     const auto path = engine::BezierPath::build(level.roadPoints, {}, &error);
     if (!path) {
@@ -43,8 +49,17 @@ int main(int argc, char** argv) {
       }
       climb = std::max(climb, std::fabs(a.y));
     }
-    std::printf("%-10s %8.0f %12.1f %10.0f %7.0f%% %8.1f\n", level.name.c_str(), path->length(), minRadius,
-                minAt, climb * 100.0f, level.roadWidth);
+    // The road's polyline, segment by segment: its largest angle from +z.
+    const levelgen::RoadShape shape = levelgen::measureRoad(*path, 0.0);
+    std::printf("%-10s %8.0f %12.1f %10.0f %7.0f%% %8.1f %7.1f%s %10.0f\n", level.name.c_str(),
+                path->length(), minRadius, minAt, climb * 100.0f, level.roadWidth, shape.maxViewAngle,
+                "\xc2\xb0", shape.maxViewAngleAt);
+    if (shape.maxViewAngle > levelgen::kMaxViewAngle) ++tooFar;
+  }
+  if (tooFar > 0) {
+    std::printf("%d roads head more than %.0f degrees away from +z, where the follow camera looks\n", tooFar,
+                levelgen::kMaxViewAngle);
+    return 1;
   }
   return 0;
 }

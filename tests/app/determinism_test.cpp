@@ -57,7 +57,7 @@ struct Determinism : ::testing::Test {
 TEST_F(Determinism, TwoProcessesPlayingTheSameLevelWriteTheSameTrace) {
   // Levels 1 and 8 once never came to rest after the portal; 12 has the
   // second group's look.
-  const Drive runs[] = {{1, 27}, {8, 32}, {12, 36}};
+  const Drive runs[] = {{1, 27}, {8, 37}, {12, 37}};
   for (const Drive& run : runs) {
     for (const bool hard : {false, true}) {
       const std::string what = "level " + std::to_string(run.level) + (hard ? " hard" : "");

@@ -24,8 +24,55 @@ TEST(Validation, TheAutopilotDrivesTheHandMadeRoadsToTheirPortals) {
       EXPECT_LT(run.seconds, app::timeLimitFor((*levels)[i]));
       EXPECT_GE(run.secondsToRest, 0.0) << run.name << ": the car came to rest after the portal";
       EXPECT_TRUE(run.passed()) << run.name;
+      // A quick player on keys drives them too.
+      const app::LevelRun person = app::driveLevel((*levels)[i], kLook, static_cast<int>(i) + 1, hard,
+                                                   app::validationDrivers()[1].human);
+      EXPECT_TRUE(person.passedClean())
+          << run.name << (hard ? " (hard)" : "") << " by " << app::validationDrivers()[1].name;
     }
   }
+}
+
+// A slalom of quick bends on a narrow road: the autopilot's perfect hands
+// get through it, a person's do not, and the validation fails it.
+TEST(Validation, ALevelTooHardForAPersonFailsValidation) {
+  const auto assets = std::filesystem::path(NEON_SOURCE_DIR) / "tests/data/too-hard";
+  std::string error;
+  const auto levels = game::loadLevelList(assets / "levels", &error);
+  ASSERT_TRUE(levels) << error;
+  ASSERT_EQ(levels->size(), 1u);
+  const app::LevelRun pilot = app::driveLevel((*levels)[0], kLook, 1, false);
+  EXPECT_TRUE(pilot.passedClean()) << "the plain autopilot drives it";
+  const auto& drivers = app::validationDrivers();
+  ASSERT_GE(drivers.size(), 3u);
+  for (std::size_t d = 1; d < drivers.size(); ++d) {
+    ASSERT_TRUE(drivers[d].covers(1));
+    ASSERT_GT(drivers[d].human.reactionDelay, 0.0f) << drivers[d].name;
+    EXPECT_TRUE(drivers[d].human.keys) << drivers[d].name;
+    const app::LevelRun person = app::driveLevel((*levels)[0], kLook, 1, false, drivers[d].human);
+    EXPECT_FALSE(person.passedClean()) << drivers[d].name;
+    EXPECT_GT(person.respawns, 0) << drivers[d].name;
+  }
+  app::Options options;
+  options.validateLevels = true;
+  options.assetsDir = assets.string();
+  EXPECT_EQ(app::validateLevels(options), 1);
+  options.hard = true;
+  EXPECT_EQ(app::validateLevels(options), 1);
+}
+
+TEST(Validation, APersonCoversEveryLevelAtOneReactionAndTheFirstTenAtASlowerOne) {
+  const auto& drivers = app::validationDrivers();
+  ASSERT_EQ(drivers.size(), 3u);
+  EXPECT_EQ(drivers[0].human.reactionDelay, 0.0f) << "the plain autopilot";
+  EXPECT_FALSE(drivers[0].human.keys);
+  EXPECT_FLOAT_EQ(drivers[1].human.reactionDelay, 0.2f);
+  EXPECT_TRUE(drivers[1].covers(1) && drivers[1].covers(40));
+  EXPECT_FLOAT_EQ(drivers[2].human.reactionDelay, 0.3f);
+  EXPECT_TRUE(drivers[2].human.keys);
+  EXPECT_TRUE(drivers[2].covers(1) && drivers[2].covers(10));
+  EXPECT_FALSE(drivers[2].covers(11));
+  for (const auto& driver : drivers) EXPECT_TRUE(driver.covers(1)) << driver.name;
 }
 
 TEST(Validation, ALevelThatCannotBeDrivenIsReportedNotCompleted) {

@@ -11,8 +11,10 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,28 @@ TEST(RoadClearance, AHairpinThatFoldsBackOntoItsRoadIsCaught) {
             levelgen::clearance(4.0));
 }
 
+TEST(RoadView, TheAngleFromTheCamerasViewIsMeasuredOnTheRoadAsBuilt) {
+  // Straight along +z, a quarter circle of radius 50 to the right, then along +x.
+  std::vector<glm::vec3> points = {{0, 0, 0}, {0, 0, 20}, {0, 0, 40}};
+  for (int degrees = 10; degrees <= 90; degrees += 10)
+    points.push_back({50.0f - 50.0f * std::cos(glm::radians(static_cast<float>(degrees))), 0.0f,
+                      40.0f + 50.0f * std::sin(glm::radians(static_cast<float>(degrees)))});
+  points.push_back({70, 0, 90});
+  points.push_back({90, 0, 90});
+  const auto path = engine::BezierPath::build(points);
+  ASSERT_TRUE(path);
+  const levelgen::RoadShape shape = levelgen::measureRoad(*path, levelgen::adjacentSpan(4.0));
+  EXPECT_NEAR(shape.maxViewAngle, 90.0f, 2.0f);
+  EXPECT_GT(shape.maxViewAngleAt, 40.0f + 50.0f * 1.5f) << "at the end of the bend";
+  const struct {
+    glm::vec3 direction;
+    float degrees;
+  } cases[] = {{{0, 0, 1}, 0},  {{1, 0, 1}, 45},    {{-1, 0, 1}, 45},
+               {{1, 0, 0}, 90}, {{-1, 0, -1}, 135}, {{0, 0, -1}, 180}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(levelgen::viewAngle(glm::normalize(c.direction)), c.degrees, 1e-3f) << c.degrees;
+}
+
 TEST_F(CommittedLevels, AllFortyParseWithTheirLooks) {
   ASSERT_EQ(levels->size(), static_cast<std::size_t>(levelgen::kLevelCount));
   for (std::size_t i = 0; i < levels->size(); ++i)
@@ -85,6 +109,22 @@ TEST_F(CommittedLevels, RoadsKeepClearOfThemselvesAndWithinWhatTheCarCanTake) {
         << "at " << shape.minRadiusAt;
     EXPECT_LE(shape.maxClimb, levelgen::kMaxClimb);
   }
+}
+
+// The follow camera keeps its world offset and looks along +z, where each
+// road starts: a road that heads far from there shows the car from the side.
+TEST_F(CommittedLevels, EveryRoadStaysWithinSixtyDegreesOfTheCamerasView) {
+  float largest = 0.0f;
+  for (const auto& level : *levels) {
+    SCOPED_TRACE(level.name);
+    EXPECT_EQ(level.spawnYaw, 0.0f) << "the camera's view is +z";
+    const auto path = engine::BezierPath::build(level.roadPoints);
+    ASSERT_TRUE(path);
+    const levelgen::RoadShape shape = levelgen::measureRoad(*path, levelgen::adjacentSpan(level.roadWidth));
+    EXPECT_LE(shape.maxViewAngle, levelgen::kMaxViewAngle) << "at " << shape.maxViewAngleAt;
+    largest = std::max(largest, shape.maxViewAngle);
+  }
+  EXPECT_GT(largest, 40.0f) << "the roads still swing from side to side";
 }
 
 TEST_F(CommittedLevels, SpawnCubesAndPortalSitOnTheRoad) {

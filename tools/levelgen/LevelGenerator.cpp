@@ -29,6 +29,11 @@ std::string checkShape(const RoadShape& shape, const LevelRecipe& recipe) {
                   clearance(recipe.width));
     return text;
   }
+  if (shape.maxViewAngle > kMaxViewAngle) {
+    std::snprintf(text, sizeof text, "road heads %.0f degrees from +z at %.0f, over %.0f", shape.maxViewAngle,
+                  shape.maxViewAngleAt, kMaxViewAngle);
+    return text;
+  }
   if (shape.maxClimb > kMaxClimb) {
     std::snprintf(text, sizeof text, "climb of %.0f%%", shape.maxClimb * 100.0);
     return text;

@@ -27,7 +27,7 @@ struct LevelRecipe {
   Range bendRadius;          // world units, of the bends as drawn
   Range bendDegrees;         // how far one bend turns
   Range straight;            // between two bends
-  double maxHeading = 90.0;  // degrees the road may swing away from +z
+  double maxHeading = 50.0;  // degrees the road's plan may swing away from +z
 
   double hillHeight = 0.0;  // most the road rises or falls from its start
   double maxSlope = 0.1;    // rise over run

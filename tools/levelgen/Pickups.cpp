@@ -85,10 +85,12 @@ std::vector<glm::vec3> placeDataCubes(const engine::BezierPath& path, const Leve
     const float d = static_cast<float>(along);
     glm::vec3 at = path.pointAtDistance(d) + glm::vec3(0.0f, static_cast<float>(kCubeHeight), 0.0f);
     if (aside[static_cast<std::size_t>(i)] != 0) {
-      // Inside a bend, where a good line runs anyway; either side on the straight.
+      // Inside a bend, where a good line runs anyway; either side on the
+      // straight. Never far off the centre: a player going for a cube further
+      // out runs wide off the road at speed.
       const double bend = bendAt(path, along);
       const int side = std::fabs(bend) > kBendForInside ? (bend > 0.0 ? 1 : -1) : random.sign();
-      const double offset = side * random.range(0.25, 0.45) * recipe.width;
+      const double offset = side * random.range(0.15, 0.3) * recipe.width;
       at += path.normalAtDistance(d) * static_cast<float>(offset);
     }
     cubes.push_back(snapped(at));

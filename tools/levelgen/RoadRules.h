@@ -21,6 +21,12 @@ double adjacentSpan(double halfWidth);
 // Steepest climb or drop, as the sine of the slope (what road_stats shows).
 inline constexpr double kMaxClimb = 0.18;
 
+// The follow camera keeps its offset in the world and looks along +z, where
+// every road starts: a road that turns far from there shows the car from
+// the side. No stretch of road heads further from +z than this, in degrees
+// on the ground plane.
+inline constexpr double kMaxViewAngle = 60.0;
+
 // Over a crest the road curves down; beyond g / speed^2 the car would leave
 // it. Crests stay under 40% of that at the hard mode's top speed.
 double maxCrestCurvature(double maxSpeedHard);

@@ -3,6 +3,7 @@
 #include "engine/path/BezierPath.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
 #include <algorithm>
@@ -10,8 +11,22 @@
 
 namespace levelgen {
 
+float viewAngle(const glm::vec3& direction) {
+  return glm::degrees(std::atan2(std::fabs(direction.x), direction.z));
+}
+
 RoadShape measureRoad(const engine::BezierPath& path, double adjacentSpan) {
   RoadShape shape;
+  // Every vertex of the road's polyline, so no stretch between samples is missed.
+  const auto& distances = path.distances();
+  for (std::size_t i = 0; i + 1 < distances.size(); ++i) {
+    const float at = 0.5f * (distances[i] + distances[i + 1]);
+    const float angle = viewAngle(path.directionAtDistance(at));
+    if (angle > shape.maxViewAngle) {
+      shape.maxViewAngle = angle;
+      shape.maxViewAngleAt = at;
+    }
+  }
   shape.length = path.length();
   shape.minRadius = 1e9f;
   for (float d = 2.0f; d + 2.0f < path.length(); d += 1.0f) {
