@@ -13,14 +13,11 @@
 #include "game/audio/MusicManager.h"
 #include "game/level/MapManager.h"
 #include "game/level/SaveKeys.h"
+#include "game/services/Analytics.h"
+#include "game/services/BuildSettings.h"
 #include "game/ui/LevelSelect.h"
 #include "game/ui/PlayScreenInfo.h"
 #include "game/vehicle/Car.h"
-
-// The app's package identifier in the store, a build setting.
-#ifndef NEON_PACKAGE_ID
-#define NEON_PACKAGE_ID "com.neonroad.game"
-#endif
 
 namespace game {
 namespace {
@@ -275,9 +272,13 @@ void UIManager::closeCredit() {
 }
 
 void UIManager::rate() {
-  // The platform has no way to open a link yet: the page is named in the log
-  // for whoever wants to go there.
-  engine::Log::info(std::string("Store page: market://details?id=") + NEON_PACKAGE_ID);
+  // The address is a build setting: it goes to the platform, never the log.
+  const auto& openUrl = scene().services().openUrl;
+  const bool opened = openUrl && openUrl(storePageUrl());
+  if (!opened) engine::Log::info("The store page cannot be opened here");
+  if (engine::Trace* trace = scene().services().trace)
+    trace->write("review", {{"event", "store page"}, {"opened", opened}});
+  Analytics::logReviewed();
 }
 
 void UIManager::quit() {
