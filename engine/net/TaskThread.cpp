@@ -54,7 +54,7 @@ bool TaskThread::takeDue(Task& out, Clock::time_point now) {
   return true;
 }
 
-void TaskThread::pumpMain() {
+std::size_t TaskThread::pumpMain() {
 #ifdef __EMSCRIPTEN__
   // The browser's share of the work: what is due now, in order.
   for (;;) {
@@ -75,6 +75,25 @@ void TaskThread::pumpMain() {
     ready.swap(main_);
   }
   for (Task& continuation : ready) continuation();
+  return ready.size();
+}
+
+bool TaskThread::settle(double seconds) {
+#ifdef __EMSCRIPTEN__
+  (void)seconds;
+  return true;  // pumpMain runs what is due
+#else
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  std::unique_lock<std::mutex> lock(mutex_);
+  return idle_.wait_until(lock, deadline, [&] {
+    if (running_) return false;
+    const auto now = Clock::now();
+    for (const Timed& item : work_)
+      if (item.due <= now) return false;
+    return true;
+  });
+#endif
 }
 
 bool TaskThread::runAndWait(Task work, double seconds) {
@@ -83,7 +102,7 @@ bool TaskThread::runAndWait(Task work, double seconds) {
   work();
   return true;
 #else
-  auto finished = std::make_shared<std::pair<std::mutex, std::condition_variable>>();
+  auto finished = std::make_shared<std::pair<std::mutex, std::condition_variable> >();
   auto done = std::make_shared<bool>(false);
   post([work = std::move(work), finished, done] {
     work();
@@ -105,8 +124,8 @@ bool TaskThread::onWorker() const {
 }
 
 bool TaskThread::waitIdle(double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(seconds));
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 #ifdef __EMSCRIPTEN__
   while (Clock::now() < deadline) {
     pumpMain();

@@ -46,8 +46,13 @@ class TaskThread {
   bool runAndWait(Task work, double seconds);
 
   // Main thread: runs the continuations that arrived (and, in the browser,
-  // the work that is due).
-  void pumpMain();
+  // the work that is due); returns how many ran.
+  std::size_t pumpMain();
+
+  // Blocks until no work that is due now is waiting or running, for at
+  // most `seconds`; false on timeout. For runs that want the worker's
+  // answers in a known frame (headless, deterministic).
+  bool settle(double seconds);
 
   // True when post()ed work runs on a thread of its own.
   static constexpr bool threaded() {

@@ -84,7 +84,8 @@ void LocalAnalyticsService::logOnMain(int level, std::string line) {
   });
 }
 
-void LocalAnalyticsService::traceOnMain(std::string kind, std::vector<std::pair<std::string, std::string>> texts,
+void LocalAnalyticsService::traceOnMain(std::string kind,
+                                        std::vector<std::pair<std::string, std::string>> texts,
                                         std::vector<std::pair<std::string, double>> numbers) {
   if (!trace_) return;
   thread_.toMain([this, kind = std::move(kind), texts = std::move(texts), numbers = std::move(numbers)] {
@@ -101,11 +102,21 @@ void LocalAnalyticsService::traceOnMain(std::string kind, std::vector<std::pair<
 }
 
 void LocalAnalyticsService::runOnMainThread(std::function<void()> continuation) {
-  finishOnMain([continuation = std::move(continuation)](TaskStatus) { continuation(); }, TaskStatus::RanToCompletion);
+  finishOnMain([continuation = std::move(continuation)](TaskStatus) { continuation(); },
+               TaskStatus::RanToCompletion);
 }
 
 void LocalAnalyticsService::pumpMainThread() {
-  thread_.pumpMain();
+  if (!settings_.lockstep) {
+    thread_.pumpMain();
+    return;
+  }
+  // Work and continuations answer each other (a continuation posts the next
+  // step): go on until neither has anything due now.
+  for (int round = 0; round < 16; ++round) {
+    thread_.settle(settings_.requestTimeoutSeconds + 1.0);
+    if (thread_.pumpMain() == 0) break;
+  }
 }
 
 void LocalAnalyticsService::forgetContinuations() {
@@ -195,8 +206,7 @@ void LocalAnalyticsService::flush() {
     batch.insert(batch.end(), lines.begin(), lines.end());
     if (!batch.empty()) {
       if (appendToOutbox(batch)) {
-        if (outboxFailed_)
-          logOnMain(kInfo, "Analytics events are written to " + outbox_.string() + " again");
+        if (outboxFailed_) logOnMain(kInfo, "Analytics events are written to " + outbox_.string() + " again");
         outboxFailed_ = false;
         unwritten_.clear();
         unwrittenBytes_ = 0;
@@ -217,8 +227,8 @@ void LocalAnalyticsService::flush() {
                                 " (a full or read-only data folder?); they are kept and written when it can "
                                 "take them");
         if (dropped > 0)
-          logOnMain(kError, "Analytics kept too many unwritten events; the oldest " + std::to_string(dropped) +
-                                " were dropped");
+          logOnMain(kError, "Analytics kept too many unwritten events; the oldest " +
+                                std::to_string(dropped) + " were dropped");
         outboxFailed_ = true;
       }
     }
@@ -236,7 +246,8 @@ bool LocalAnalyticsService::appendToOutbox(const std::vector<std::string>& lines
 std::vector<std::string> LocalAnalyticsService::readOutbox() {
   std::vector<std::string> lines;
   if (outbox_.empty()) return lines;
-  const engine::DataFile file = engine::readDataFile(outbox_, settings_.maxOutboxBytes * 2 + 4096, "the outbox");
+  const engine::DataFile file =
+      engine::readDataFile(outbox_, settings_.maxOutboxBytes * 2 + 4096, "the outbox");
   if (!file.ok()) return lines;
   std::size_t from = 0;
   while (from < file.text.size()) {
@@ -278,8 +289,8 @@ void LocalAnalyticsService::trimOutbox() {
   while (first > 0 && kept + lines[first - 1].size() + 1 <= settings_.maxOutboxBytes / 2)
     kept += lines[--first].size() + 1;
   if (dropFromOutbox(first))
-    logOnMain(kWarning, "The analytics outbox was full; the oldest " + std::to_string(first) +
-                            " events were dropped");
+    logOnMain(kWarning,
+              "The analytics outbox was full; the oldest " + std::to_string(first) + " events were dropped");
 }
 
 // --- Delivery ----------------------------------------------------------------
@@ -307,7 +318,8 @@ void LocalAnalyticsService::deliver() {
     if (!response.success()) return deliveryFailed("", response.status, count, fromFile);
     const nlohmann::json receipt = nlohmann::json::parse(response.body, nullptr, false);
     const bool good = receipt.is_object() && receipt.contains("accepted") &&
-                      receipt["accepted"].is_number_unsigned() && receipt["accepted"].get<std::size_t>() == count;
+                      receipt["accepted"].is_number_unsigned() &&
+                      receipt["accepted"].get<std::size_t>() == count;
     if (!good) return deliveryFailed("it answered something other than a receipt", 0, count, fromFile);
     delivered(count, fromFile);
   });
@@ -340,7 +352,8 @@ void LocalAnalyticsService::delivered(std::size_t count, bool fromFile) {
     }
   }
   traceOnMain("analytics", {{"delivery", "sent"}}, {{"events", static_cast<double>(count)}});
-  if (outage_) logOnMain(kInfo, "The analytics collector can be reached again; the kept events are being sent");
+  if (outage_)
+    logOnMain(kInfo, "The analytics collector can be reached again; the kept events are being sent");
   outage_ = false;
   backoff_ = 0.0;
   deliverNext();
@@ -366,9 +379,10 @@ void LocalAnalyticsService::deliveryFailed(const std::string& reason, long statu
   // rather than block every later event behind it.
   const bool refused = status >= 400 && status < 500 && status != 408 && status != 429;
   if (refused) {
-    logOnMain(kError, "The analytics collector refused a batch of " + std::to_string(count) + " events (" + why +
-                          "); they are dropped");
-    traceOnMain("analytics", {{"delivery", "refused"}, {"reason", why}}, {{"events", static_cast<double>(count)}});
+    logOnMain(kError, "The analytics collector refused a batch of " + std::to_string(count) + " events (" +
+                          why + "); they are dropped");
+    traceOnMain("analytics", {{"delivery", "refused"}, {"reason", why}},
+                {{"events", static_cast<double>(count)}});
     if (fromFile) {
       dropFromOutbox(count);
     } else {
@@ -380,7 +394,8 @@ void LocalAnalyticsService::deliveryFailed(const std::string& reason, long statu
     deliverNext();
     return;
   }
-  backoff_ = backoff_ == 0.0 ? settings_.retryFirstSeconds : std::min(settings_.retryMaxSeconds, backoff_ * 2.0);
+  backoff_ =
+      backoff_ == 0.0 ? settings_.retryFirstSeconds : std::min(settings_.retryMaxSeconds, backoff_ * 2.0);
   if (!outage_)
     logOnMain(kWarning, "The analytics collector cannot be reached (" + why +
                             "); events are kept in the data folder and sent later");
@@ -412,7 +427,8 @@ void LocalAnalyticsService::fetch(std::chrono::seconds cacheExpiration, Continua
     }
     info_.lastFetchStatus = LastFetchStatus::Pending;
   }
-  thread_.postAfter(settings_.delaySeconds, [this, done = std::move(done)]() mutable { doFetch(std::move(done)); });
+  thread_.postAfter(settings_.delaySeconds,
+                    [this, done = std::move(done)]() mutable { doFetch(std::move(done)); });
 }
 
 void LocalAnalyticsService::doFetch(Continuation done) {
@@ -423,12 +439,13 @@ void LocalAnalyticsService::doFetch(Continuation done) {
     request.url = source;
     request.timeoutSeconds = settings_.requestTimeoutSeconds;
     request.cancel = &stopping_;
-    engine::sendHttp(thread_, std::move(request), [this, done = std::move(done)](engine::HttpResponse response) {
-      if (response.success())
-        fetchFinished(response.body, done);
-      else
-        fetchFinished(std::nullopt, done);
-    });
+    engine::sendHttp(thread_, std::move(request),
+                     [this, done = std::move(done)](engine::HttpResponse response) {
+                       if (response.success())
+                         fetchFinished(response.body, done);
+                       else
+                         fetchFinished(std::nullopt, done);
+                     });
     return;
   }
   std::filesystem::path file = source;
@@ -507,8 +524,8 @@ void LocalAnalyticsService::keepLastGoodCopy(const ConfigDefaults& values) {
 
 bool LocalAnalyticsService::useLastGoodCopy() {
   if (settings_.dataDir.empty()) return false;
-  const engine::DataFile file =
-      engine::readDataFile(settings_.dataDir / "remote-config.last.json", kMaxConfigBytes, "a remote configuration");
+  const engine::DataFile file = engine::readDataFile(settings_.dataDir / "remote-config.last.json",
+                                                     kMaxConfigBytes, "a remote configuration");
   if (!file.ok()) return false;
   const nlohmann::json copy = nlohmann::json::parse(file.text, nullptr, false);
   if (!copy.is_object() || !copy.contains("values") || !copy.contains("fetchTime") ||
@@ -519,7 +536,8 @@ bool LocalAnalyticsService::useLastGoodCopy() {
   std::lock_guard<std::mutex> lock(configMutex_);
   fetched_.clear();
   for (const auto& [key, value] : read.values) fetched_[key] = value;
-  fetchedAt_ = std::chrono::system_clock::time_point(std::chrono::seconds(copy["fetchTime"].get<long long>()));
+  fetchedAt_ =
+      std::chrono::system_clock::time_point(std::chrono::seconds(copy["fetchTime"].get<long long>()));
   info_.lastFetchStatus = LastFetchStatus::Success;
   info_.fetchTime = fetchedAt_;
   return true;

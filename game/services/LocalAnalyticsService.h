@@ -51,6 +51,10 @@ struct LocalAnalyticsSettings {
   std::size_t batchEvents = 50;
   double flushSeconds = 2.0;  // an event waits at most this long for its batch
   std::uintmax_t maxOutboxBytes = 1 << 20;
+  // Headless runs: each frame's pump waits (up to a few seconds) for the
+  // work that is due, so the worker's answers reach the same frame in every
+  // run and two runs write the same trace. Windowed runs never wait.
+  bool lockstep = true;
 };
 
 class LocalAnalyticsService : public AnalyticsService {

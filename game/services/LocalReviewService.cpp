@@ -24,9 +24,9 @@ const char* reviewErrorName(ReviewErrorCode code) {
 }
 
 bool reviewErrorFromName(const std::string& name, ReviewErrorCode& code) {
-  for (ReviewErrorCode candidate : {ReviewErrorCode::NoError, ReviewErrorCode::ServiceUnavailable,
-                                    ReviewErrorCode::NetworkError, ReviewErrorCode::NotSupported,
-                                    ReviewErrorCode::InternalError})
+  for (ReviewErrorCode candidate :
+       {ReviewErrorCode::NoError, ReviewErrorCode::ServiceUnavailable, ReviewErrorCode::NetworkError,
+        ReviewErrorCode::NotSupported, ReviewErrorCode::InternalError})
     if (name == reviewErrorName(candidate)) {
       code = candidate;
       return true;
@@ -59,7 +59,9 @@ class LocalReviewOperation : public ReviewOperation {
     return !time_ || time_->time >= doneAt_;
   }
   ReviewErrorCode error() const override { return error_; }
-  std::shared_ptr<ReviewInfo> result() const override { return error_ == ReviewErrorCode::NoError ? result_ : nullptr; }
+  std::shared_ptr<ReviewInfo> result() const override {
+    return error_ == ReviewErrorCode::NoError ? result_ : nullptr;
+  }
 
   void waitForPlayer() { waitingForPlayer_ = true; }
   void answer() { answered_ = true; }
@@ -82,8 +84,8 @@ class LocalReviewManager : public ReviewManager {
   std::shared_ptr<ReviewOperation> RequestReviewFlow() override {
     const ReviewErrorCode error = service_.settings_.requestError;
     trace("request", error);
-    return std::make_shared<LocalReviewOperation>(service_.time_, now() + service_.settings_.delaySeconds, error,
-                                                  std::make_shared<ReviewInfo>(ReviewInfo{1}));
+    return std::make_shared<LocalReviewOperation>(service_.time_, now() + service_.settings_.delaySeconds,
+                                                  error, std::make_shared<ReviewInfo>(ReviewInfo{1}));
   }
 
   std::shared_ptr<ReviewOperation> LaunchReviewFlow(std::shared_ptr<ReviewInfo> info) override {
@@ -92,8 +94,8 @@ class LocalReviewManager : public ReviewManager {
     trace("launch", error);
     if (error != ReviewErrorCode::NoError)
       return std::make_shared<LocalReviewOperation>(service_.time_, now(), error, nullptr);
-    auto operation =
-        std::make_shared<LocalReviewOperation>(service_.time_, now() + service_.settings_.delaySeconds, error, nullptr);
+    auto operation = std::make_shared<LocalReviewOperation>(
+        service_.time_, now() + service_.settings_.delaySeconds, error, nullptr);
     if (service_.dialog_) {
       operation->waitForPlayer();
       std::weak_ptr<LocalReviewOperation> waiting = operation;
@@ -118,7 +120,8 @@ class LocalReviewManager : public ReviewManager {
   LocalReviewService& service_;
 };
 
-LocalReviewService::LocalReviewService(LocalReviewSettings settings, const engine::Time* time, engine::Trace* trace)
+LocalReviewService::LocalReviewService(LocalReviewSettings settings, const engine::Time* time,
+                                       engine::Trace* trace)
     : settings_(settings), time_(time), trace_(trace) {}
 
 std::shared_ptr<ReviewManager> LocalReviewService::createManager() {

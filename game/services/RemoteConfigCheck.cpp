@@ -46,14 +46,15 @@ RemoteConfigRead readRemoteConfig(const std::string& text) {
     }
     const double seconds = it->get<double>();
     if (!std::isfinite(seconds) || (seconds != -1.0 && (seconds < 0.0 || seconds > kMaxAdCooldownSeconds))) {
-      read.fault = refuse("AdCooldown", "is " + shown(*it) + ", out of range (-1 for none, or 0 to 86400 seconds)");
+      read.fault =
+          refuse("AdCooldown", "is " + shown(*it) + ", out of range (-1 for none, or 0 to 86400 seconds)");
       return read;
     }
     read.values.emplace_back("AdCooldown", seconds);
   }
   if (auto it = document.find("ReviewCooldown"); it != document.end()) {
-    const bool whole = it->is_number_integer() || (it->is_number_float() && std::trunc(it->get<double>()) ==
-                                                                                   it->get<double>());
+    const bool whole = it->is_number_integer() ||
+                       (it->is_number_float() && std::trunc(it->get<double>()) == it->get<double>());
     if (!whole) {
       read.fault = refuse("ReviewCooldown", "must be a whole number of levels, not " + shown(*it));
       return read;

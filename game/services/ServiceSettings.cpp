@@ -52,9 +52,10 @@ struct Reader {
 
 bool dependencyFromName(const std::string& name, DependencyStatus& status) {
   for (DependencyStatus candidate :
-       {DependencyStatus::Available, DependencyStatus::UnavailableDisabled, DependencyStatus::UnavailableInvalid,
-        DependencyStatus::UnavailableMissing, DependencyStatus::UnavailablePermission,
-        DependencyStatus::UnavailableUpdating, DependencyStatus::UnavailableOther})
+       {DependencyStatus::Available, DependencyStatus::UnavailableDisabled,
+        DependencyStatus::UnavailableInvalid, DependencyStatus::UnavailableMissing,
+        DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableUpdating,
+        DependencyStatus::UnavailableOther})
     if (name == dependencyStatusName(candidate)) {
       status = candidate;
       return true;
@@ -99,7 +100,8 @@ std::string readServiceSettings(const std::string& text, ServiceSettings& settin
     if (!r.fault.empty()) return r.fault;
     if (!dependencies.empty() && !dependencyFromName(dependencies, a.dependencies))
       return "analytics.dependencies must be Available, UnavailableMissing, UnavailableDisabled, ...";
-    if (!fetch.empty() && fetch != "fail" && fetch != "ok") return "analytics.fetch must be \"fail\" or \"ok\"";
+    if (!fetch.empty() && fetch != "fail" && fetch != "ok")
+      return "analytics.fetch must be \"fail\" or \"ok\"";
     a.failFetch = fetch == "fail";
     if (batch < 1) return "analytics.batch must be at least 1";
     a.batchEvents = static_cast<std::size_t>(batch);
@@ -113,9 +115,11 @@ std::string readServiceSettings(const std::string& text, ServiceSettings& settin
     r.text("launchError", launchError);
     if (!r.fault.empty()) return r.fault;
     if (!requestError.empty() && !reviewErrorFromName(requestError, read.review.requestError))
-      return "review.requestError must be NoError, ServiceUnavailable, NetworkError, NotSupported or InternalError";
+      return "review.requestError must be NoError, ServiceUnavailable, NetworkError, NotSupported or "
+             "InternalError";
     if (!launchError.empty() && !reviewErrorFromName(launchError, read.review.launchError))
-      return "review.launchError must be NoError, ServiceUnavailable, NetworkError, NotSupported or InternalError";
+      return "review.launchError must be NoError, ServiceUnavailable, NetworkError, NotSupported or "
+             "InternalError";
   }
   settings = read;
   return "";

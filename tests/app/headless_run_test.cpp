@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "engine/core/Log.h"
+#include "support/ServiceLines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -226,7 +227,8 @@ TEST_F(HeadlessRun, EveryBadStartIsOneLineAndTheStatusOfItsKind) {
     for (const auto& arg : c.args) shown += " " + arg;
     ::testing::internal::CaptureStderr();
     const int status = app::runMain(args, {});
-    const std::string printed = ::testing::internal::GetCapturedStderr();
+    const std::string printed =
+        testing_support::withoutServiceLines(::testing::internal::GetCapturedStderr());
     EXPECT_EQ(status, c.status) << shown << "\n" << printed;
     if (c.firstLine.empty()) {
       EXPECT_EQ(printed, "") << shown;

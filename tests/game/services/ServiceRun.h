@@ -51,7 +51,8 @@ struct ServiceRun {
   game::Rating* rating = nullptr;
 
   ServiceRun(engine::KeyValueStore& keys, game::LocalAnalyticsSettings settings,
-             game::LocalReviewSettings reviewSettings = {}) : store(&keys) {
+             game::LocalReviewSettings reviewSettings = {})
+      : store(&keys) {
     trace->setClock(&services.time);
     service = std::make_unique<game::LocalAnalyticsService>(settings, trace.get());
     review = std::make_unique<game::LocalReviewService>(reviewSettings, &services.time, trace.get());

@@ -125,7 +125,8 @@ class TestCollector {
     if (how == CollectorAnswer::Garbage) reply = "<html>hello</html>";
     if (how == CollectorAnswer::ServerError) status = "503 Service Unavailable", reply = "busy";
     if (how == CollectorAnswer::BadRequest) status = "400 Bad Request", reply = "no";
-    const std::string response = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(reply.size()) +
+    const std::string response = "HTTP/1.1 " + status +
+                                 "\r\nContent-Length: " + std::to_string(reply.size()) +
                                  "\r\nConnection: close\r\n\r\n" + reply;
     ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
   }

@@ -23,6 +23,7 @@ struct AnalyticsTest : ::testing::Test {
     s.retryFirstSeconds = 0.2;
     s.retryMaxSeconds = 0.4;
     s.requestTimeoutSeconds = 0.5;
+    s.lockstep = false;  // the frames never wait for the worker here
     return s;
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -81,7 +82,8 @@ TEST_F(AnalyticsTest, ASuccessfulStartLogsItsLinesInOrderAndSwitchesOnRating) {
 
   logEveryEvent();
   run.frames(1);
-  EXPECT_EQ(run.events(), (std::vector<std::string>{"login", "Session", "Skipped", "Level2", "AdPaid", "Reviewed"}));
+  EXPECT_EQ(run.events(),
+            (std::vector<std::string>{"login", "Session", "Skipped", "Level2", "AdPaid", "Reviewed"}));
   for (const auto& line : run.traced("analytics")) {
     if (line.value("event", "") == "AdPaid") {
       EXPECT_EQ(line["value"], 1234);
@@ -96,7 +98,8 @@ TEST_F(AnalyticsTest, ASuccessfulStartLogsItsLinesInOrderAndSwitchesOnRating) {
   run.service->waitIdle(3.0);
   const engine::DataFile outbox = engine::readDataFile(dir / "analytics.jsonl");
   ASSERT_TRUE(outbox.ok());
-  EXPECT_NE(outbox.text.find(R"("event":"AdPaid","params":{"value":1234,"currency":"USD"})"), std::string::npos)
+  EXPECT_NE(outbox.text.find(R"("event":"AdPaid","params":{"value":1234,"currency":"USD"})"),
+            std::string::npos)
       << outbox.text;
 }
 
@@ -105,8 +108,9 @@ TEST_F(AnalyticsTest, UnavailableDependenciesGiveOneErrorLineAndFallbacksForTheR
   missing.dependencies = game::DependencyStatus::UnavailableMissing;
   ServiceRun run(*store, missing);
   run.settle();
-  EXPECT_EQ(run.linesAt(LogLevel::Error),
-            std::vector<std::string>{"Could not resolve all analytics service dependencies: UnavailableMissing"});
+  EXPECT_EQ(
+      run.linesAt(LogLevel::Error),
+      std::vector<std::string>{"Could not resolve all analytics service dependencies: UnavailableMissing"});
   EXPECT_TRUE(run.linesAt(LogLevel::Info).empty());
   EXPECT_TRUE(run.events().empty());
   expectFallbacks();
@@ -122,7 +126,8 @@ TEST_F(AnalyticsTest, AFailedFetchKeepsTheDefaultsAndLeavesRatingOff) {
   writeFile(dir / "remote-config.json", R"({"AdCooldown": 5})");
   ServiceRun run(*store, failing);
   run.settle();
-  EXPECT_EQ(run.linesAt(LogLevel::Info), (std::vector<std::string>{"Fetching data...", "Activating data..."}));
+  EXPECT_EQ(run.linesAt(LogLevel::Info),
+            (std::vector<std::string>{"Fetching data...", "Activating data..."}));
   EXPECT_TRUE(run.linesAt(LogLevel::Error).empty());
   EXPECT_EQ(game::Analytics::getAdCooldown(), 40.0f);
   EXPECT_EQ(game::Analytics::getReviewCooldown(), 3);
@@ -206,7 +211,8 @@ TEST_F(AnalyticsTest, TheLastGoodCopyServesWhenTheSourceCannotBeReached) {
     ServiceRun third(*store, settings());
     third.settle();
   }
-  EXPECT_NE(engine::readDataFile(dir / "remote-config.last.json").text.find("\"AdCooldown\":12"), std::string::npos);
+  EXPECT_NE(engine::readDataFile(dir / "remote-config.last.json").text.find("\"AdCooldown\":12"),
+            std::string::npos);
 }
 
 TEST_F(AnalyticsTest, RemoteConfigurationComesOverHttpToo) {
@@ -243,7 +249,8 @@ void expectNoSecrets(const ServiceRun& run) {
     EXPECT_EQ(line.find("SECRETKEY"), std::string::npos) << line;
     EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
   }
-  for (const auto& line : run.trace->memoryLines()) EXPECT_EQ(line.find("SECRETKEY"), std::string::npos) << line;
+  for (const auto& line : run.trace->memoryLines())
+    EXPECT_EQ(line.find("SECRETKEY"), std::string::npos) << line;
 }
 
 TEST_F(AnalyticsTest, TheCollectorGetsEveryEventThroughAnOutageAndTheRetry) {
@@ -312,7 +319,8 @@ TEST_F(AnalyticsTest, ACollectorThatFailsKeepsTheEventsOrRefusesThemWithOneLine)
       {testing_support::CollectorAnswer::Garbage, true, "something other than a receipt"},
       {testing_support::CollectorAnswer::ServerError, true, "it answered status 503"},
       {testing_support::CollectorAnswer::Silent, true, "cannot be reached (Timeout"},
-      {testing_support::CollectorAnswer::BadRequest, false, "refused a batch of 2 events (it answered status 400)"},
+      {testing_support::CollectorAnswer::BadRequest, false,
+       "refused a batch of 2 events (it answered status 400)"},
   };
   for (const CollectorFault& fault : faults) {
     SCOPED_TRACE(fault.line);

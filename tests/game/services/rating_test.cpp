@@ -17,6 +17,7 @@ struct RatingTest : ::testing::Test {
     game::LocalAnalyticsSettings s;
     s.dataDir = dir;
     s.flushSeconds = 0.01;
+    s.lockstep = false;
     return s;
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -77,11 +78,14 @@ struct FlowCase {
 
 TEST_F(RatingTest, TheRequestAndLaunchRoutinesLogTheirLinesAndErrors) {
   const FlowCase cases[] = {
-      {game::ReviewErrorCode::NoError, game::ReviewErrorCode::NoError,
+      {game::ReviewErrorCode::NoError,
+       game::ReviewErrorCode::NoError,
        {"requestFlowOperationRoutine", "launchFlowOperationRoutine"}},
-      {game::ReviewErrorCode::NetworkError, game::ReviewErrorCode::NoError,
+      {game::ReviewErrorCode::NetworkError,
+       game::ReviewErrorCode::NoError,
        {"requestFlowOperationRoutine", "review info error: NetworkError"}},
-      {game::ReviewErrorCode::NoError, game::ReviewErrorCode::InternalError,
+      {game::ReviewErrorCode::NoError,
+       game::ReviewErrorCode::InternalError,
        {"requestFlowOperationRoutine", "launchFlowOperationRoutine", "review launch error: InternalError"}},
   };
   for (const FlowCase& c : cases) {
@@ -116,7 +120,8 @@ TEST_F(RatingTest, ALaunchWaitsForThePlayersAnswer) {
   ServiceRun run(*store, settings(1));
   run.settle();
   std::function<void(game::ReviewChoice)> answer;
-  run.review->setDialog([&](std::function<void(game::ReviewChoice)> answered) { answer = std::move(answered); });
+  run.review->setDialog(
+      [&](std::function<void(game::ReviewChoice)> answered) { answer = std::move(answered); });
   game::Rating::promptReview();
   run.frames(120);
   ASSERT_TRUE(answer);
