@@ -52,6 +52,12 @@ GameSession::GameSession(SessionConfig config)
   if (config_.trace) config_.trace->setClock(&services_.time);
   services_.provide(&progression_);
   services_.provide<ReviewService>(&review_);
+  review_.setDialog([](std::function<void(ReviewChoice)> answered) {
+    if (UIManager::instance)
+      UIManager::instance->openReview(std::move(answered));
+    else
+      answered(ReviewChoice::Close);
+  });
 
   engine_ = std::make_unique<engine::Engine>(services_);
   engine_->registerScene("Main",

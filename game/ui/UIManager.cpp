@@ -53,8 +53,9 @@ void UIManager::awake() {
 
 std::string UIManager::screenName(const engine::CanvasGroup* group) const {
   const std::pair<engine::CanvasGroup* const*, const char*> names[] = {
-      {&gameUI, "game"}, {&skipUI, "skip"}, {&configUI, "config"}, {&pauseUI, "pause"}, {&loadUI, "load"},
-      {&endUI, "end"},   {&menuUI, "menu"}, {&creditUI, "credit"}, {&introUI, "intro"}, {&tutoUI, "tuto"}};
+      {&gameUI, "game"},   {&skipUI, "skip"}, {&configUI, "config"}, {&pauseUI, "pause"},
+      {&loadUI, "load"},   {&endUI, "end"},   {&menuUI, "menu"},     {&creditUI, "credit"},
+      {&introUI, "intro"}, {&tutoUI, "tuto"}, {&reviewUI, "review"}};
   for (const auto& [field, name] : names)
     if (*field == group) return name;
   return group ? group->gameObject().name() : "";
@@ -306,6 +307,30 @@ void UIManager::closePause() {
   show(gameUI, kQuick);
   Car::resumeGame();
   MusicManager::resumeMusic();
+}
+
+void UIManager::openReview(std::function<void(ReviewChoice)> answered) {
+  if (!reviewUI || reviewAnswer_) {
+    // No dialog to show (or one is up already): the request ends unanswered.
+    if (answered) answered(ReviewChoice::Close);
+    return;
+  }
+  reviewAnswer_ = std::move(answered);
+  if (eventSystem) rememberOpener(reviewUI, eventSystem->selected());
+  show(reviewUI, kQuick, [this] { select(reviewFirst); });
+}
+
+void UIManager::answerReview(ReviewChoice choice) {
+  if (!reviewAnswer_) return;
+  std::function<void(ReviewChoice)> answered = std::move(reviewAnswer_);
+  reviewAnswer_ = nullptr;
+  hide(reviewUI, kQuick);
+  selectOpener(reviewUI);
+  if (choice == ReviewChoice::Rate) {
+    const auto& openUrl = scene().services().openUrl;
+    if (!openUrl || !openUrl(storePageUrl())) engine::Log::info("The store page cannot be opened here");
+  }
+  answered(choice);
 }
 
 void UIManager::openSkip() {

@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/services/Analytics.h"
 #include "game/services/BuildSettings.h"
+#include "game/services/Rating.h"
 #include "game/ui/UIManager.h"
 #include "support/GameWorld.h"
 
@@ -40,6 +43,34 @@ TEST(RateTheGame, OpensTheStorePageThroughThePlatformAndSendsTheReviewedEvent) {
   ASSERT_EQ(review.size(), 2u);
   EXPECT_EQ(review[0]["opened"], true);
   EXPECT_EQ(review[1]["opened"], false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReviewDialog, ShowsOverTheScreensAndABackPressClosesIt) {
+  GameWorld world({straightLevel("Level 1")});
+  world.load();
+  world.frames(5);
+  ASSERT_NE(game::Rating::instance, nullptr);
+  game::UIManager& ui = *game::UIManager::instance;
+  ASSERT_NE(ui.reviewUI, nullptr);
+  EXPECT_FALSE(ui.reviewUI->gameObject().activeSelf());
+  game::Rating::instance->reviewCooldown = 1;
+  game::Rating::promptReview();
+  world.seconds(1.5);
+  EXPECT_TRUE(ui.reviewUI->gameObject().activeSelf());
+  EXPECT_EQ(world.traced("front").back()["screen"], "review");
+  EXPECT_TRUE(ui.reviewUI->interactable);
+  ui.back();
+  world.seconds(0.5);
+  EXPECT_FALSE(ui.reviewUI->gameObject().activeSelf());
+  EXPECT_NE(world.traced("front").back()["screen"], "review");
+  const auto review = world.traced("review");
+  ASSERT_FALSE(review.empty());
+  EXPECT_EQ(review.back()["choice"], "close");
+  EXPECT_FALSE(game::Rating::instance->IsTryingToAskForReview);
 }
 
 }  // namespace
