@@ -86,6 +86,9 @@ std::string readServiceSettings(const std::string& text, ServiceSettings& settin
     Reader r{*it, "analytics.", ""};
     LocalAnalyticsSettings& a = read.analytics;
     double batch = static_cast<double>(a.batchEvents);
+    if (auto b = it->find("batch");
+        b != it->end() && (!b->is_number_integer() || b->get<double>() < 1 || b->get<double>() > 10000))
+      return "analytics.batch must be a whole number of events from 1 to 10000";
     std::string dependencies, fetch;
     r.seconds("delay", a.delaySeconds, 60);
     r.seconds("timeout", a.requestTimeoutSeconds, 120);
@@ -103,7 +106,6 @@ std::string readServiceSettings(const std::string& text, ServiceSettings& settin
     if (!fetch.empty() && fetch != "fail" && fetch != "ok")
       return "analytics.fetch must be \"fail\" or \"ok\"";
     a.failFetch = fetch == "fail";
-    if (batch < 1) return "analytics.batch must be at least 1";
     a.batchEvents = static_cast<std::size_t>(batch);
   }
   if (auto it = document.find("review"); it != document.end()) {
