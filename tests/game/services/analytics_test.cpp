@@ -62,7 +62,14 @@ TEST_F(AnalyticsTest, BeforeTheServiceIsReadyEventsAreDroppedAndGettersAnswerThe
 
 TEST_F(AnalyticsTest, ASuccessfulStartLogsItsLinesInOrderAndSwitchesOnRating) {
   ServiceRun run(*store, settings());
+  // Rating is on by the time the last line is written.
+  bool ratingOnAtTheLastLine = false;
+  const int sink = engine::Log::addSink([&](LogLevel, const std::string& line) {
+    if (line.rfind("Remote data loaded", 0) == 0) ratingOnAtTheLastLine = run.rating->enabled();
+  });
   run.settle();
+  engine::Log::removeSink(sink);
+  EXPECT_TRUE(ratingOnAtTheLastLine);
   const std::vector<std::string> infos = run.linesAt(LogLevel::Info);
   ASSERT_EQ(infos.size(), 3u) << ::testing::PrintToString(infos);
   EXPECT_EQ(infos[0], "Fetching data...");

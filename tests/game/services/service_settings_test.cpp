@@ -32,7 +32,8 @@ TEST(ServiceSettings, ABadFileIsOneFaultAndChangesNothing) {
       {R"({"analytics": {"delay": -1}})", "analytics.delay must be a number of seconds"},
       {R"({"analytics": {"batch": 0}})", "analytics.batch must be a whole number"},
       {R"({"analytics": {"dependencies": "Sometimes"}})", "analytics.dependencies must be"},
-      {R"({"analytics": {"collectorUrl": "ftp://host/x?key=SECRET"}})", "analytics.collectorUrl must be an http(s)"},
+      {R"({"analytics": {"collectorUrl": "ftp://host/x?key=SECRET"}})",
+       "analytics.collectorUrl must be an http(s)"},
       {R"({"review": {"requestError": "Oops"}})", "review.requestError must be"},
       {R"({"analytics": {"delay": 1}, "review": {"delay": "soon"}})", "review.delay must be"},
   };
