@@ -391,3 +391,57 @@ TEST_F(AnalyticsTest, AnOutboxThatCannotBeWrittenKeepsTheEventsUntilItCan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A service behind the interface that answers at once and holds whatever
+// value it is given: the getters' own conversions, whatever the layer.
+class ImmediateService : public game::AnalyticsService {
+ public:
+  std::int64_t reviewCooldown = 3;
+  double adCooldown = 40.0;
+  void checkDependencies(std::function<void(game::DependencyStatus)> continuation) override {
+    continuation(game::DependencyStatus::Available);
+  }
+  game::AnalyticsApp* defaultApp() override { return &app_; }
+  void logLoginEvent() override {}
+  void logEvent(const std::string&, std::vector<game::EventParameter>) override {}
+  void setDefaults(game::ConfigDefaults, Continuation done) override {
+    done(game::TaskStatus::RanToCompletion);
+  }
+  void fetch(std::chrono::seconds, Continuation done) override { done(game::TaskStatus::RanToCompletion); }
+  void activate(Continuation done) override { done(game::TaskStatus::RanToCompletion); }
+  game::ConfigInfo info() const override { return {game::LastFetchStatus::Success, {}}; }
+  double getDouble(const std::string&) const override { return adCooldown; }
+  std::int64_t getLong(const std::string&) const override { return reviewCooldown; }
+  bool getBool(const std::string&) const override { return true; }
+  void runOnMainThread(std::function<void()> continuation) override { continuation(); }
+  void pumpMainThread() override {}
+  void forgetContinuations() override {}
+
+ private:
+  game::AnalyticsApp app_{"test"};
+};
+
+TEST(AnalyticsGetters, AReviewCooldownBeyondThirtyTwoBitsIsCutToItsLowBitsAndTheAdCooldownNarrowed) {
+  ImmediateService service;
+  engine::Services services;
+  services.provide<game::AnalyticsService>(&service);
+  engine::Scene scene("Main", services);
+  scene.createObject("Managers").addComponent<game::Analytics>();
+  scene.begin();
+  scene.frameUpdate();
+  ASSERT_TRUE(game::Analytics::instance->valid);
+  const std::pair<std::int64_t, int> cases[] = {{3, 3},
+                                                {(std::int64_t{1} << 32) + 5, 5},
+                                                {(std::int64_t{1} << 32) - 1, -1},
+                                                {std::int64_t{1} << 31, INT32_MIN}};
+  for (const auto& [remote, cut] : cases) {
+    service.reviewCooldown = remote;
+    EXPECT_EQ(game::Analytics::getReviewCooldown(), cut) << remote;
+  }
+  service.adCooldown = 0.1;
+  EXPECT_EQ(game::Analytics::getAdCooldown(), 0.1f);
+}
+
+}  // namespace
