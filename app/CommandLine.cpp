@@ -55,6 +55,8 @@ const OptionInfo kOptions[] = {
     {"--screenshot", "FILE", "a file", "in a window with --seconds: write the last frame as a PNG"},
     {"--trace", "FILE", "a file",
      "write what happens as JSON lines (log, store writes, progression, screens)"},
+    {"--services", "FILE", "a file",
+     "the local services' settings: delays, failures, addresses (default: services.json in the data folder)"},
     {"--input", "FILE", "a file of scripted input",
      "play the timed input in FILE (JSON lines, see the README)"},
     {"--print-store", nullptr, nullptr, "print every saved key and value, then quit"},
@@ -166,6 +168,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.dataDir = text;
     } else if (name == "--trace") {
       o.tracePath = text;
+    } else if (name == "--services") {
+      o.servicesPath = text;
     } else if (name == "--screenshot") {
       o.screenshotPath = text;
     } else if (name == "--input") {

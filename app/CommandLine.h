@@ -18,7 +18,8 @@ struct Options {
   std::optional<double> seconds;  // game time, then quit
   std::string dataDir;            // empty: the platform's per-user data folder
   std::string tracePath;
-  std::string assetsDir;  // empty: next to the executable
+  std::string servicesPath;  // the local services' settings; empty: services.json in the data folder
+  std::string assetsDir;     // empty: next to the executable
   bool printStore = false;
   bool autopilot = false;
   std::string screenshotPath;  // PNG of the last frame, written before quitting

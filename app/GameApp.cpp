@@ -5,10 +5,12 @@
 #include "app/OutputFile.h"
 #include "app/WindowedRun.h"
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFolder.h"
 #include "game/level/LevelFile.h"
+#include "game/services/ServiceSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,7 +175,26 @@ int GameApp::open() {
   config_.store = store_.get();
   config_.trace = trace_.get();
   config_.dataDir = dataDir_;
+  if (const int status = readServiceSettingsFile(); status != 0) return status;
   opened_ = true;
+  return 0;
+}
+
+int GameApp::readServiceSettingsFile() {
+  config_.services = game::defaultServiceSettings();
+  // Headless runs take the worker's answers in a known frame: the same
+  // trace in every run.
+  config_.services.analytics.lockstep = options_.headless;
+  const bool given = !options_.servicesPath.empty();
+  const std::filesystem::path file =
+      given ? std::filesystem::path(options_.servicesPath) : dataDir_ / "services.json";
+  std::error_code ec;
+  if (!given && !std::filesystem::exists(file, ec)) return 0;
+  const engine::DataFile read = engine::readDataFile(file, 64 * 1024, "a services settings file");
+  std::string fault = read.ok() ? game::readServiceSettings(read.text, config_.services) : read.fault;
+  if (fault.empty()) return 0;
+  if (given) return fail(2, "--services " + file.string() + ": " + fault);
+  engine::Log::error(file.string() + ": " + fault + "; the services run on their defaults");
   return 0;
 }
 

@@ -57,6 +57,8 @@ class GameApp {
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:
+  // services.json in the data folder, or --services FILE, into config_.services.
+  int readServiceSettingsFile();
   int fail(int status, const std::string& line);
 
   Options options_;

@@ -7,7 +7,7 @@
 # folder in ALLOWED_DIRS. A third-party header (one of KNOWN below) may appear in a
 # .cpp file when SOURCE_LIBS names it, in a header only when HEADER_LIBS does.
 set(KNOWN "SDL" "GL/" "GLES" "EGL/" "AL/" "btBullet" "BulletCollision/" "BulletDynamics/" "LinearMath/"
-    "sqlite3" "nlohmann/" "stb/" "glm/" "emscripten" "gtest/" "gmock/")
+    "sqlite3" "nlohmann/" "stb/" "glm/" "emscripten" "gtest/" "gmock/" "curl/")
 set(failures "")
 foreach(file IN LISTS FILES)
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")

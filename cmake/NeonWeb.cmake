@@ -90,7 +90,11 @@ function(neon_web_page target)
   add_custom_command(OUTPUT ${site}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/manifest.webmanifest ${site}/manifest.webmanifest
     DEPENDS ${web}/manifest.webmanifest VERBATIM)
-  add_custom_target(${target}_web_files DEPENDS ${icons} ${site}/manifest.webmanifest)
+  # The remote configuration the game fetches at each start, served beside it.
+  add_custom_command(OUTPUT ${site}/remote-config.json
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/remote-config.json ${site}/remote-config.json
+    DEPENDS ${web}/remote-config.json VERBATIM)
+  add_custom_target(${target}_web_files DEPENDS ${icons} ${site}/manifest.webmanifest ${site}/remote-config.json)
   add_dependencies(${target} ${target}_web_files)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${web}/sw.js.in -P ${PROJECT_SOURCE_DIR}/cmake/NeonWebVersion.cmake

@@ -8,6 +8,8 @@
 #include "engine/core/ShaderGlobals.h"
 #include "engine/core/Time.h"
 
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,9 @@ struct Services {
   // The game's wish to end the run (the menu's Quit): the run loop ends
   // after the frame that set it, the way a closed window ends it.
   bool quitRequested = false;
+  // Opens an address with the system's handler (the browser: a new tab);
+  // false where the platform cannot. Null in runs with no platform.
+  std::function<bool(const std::string& url)> openUrl;
 
   // Services of the layers above the engine (the game's analytics layer,
   // say), looked up by type. The owner outlives the scenes that use them.

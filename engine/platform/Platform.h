@@ -8,6 +8,8 @@
 
 #include "engine/core/Screen.h"
 
+#include <string>
+
 namespace engine {
 
 class InputSystem;
@@ -36,6 +38,11 @@ class Platform {
   // lost the keyboard focus, or the page that holds it is hidden. The game
   // pauses while this holds.
   virtual bool playerAway() const { return false; }
+
+  // Opens `url` with the system's handler for it (a browser, a store); in
+  // the browser build a new tab. False where nothing can open it. Never a
+  // shell command: the address goes to the system as it is.
+  virtual bool openUrl(const std::string& /*url*/) { return false; }
 };
 
 }  // namespace engine

@@ -34,7 +34,9 @@ bool sessionOpen = false;
 }  // namespace
 
 GameSession::GameSession(SessionConfig config)
-    : config_(std::move(config)), progression_(config_.trace, config_.dataDir) {
+    : config_(std::move(config)),
+      progression_(config_.trace, config_.dataDir),
+      review_(config_.services.review, &services_.time, config_.trace) {
   assert(!sessionOpen && "one game session at a time: class-wide state is shared");
   assert(config_.store && "a game session needs a store");
   sessionOpen = true;
@@ -49,6 +51,13 @@ GameSession::GameSession(SessionConfig config)
   services_.trace = config_.trace;
   if (config_.trace) config_.trace->setClock(&services_.time);
   services_.provide(&progression_);
+  services_.provide<ReviewService>(&review_);
+  review_.setDialog([](std::function<void(ReviewChoice)> answered) {
+    if (UIManager::instance)
+      UIManager::instance->openReview(std::move(answered));
+    else
+      answered(ReviewChoice::Close);
+  });
 
   engine_ = std::make_unique<engine::Engine>(services_);
   engine_->registerScene("Main",
@@ -103,6 +112,7 @@ void GameSession::usePlatform(engine::Platform& platform, engine::InputSystem& i
   services_.input = &input;
   input.setEventFilter([this](const engine::InputEvent& event) { return routeToScreens(event); });
   services_.screen = platform.screen();
+  services_.openUrl = [&platform](const std::string& url) { return platform.openUrl(url); };
   platform_ = &platform;
   input_ = &input;
 }
@@ -126,6 +136,12 @@ bool GameSession::routeToScreens(const engine::InputEvent& event) {
 }
 
 void GameSession::start() {
+  // The service layers take their settings now, so they may change until here.
+  LocalAnalyticsSettings analytics = config_.services.analytics;
+  analytics.dataDir = config_.dataDir;
+  analytics_ = std::make_unique<LocalAnalyticsService>(analytics, config_.trace);
+  services_.provide<AnalyticsService>(analytics_.get());
+  review_.settings() = config_.services.review;
   engine_->loadScene("Main");
 }
 

@@ -13,7 +13,10 @@
 #include "engine/core/Services.h"
 #include "engine/input/InputEvent.h"
 #include "game/scenes/MainScene.h"
+#include "game/services/LocalAnalyticsService.h"
+#include "game/services/LocalReviewService.h"
 #include "game/services/ProgressionAnalytics.h"
+#include "game/services/ServiceSettings.h"
 #include "game/ui/AwayPause.h"
 
 #include <filesystem>
@@ -38,6 +41,8 @@ struct SessionConfig {
   engine::KeyValueStore* store = nullptr;  // required; outlives the session
   engine::Trace* trace = nullptr;          // optional; outlives the session
   std::filesystem::path dataDir;           // progression.jsonl goes here; empty: nowhere
+  // The local analytics and review layers (their data folder is dataDir).
+  ServiceSettings services = defaultServiceSettings();
 };
 
 class GameSession {
@@ -81,6 +86,9 @@ class GameSession {
 
   engine::Engine& engine() { return *engine_; }
   engine::Services& services() { return services_; }
+  // The analytics layer; null before start().
+  LocalAnalyticsService* analyticsService() { return analytics_.get(); }
+  LocalReviewService& reviewService() { return review_; }
   engine::Scene* scene() const;
   // What the builder made for the scene on show; empty before start().
   const MainSceneParts& parts() const { return parts_; }
@@ -97,6 +105,8 @@ class GameSession {
   SessionConfig config_;
   engine::Services services_;
   ProgressionAnalytics progression_;
+  std::unique_ptr<LocalAnalyticsService> analytics_;
+  LocalReviewService review_;
   engine::Platform* platform_ = nullptr;
   engine::InputSystem* input_ = nullptr;
   AwayPause away_;

@@ -334,7 +334,8 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   music.music = &musicSource;
   music.showVHS = [](bool on) { VHSFeature::isEnabled = on; };
   managers.addComponent<Analytics>();
-  managers.addComponent<Rating>();
+  // Off until Analytics has the remote values active: it starts with them.
+  managers.addComponent<Rating>().setEnabled(false);
   managers.addComponent<Ads>();
 
   GameObject& mapObject = scene.createObject("MapManager");

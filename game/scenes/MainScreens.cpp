@@ -37,8 +37,8 @@ using engine::GameObject;
 using engine::UiLayout;
 
 // Back to front: what is drawn later covers what came before.
-constexpr const char* kScreenFiles[] = {"play",  "menu", "intro",   "credits", "settings",
-                                        "pause", "skip", "loading", "end",     "tutorial"};
+constexpr const char* kScreenFiles[] = {"play", "menu",    "intro", "credits",  "settings", "pause",
+                                        "skip", "loading", "end",   "tutorial", "review"};
 
 const char* eventName(engine::UiControlEvent::Kind kind) {
   switch (kind) {
@@ -152,6 +152,14 @@ void wirePause(UiLayout& pause, UIManager& ui) {
   onClick(pause, "pauseSettings", [&ui] { ui.openConfig(); });
 }
 
+void wireReview(UiLayout& review, UIManager& ui) {
+  ui.reviewUI = &review.require<engine::CanvasGroup>("reviewUI");
+  ui.reviewFirst = review.object("reviewRate");
+  onClick(review, "reviewRate", [&ui] { ui.answerReview(ReviewChoice::Rate); });
+  onClick(review, "reviewDecline", [&ui] { ui.answerReview(ReviewChoice::Decline); });
+  onClick(review, "reviewClose", [&ui] { ui.answerReview(ReviewChoice::Close); });
+}
+
 void wireSkip(UiLayout& skip, UIManager& ui) {
   ui.skipUI = &skip.require<engine::CanvasGroup>("skipUI");
   onClick(skip, "skipAccept", [] {
@@ -255,6 +263,7 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
   wireLoading(*layouts[7], ui);
   wireEnd(*layouts[8], ui);
   parts.tutorialDevice = wireTutorial(*layouts[9], ui);
+  wireReview(*layouts[10], ui);
   for (const auto& layout : layouts) {
     layout->reportMissingControls();
     if (!layout->ok()) parts.unreadableFile = true;

@@ -13,14 +13,11 @@
 #include "game/audio/MusicManager.h"
 #include "game/level/MapManager.h"
 #include "game/level/SaveKeys.h"
+#include "game/services/Analytics.h"
+#include "game/services/BuildSettings.h"
 #include "game/ui/LevelSelect.h"
 #include "game/ui/PlayScreenInfo.h"
 #include "game/vehicle/Car.h"
-
-// The app's package identifier in the store, a build setting.
-#ifndef NEON_PACKAGE_ID
-#define NEON_PACKAGE_ID "com.neonroad.game"
-#endif
 
 namespace game {
 namespace {
@@ -56,8 +53,9 @@ void UIManager::awake() {
 
 std::string UIManager::screenName(const engine::CanvasGroup* group) const {
   const std::pair<engine::CanvasGroup* const*, const char*> names[] = {
-      {&gameUI, "game"}, {&skipUI, "skip"}, {&configUI, "config"}, {&pauseUI, "pause"}, {&loadUI, "load"},
-      {&endUI, "end"},   {&menuUI, "menu"}, {&creditUI, "credit"}, {&introUI, "intro"}, {&tutoUI, "tuto"}};
+      {&gameUI, "game"},   {&skipUI, "skip"}, {&configUI, "config"}, {&pauseUI, "pause"},
+      {&loadUI, "load"},   {&endUI, "end"},   {&menuUI, "menu"},     {&creditUI, "credit"},
+      {&introUI, "intro"}, {&tutoUI, "tuto"}, {&reviewUI, "review"}};
   for (const auto& [field, name] : names)
     if (*field == group) return name;
   return group ? group->gameObject().name() : "";
@@ -275,9 +273,13 @@ void UIManager::closeCredit() {
 }
 
 void UIManager::rate() {
-  // The platform has no way to open a link yet: the page is named in the log
-  // for whoever wants to go there.
-  engine::Log::info(std::string("Store page: market://details?id=") + NEON_PACKAGE_ID);
+  // The address is a build setting: it goes to the platform, never the log.
+  const auto& openUrl = scene().services().openUrl;
+  const bool opened = openUrl && openUrl(storePageUrl());
+  if (!opened) engine::Log::info("The store page cannot be opened here");
+  if (engine::Trace* trace = scene().services().trace)
+    trace->write("review", {{"event", "store page"}, {"opened", opened}});
+  Analytics::logReviewed();
 }
 
 void UIManager::quit() {
@@ -305,6 +307,30 @@ void UIManager::closePause() {
   show(gameUI, kQuick);
   Car::resumeGame();
   MusicManager::resumeMusic();
+}
+
+void UIManager::openReview(std::function<void(ReviewChoice)> answered) {
+  if (!reviewUI || reviewAnswer_) {
+    // No dialog to show (or one is up already): the request ends unanswered.
+    if (answered) answered(ReviewChoice::Close);
+    return;
+  }
+  reviewAnswer_ = std::move(answered);
+  if (eventSystem) rememberOpener(reviewUI, eventSystem->selected());
+  show(reviewUI, kQuick, [this] { select(reviewFirst); });
+}
+
+void UIManager::answerReview(ReviewChoice choice) {
+  if (!reviewAnswer_) return;
+  std::function<void(ReviewChoice)> answered = std::move(reviewAnswer_);
+  reviewAnswer_ = nullptr;
+  hide(reviewUI, kQuick);
+  selectOpener(reviewUI);
+  if (choice == ReviewChoice::Rate) {
+    const auto& openUrl = scene().services().openUrl;
+    if (!openUrl || !openUrl(storePageUrl())) engine::Log::info("The store page cannot be opened here");
+  }
+  answered(choice);
 }
 
 void UIManager::openSkip() {

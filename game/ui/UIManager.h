@@ -22,6 +22,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Gradient.h"
+#include "game/services/LocalReviewService.h"
 
 #include <glm/vec2.hpp>
 
@@ -51,6 +52,8 @@ class UIManager : public engine::Component {
   // Authored: the screens.
   engine::CanvasGroup* gameUI = nullptr;    // play screen
   engine::CanvasGroup* skipUI = nullptr;    // the offer to skip the level
+  engine::CanvasGroup* reviewUI = nullptr;  // the review dialog, in front of every screen
+  engine::GameObject* reviewFirst = nullptr;
   engine::CanvasGroup* configUI = nullptr;  // settings
   engine::CanvasGroup* pauseUI = nullptr;
   engine::CanvasGroup* loadUI = nullptr;  // between levels
@@ -117,6 +120,10 @@ class UIManager : public engine::Component {
   // Shows steering d (-1 full left .. +1 full right) on the meter; the
   // manager's own update calls it every frame with the car's steering.
   static void setSteering(float d);
+  // The review layer's dialog: rate (opens the store page), not now, close;
+  // `answered` hears the player's choice once.
+  void openReview(std::function<void(ReviewChoice)> answered);
+  void answerReview(ReviewChoice choice);
   void openSkip();
   static void closeSkip();
   void openPause();
@@ -187,7 +194,7 @@ class UIManager : public engine::Component {
   std::string screenName(const engine::CanvasGroup* screen) const;
   // Back to front, as they are drawn.
   // Back to front; every frame asks, so no list is made for it.
-  std::array<engine::CanvasGroup*, 10> screensInOrder() const;
+  std::array<engine::CanvasGroup*, 11> screensInOrder() const;
   void updateFocus();
 
   // Each screen's latest fade: its number, where it goes, whether it ended.
@@ -198,6 +205,7 @@ class UIManager : public engine::Component {
   };
   std::map<const engine::CanvasGroup*, LatestFade> fades_;
   std::map<const engine::CanvasGroup*, engine::GameObject*> openers_;
+  std::function<void(ReviewChoice)> reviewAnswer_;
   // The screen in front as the trace last gave it ("front" lines).
   const engine::CanvasGroup* tracedFront_ = nullptr;
 };

@@ -57,7 +57,9 @@ void UIManager::setSteering(float d) {
 // cancels them) and could end with no screen up at all.
 void UIManager::back() {
   const auto shown = [this](const engine::CanvasGroup* group) { return isUp(group) && group->alpha == 1.0f; };
-  if (isUp(tutoUI)) {
+  if (isUp(reviewUI)) {
+    if (shown(reviewUI)) answerReview(ReviewChoice::Close);
+  } else if (isUp(tutoUI)) {
     if (shown(tutoUI)) closeTuto();
   } else if (isUp(endUI)) {
     if (shown(endUI)) openMenu();
@@ -96,8 +98,8 @@ bool UIManager::shortcut(const engine::InputEvent& event) {
 
 // --- Which screens take input ----------------------------------------------------
 
-std::array<engine::CanvasGroup*, 10> UIManager::screensInOrder() const {
-  return {gameUI, menuUI, introUI, creditUI, configUI, pauseUI, skipUI, loadUI, endUI, tutoUI};
+std::array<engine::CanvasGroup*, 11> UIManager::screensInOrder() const {
+  return {gameUI, menuUI, introUI, creditUI, configUI, pauseUI, skipUI, loadUI, endUI, tutoUI, reviewUI};
 }
 
 // Only the screen in front takes input (the pause screen and the settings

@@ -9,6 +9,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/StoreTestFiles.h"
 #include "engine/storage/TestMount.h"
+#include "support/ServiceLines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -423,7 +424,7 @@ TEST_P(BadGameFiles, OneLineAndTheStatusOfItsKindNeverACrashOrAHang) {
   const int status = app::runMain({"--headless", "--seconds", "1", "--assets", (root / "assets").string(),
                                    "--data-dir", (root / "data").string()},
                                   {});
-  const std::string printed = ::testing::internal::GetCapturedStderr();
+  const std::string printed = testing_support::withoutServiceLines(::testing::internal::GetCapturedStderr());
   EXPECT_EQ(status, GetParam().status) << printed;
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed.substr(0, 2000);
   EXPECT_EQ(printed.rfind("neonroad: error: ", 0), 0u) << printed.substr(0, 2000);

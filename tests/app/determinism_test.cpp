@@ -2,6 +2,8 @@
 // runs of the built game, side by side, write byte-identical traces. Catches
 // what one process cannot: state seeded from the clock or from addresses,
 // uninitialised memory, iteration in pointer order.
+#include "support/ServiceLines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,10 +68,10 @@ TEST_F(Determinism, TwoProcessesPlayingTheSameLevelWriteTheSameTrace) {
       ASSERT_TRUE(first && second) << what;
       EXPECT_EQ(pclose(first), 0) << what;
       EXPECT_EQ(pclose(second), 0) << what;
-      const std::string trace = readAll(dir / "first.jsonl");
+      const std::string trace = testing_support::withFetchTimesMasked(readAll(dir / "first.jsonl"));
       EXPECT_NE(trace.find("\"event\":\"completed\""), std::string::npos)
           << what << ": the run reached the portal";
-      EXPECT_EQ(trace, readAll(dir / "second.jsonl")) << what;
+      EXPECT_EQ(trace, testing_support::withFetchTimesMasked(readAll(dir / "second.jsonl"))) << what;
       fs::remove_all(dir / "first");
       fs::remove_all(dir / "second");
     }

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "engine/core/Log.h"
+#include "support/ServiceLines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -186,6 +187,12 @@ TEST_F(HeadlessRun, EveryBadStartIsOneLineAndTheStatusOfItsKind) {
        2,
        "neonroad: error: The input script $D/huge.jsonl: 8388609 bytes is more than the 8388608"},
       {{"--headless", "--seconds", "0"}, 2, "neonroad: error: --seconds must be a positive number, got '0'"},
+      {{"--headless", "--seconds", "0.5", "--services", "$D/missing.json"},
+       2,
+       "neonroad: error: --services $D/missing.json: "},
+      {{"--headless", "--seconds", "0.5", "--services", "/dev/zero"},
+       2,
+       "neonroad: error: --services /dev/zero: is a device, not a file"},
       {{"--headless", "--seconds", "0.5", "--size", "640x10"},
        2,
        "neonroad: error: --size must be WIDTHxHEIGHT between 64 and 8192, got '640x10'"},
@@ -226,7 +233,8 @@ TEST_F(HeadlessRun, EveryBadStartIsOneLineAndTheStatusOfItsKind) {
     for (const auto& arg : c.args) shown += " " + arg;
     ::testing::internal::CaptureStderr();
     const int status = app::runMain(args, {});
-    const std::string printed = ::testing::internal::GetCapturedStderr();
+    const std::string printed =
+        testing_support::withoutServiceLines(::testing::internal::GetCapturedStderr());
     EXPECT_EQ(status, c.status) << shown << "\n" << printed;
     if (c.firstLine.empty()) {
       EXPECT_EQ(printed, "") << shown;

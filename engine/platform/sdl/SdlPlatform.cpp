@@ -102,6 +102,12 @@ Screen SdlPlatform::screen() const {
   return {size.width, size.height, safeArea ? safeArea() : ScreenInsets{}};
 }
 
+bool SdlPlatform::openUrl(const std::string& url) {
+  // SDL hands the address to the system's handler (xdg-open's portal on
+  // Linux, window.open in a new tab in the browser) without a shell.
+  return SDL_OpenURL(url.c_str()) == 0;
+}
+
 void SdlPlatform::present() {
   window_->swap();
   if (!gamepadsTried_) startGamepads();

@@ -35,6 +35,7 @@ class SdlPlatform final : public Platform {
   Screen screen() const override;
   void present() override;
   bool quitRequested() const override { return quitRequested_; }
+  bool openUrl(const std::string& url) override;
   bool playerAway() const override { return (awayWhenLeft_ && (minimised_ || focusLost_)) || pageHidden_; }
 
   // The browser page that holds the canvas was hidden or shown again. The

@@ -1,6 +1,8 @@
 // What a player sees on the console at start-up: the game's own line and
 // nothing from the libraries under it. Each case runs the game in a process
 // of its own, since the libraries read their settings once per process.
+#include "support/ServiceLines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,6 +36,7 @@ GameRun runGame(const std::string& environment, const fs::path& dataDir) {
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
   const int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  text = testing_support::withoutServiceLines(text);
   std::size_t from = 0;
   for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
     run.stderrLines.push_back(text.substr(from, end - from));

@@ -43,7 +43,8 @@ TEST(GameSession, ASecondSessionInTheSameProcessStartsClean) {
 
   GameWorld second({straightLevel("Level 1")});
   second.load();
-  second.frames(1);
+  // Rating starts once the remote values are active, a few frames in.
+  second.frames(5);
   EXPECT_FALSE(game::MapManager::hardmode);
   EXPECT_FALSE(game::MapManager::hardmodeUnlocked);
   EXPECT_EQ(game::DataCube::numberCollected, 0);

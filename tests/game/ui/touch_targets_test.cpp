@@ -75,6 +75,7 @@ const std::vector<View> kViews = {
     {"credits", {"credits.json"}, {}, "", false},
     {"intro", {"intro.json"}, {}, "", false},
     {"tutorial", {"tutorial.json"}, {}, "", false},
+    {"review", {"review.json"}, {}, "", false},
 };
 
 void PrintTo(const View& view, std::ostream* out) {
