@@ -62,7 +62,8 @@ std::vector<Program> programsIn(const fs::path& folder) {
                       std::end(game::kVHSShaders);
     programs.push_back({std::move(name), blit ? engine::ShaderUse::Blit : engine::ShaderUse::Material});
   }
-  std::sort(programs.begin(), programs.end(), [](const Program& a, const Program& b) { return a.name < b.name; });
+  std::sort(programs.begin(), programs.end(),
+            [](const Program& a, const Program& b) { return a.name < b.name; });
   return programs;
 }
 

@@ -22,7 +22,8 @@ TEST(SteadyPlay, NoGlObjectIsCreatedOrDeletedFrameByFrame) {
   std::unique_ptr<engine::SdlWindow> window(testing_support::openHiddenGlWindow(320, 180, skipReason));
   if (!window) GTEST_SKIP() << skipReason;
   std::string error;
-  auto renderer = engine::GlRenderer::create(std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders", &error);
+  auto renderer =
+      engine::GlRenderer::create(std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders", &error);
   ASSERT_TRUE(renderer) << error;
   VHSFeature vhs;
   renderer->addFeature(vhs);
@@ -53,7 +54,8 @@ TEST(SteadyPlay, NoGlObjectIsCreatedOrDeletedFrameByFrame) {
   EXPECT_GT(renderer->stats().drawCalls, 5) << "the level was drawn";
   EXPECT_GT(before.live(), 20) << "the tally counts the renderer's objects";
   renderer.reset();
-  EXPECT_LT(engine::GlRenderer::glObjects().live(), before.live()) << "a renderer that is gone frees its objects";
+  EXPECT_LT(engine::GlRenderer::glObjects().live(), before.live())
+      << "a renderer that is gone frees its objects";
 }
 
 }  // namespace
