@@ -4,17 +4,17 @@
 // a faint grain over it. The picture's shapes stay where they are, so every
 // label stays readable.
 // Cheap on purpose (a software GL draws it on the CPU every frame): two
-// texture reads, a hash without sin, scan lines from the pixel row.
+// texture reads, grain without a hash, scan lines from the pixel row.
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;  // 1/width, 1/height, width, height
 uniform float u_Time;
 in vec2 v_UV;
 out vec4 fragColor;
 
-float hash(vec2 p) {
-  vec3 p3 = fract(vec3(p.xyx) * 0.1031);
-  p3 += dot(p3, p3.yzx + 33.33);
-  return fract((p3.x + p3.y) * p3.z);
+// Fine grain in a few operations a pixel (interleaved gradient noise); a
+// new offset each frame moves it.
+float grainAt(vec2 pixel) {
+  return fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
 }
 
 void main() {
@@ -37,7 +37,7 @@ void main() {
   float scan = step(row - period * floor(row / period), 0.5);
   color *= 1.0 - 0.1 * scan;
 
-  float grain = hash(gl_FragCoord.xy + vec2(floor(fract(u_Time * 7.0) * 91.0), 0.0));
+  float grain = grainAt(gl_FragCoord.xy + floor(fract(u_Time * 7.0) * 91.0) * vec2(5.588238, 3.1));
   color += (grain - 0.5) * 0.035;
   fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
 }
