@@ -13,8 +13,8 @@ void VHSPass::SetTarget(engine::TargetHandle source, engine::PassContext& contex
   if (materialsMade_) return;
   // Looked up once: a shader that is missing stays missing, told once.
   materialsMade_ = true;
-  m_Material.shader = context.findShader("Custom/VHS");
-  m_Material_2.shader = context.findShader("Custom/Distort");
+  m_Material.shader = context.findShader(kVHSShaders[0]);
+  m_Material_2.shader = context.findShader(kVHSShaders[1]);
 }
 
 void VHSPass::configure(const engine::CameraInfo& camera, engine::PassContext& context) {

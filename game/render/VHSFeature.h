@@ -10,6 +10,10 @@
 
 namespace game {
 
+// The shaders the pass draws with, found by name among the loaded shaders
+// (tools/check_shaders checks them as full-screen shaders).
+inline constexpr const char* kVHSShaders[] = {"Custom/VHS", "Custom/Distort"};
+
 class VHSPass : public engine::RenderPass {
  public:
   VHSPass();

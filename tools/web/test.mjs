@@ -519,6 +519,35 @@ async function main() {
       }
     }
 
+    // The browser takes the WebGL context back in the middle of a level (a
+    // phone's GPU reset): the page's message, and no script error.
+    const lostContext = await browser.newContext(phone(PORTRAIT));
+    const lostPage = await lostContext.newPage();
+    const lostLines = [];
+    watch(lostPage, lostLines);
+    await lostPage.goto(`${url}?args=--level%201%20--autopilot`);
+    await firstFrame(lostPage);
+    const lostDriving = await running(lostPage);
+    const lostFrames = await frameCount(lostPage);
+    await lostPage.waitForFunction((frames) => window.neon.frames > frames + 30, lostFrames, { timeout: 10000 })
+      .catch(() => {});
+    const lostCalled = await lostPage.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      const extension = gl && gl.getExtension('WEBGL_lose_context');
+      if (!extension) return false;
+      extension.loseContext();
+      return true;
+    });
+    await lostPage.waitForSelector('#failed:not(.hidden)', { timeout: 10000 }).catch(() => {});
+    await lostPage.waitForTimeout(500);
+    const lostText = (await lostPage.textContent('#failed-text').catch(() => '')) || '';
+    const lostErrors = lostLines.filter((line) => line.startsWith('pageerror'));
+    check('the WebGL context lost mid-level: the page says so, no script error',
+      lostDriving && lostCalled && (await lostPage.isVisible('#failed')) && /graphics stopped/.test(lostText) &&
+        lostErrors.length === 0,
+      `${lostDriving} ${lostCalled} ${lostText} ${lostErrors.slice(0, 2).join(' | ')}`);
+    await lostContext.close();
+
     // The game refuses to start (here: a level that does not exist): the reason, not a loading screen.
     const badContext = await browser.newContext(phone(PORTRAIT));
     const badPage = await badContext.newPage();

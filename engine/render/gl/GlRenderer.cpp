@@ -5,6 +5,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/ShaderPrograms.h"
 #include "engine/render/TrailRibbon.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlMeshCache.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -29,31 +31,6 @@ namespace engine {
 namespace {
 
 using gl::GlProgram;
-
-// Drawn in place of any shader that does not build: the material's colour,
-// lit from above, so the scene still reads.
-const char* const kFallbackVertex = R"(
-uniform mat4 u_Model;
-uniform mat4 u_ViewProjection;
-in vec3 a_Position;
-in vec3 a_Normal;
-out vec3 v_Normal;
-void main() {
-  v_Normal = mat3(u_Model) * a_Normal;
-  gl_Position = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
-}
-)";
-const char* const kFallbackFragment = R"(
-uniform vec4 u_Color;
-uniform vec3 u_Emission;
-uniform float u_Opacity;
-in vec3 v_Normal;
-out vec4 fragColor;
-void main() {
-  float light = 0.55 + 0.45 * max(normalize(v_Normal).y, 0.0);
-  fragColor = vec4(u_Color.rgb * light + u_Emission, u_Color.a * u_Opacity);
-}
-)";
 
 // Meshes no component holds any more leave the GPU this often.
 constexpr std::uint64_t kMeshSweepFrames = 300;
@@ -91,16 +68,6 @@ void useAllCompilerThreads(void* (*glFunction)(const char*)) {
   if (found) reinterpret_cast<MaxThreads>(found)(0xFFFFFFFFu);
 }
 
-// A full-screen triangle from the vertex index alone: no vertex buffer.
-const char* const kBlitVertex = R"(
-out vec2 v_UV;
-void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_UV = corner;
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // glPushDebugGroup / glPopDebugGroup (GL 4.3, KHR_debug), looked up by
 // name: neither GL 3.3 nor GLES 3.0 has them.
 using PushDebugGroup = void(NEON_GLAPIENTRY*)(GLenum, GLuint, GLsizei, const char*);
@@ -116,6 +83,114 @@ bool driverHasDebugGroups() {
   }
   return false;
 }
+
+// Times the labelled parts of a frame. Desktop GL has timer queries
+// (GL 3.3): each part's GPU time is asked for a few frames later, once the
+// GPU is done with it, so nothing waits. Without them (GLES, WebGL) the CPU
+// time spent issuing each part is what there is.
+class PartTimer {
+ public:
+  // `finishEach`: every part waits for the GPU before and after and is
+  // timed on the CPU, for benchmarks on drivers that defer their work
+  // (llvmpipe rasterises a target's draws only when the next target is
+  // bound, so a timer query there tells of the part that follows).
+  void create() {
+#ifndef NEON_GLES
+    glGenQueries(static_cast<GLsizei>(queries_.size()), queries_.data());
+    hasQueries_ = true;
+#endif
+    gpu_ = hasQueries_;
+  }
+  void setFinishEach(bool finishEach) {
+    finishEach_ = finishEach;
+    gpu_ = hasQueries_ && !finishEach;
+    for (Frame& frame : frames_) frame.count = 0;
+    latest_ = {};
+  }
+  ~PartTimer() {
+    if (hasQueries_) glDeleteQueries(static_cast<GLsizei>(queries_.size()), queries_.data());
+  }
+
+  // Reads back the oldest frame's queries, if the GPU is done with them,
+  // then reuses its slot for this frame.
+  void startFrame(std::uint64_t frameIndex) {
+    slot_ = static_cast<std::size_t>(frameIndex % kSlots);
+    Frame& frame = frames_[slot_];
+#ifndef NEON_GLES
+    if (gpu_ && frame.count > 0) {
+      GLuint ready = GL_FALSE;
+      glGetQueryObjectuiv(query(frame.count - 1), GL_QUERY_RESULT_AVAILABLE, &ready);
+      if (ready) {
+        latest_ = frame;
+        for (int i = 0; i < frame.count; ++i) {
+          GLuint64 nanoseconds = 0;
+          glGetQueryObjectui64v(query(i), GL_QUERY_RESULT, &nanoseconds);
+          latest_.parts[static_cast<std::size_t>(i)].ms = static_cast<double>(nanoseconds) * 1e-6;
+        }
+      }
+    }
+#endif
+    frame.count = 0;
+  }
+
+  void begin(const char* label) {
+    Frame& frame = frames_[slot_];
+    open_ = frame.count < RenderStats::kMaxParts;
+    if (!open_) return;
+    frame.parts[static_cast<std::size_t>(frame.count)].label = label;
+    if (finishEach_) glFinish();
+#ifndef NEON_GLES
+    if (gpu_) {
+      glBeginQuery(GL_TIME_ELAPSED, query(frame.count));
+      return;
+    }
+#endif
+    start_ = std::chrono::steady_clock::now();
+  }
+
+  void end() {
+    if (!open_) return;
+    open_ = false;
+    Frame& frame = frames_[slot_];
+#ifndef NEON_GLES
+    if (gpu_) {
+      glEndQuery(GL_TIME_ELAPSED);
+      ++frame.count;
+      return;
+    }
+#endif
+    if (finishEach_) glFinish();
+    frame.parts[static_cast<std::size_t>(frame.count++)].ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+  void report(RenderStats& stats) const {
+    const Frame& shown = gpu_ ? latest_ : frames_[slot_];
+    stats.parts = shown.parts;
+    stats.partCount = shown.count;
+    stats.gpuTimed = gpu_;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 4;
+  struct Frame {
+    std::array<RenderStats::PartTime, RenderStats::kMaxParts> parts{};
+    int count = 0;
+  };
+  std::array<Frame, kSlots> frames_{};
+  Frame latest_;
+  GLuint query(int part) const {
+    return queries_[slot_ * static_cast<std::size_t>(RenderStats::kMaxParts) +
+                    static_cast<std::size_t>(part)];
+  }
+  std::array<GLuint, kSlots* static_cast<std::size_t>(RenderStats::kMaxParts)> queries_{};
+  std::size_t slot_ = 0;
+  bool hasQueries_ = false;
+  bool gpu_ = false;
+  bool finishEach_ = false;
+  bool open_ = false;
+  std::chrono::steady_clock::time_point start_;
+};
 
 struct DrawState {
   bool cull = true;
@@ -136,6 +211,10 @@ struct GlRenderer::Impl : PassContext {
     bool repeat = false;
   };
   std::vector<ColorTarget> targets;
+  static constexpr std::uint32_t kCameraColour = 1;
+  // Whether the camera's colour is in the window now rather than in its
+  // target (see blit).
+  bool cameraInWindow = false;
   int allocations = 0;
   std::vector<RenderFeature*> features;
   PassQueue passes;
@@ -147,6 +226,7 @@ struct GlRenderer::Impl : PassContext {
   };
   std::vector<BlitShader> blitShaders;
   GLuint emptyArray = 0;
+  PartTimer partTimer;
   PushDebugGroup pushDebugGroup = nullptr;
   PopDebugGroup popDebugGroup = nullptr;
 
@@ -267,10 +347,8 @@ struct GlRenderer::Impl : PassContext {
     if (!fallbackTried) {
       fallbackTried = true;
       std::string problem;
-      fallback = GlProgram::build(
-          shaderSourceFromText("fallback.vert", kFallbackVertex, kDialect, ShaderStage::Vertex),
-          shaderSourceFromText("fallback.frag", kFallbackFragment, kDialect, ShaderStage::Fragment),
-          &problem);
+      const ProgramSources sources = fallbackProgramSources(kDialect);
+      fallback = GlProgram::build(sources.vertex, sources.fragment, &problem);
       if (!fallback)
         Log::error("The GL driver cannot build even the fallback shader: " + problem +
                    "; the draws that need it are left out");
@@ -282,16 +360,11 @@ struct GlRenderer::Impl : PassContext {
   // how the compile went (that would wait for it).
   void startBuild(Shader& shader, const std::string& name) {
     shader.started = true;
-    std::error_code ec;
-    // Most materials share the standard vertex stage.
-    const std::string vertexFile =
-        std::filesystem::exists(folder / (name + ".vert"), ec) ? name + ".vert" : "standard.vert";
-    std::string& error = shader.startError;
-    auto vertex = loadShaderSource(folder, vertexFile, kDialect, ShaderStage::Vertex, &error);
-    auto fragment = vertex ? loadShaderSource(folder, name + ".frag", kDialect, ShaderStage::Fragment, &error)
-                           : std::nullopt;
-    if (vertex && fragment)
-      shader.build = std::make_unique<gl::GlProgramBuild>(std::move(*vertex), std::move(*fragment));
+    std::optional<ProgramSources> sources =
+        loadProgramSources(folder, name, ShaderUse::Material, kDialect, &shader.startError);
+    if (sources)
+      shader.build =
+          std::make_unique<gl::GlProgramBuild>(std::move(sources->vertex), std::move(sources->fragment));
   }
 
   // Finishes the build (waiting if the driver is still at it) and logs
@@ -621,17 +694,10 @@ struct GlRenderer::Impl : PassContext {
       return {};
     }
     std::string error;
-    const std::string vertexFile = name + ".vert";
-    std::optional<ShaderSource> vertex =
-        std::filesystem::exists(folder / vertexFile, ec)
-            ? loadShaderSource(folder, vertexFile, kDialect, ShaderStage::Vertex, &error)
-            : std::optional<ShaderSource>(
-                  shaderSourceFromText("blit.vert", kBlitVertex, kDialect, ShaderStage::Vertex));
-    std::optional<ShaderSource> fragment =
-        vertex ? loadShaderSource(folder, fragmentFile, kDialect, ShaderStage::Fragment, &error)
-               : std::nullopt;
+    const std::optional<ProgramSources> sources =
+        loadProgramSources(folder, name, ShaderUse::Blit, kDialect, &error);
     std::unique_ptr<GlProgram> program =
-        vertex && fragment ? GlProgram::build(*vertex, *fragment, &error) : nullptr;
+        sources ? GlProgram::build(sources->vertex, sources->fragment, &error) : nullptr;
     if (!program) {
       Log::error("Shader '" + name + "': " + error + "; its material is missing and its pass draws nothing");
       return {};
@@ -661,8 +727,18 @@ struct GlRenderer::Impl : PassContext {
     if (!from || !to || from == to || shaderPass != 0 || shader == 0 || shader > blitShaders.size()) return;
     GlProgram* p = blitShaders[shader - 1].program.get();
     if (!p) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, to->framebuffer);
+    // A blit into the camera's colour draws straight into the window, where
+    // that colour ends anyway: that saves the full-screen copy after the
+    // passes. A later blit that reads the camera's colour gets it back
+    // from the window first.
+    if (source.id == kCameraColour && cameraInWindow) {
+      copyFramebuffer(0, targets[0].framebuffer);
+      cameraInWindow = false;
+    }
+    const bool intoWindow = destination.id == kCameraColour;
+    glBindFramebuffer(GL_FRAMEBUFFER, intoWindow ? 0 : to->framebuffer);
     glViewport(0, 0, to->desc.width, to->desc.height);
+    cameraInWindow = cameraInWindow || intoWindow;
     glDisable(GL_DEPTH_TEST);
     setBlend(BlendMode::Opaque);
     setCull(false);
@@ -684,6 +760,18 @@ struct GlRenderer::Impl : PassContext {
     ++stats.triangles;
   }
 
+  // A labelled, timed part of the frame (RenderStats::parts); parts do not
+  // nest, as timer queries cannot.
+  void beginPart(const char* label) {
+    if (pushDebugGroup) pushDebugGroup(kDebugSourceApplication, 0, -1, label);
+    partTimer.begin(label);
+  }
+
+  void endPart() {
+    partTimer.end();
+    if (popDebugGroup) popDebugGroup();
+  }
+
   void beginLabel(const char* label) override {
     if (stats.passCount < RenderStats::kMaxPassLabels)
       stats.passLabels[static_cast<std::size_t>(stats.passCount++)] = label;
@@ -692,6 +780,13 @@ struct GlRenderer::Impl : PassContext {
 
   void endLabel() override {
     if (popDebugGroup) popDebugGroup();
+  }
+
+  void copyFramebuffer(GLuint from, GLuint to) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   // Asks the features for this camera's passes; when there are any, the
@@ -716,15 +811,20 @@ struct GlRenderer::Impl : PassContext {
   // The passes after the transparent objects, then the camera's colour
   // onto the window.
   void runPasses(const CameraInfo& camera) {
+    cameraInWindow = false;
     for (RenderPass* pass : passes) {
       if (pass->event() != PassEvent::AfterTransparents) continue;
+      partTimer.begin(pass->label());
       beginLabel(pass->label());
       pass->execute(camera, *this);
       endLabel();
+      partTimer.end();
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets[0].framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!cameraInWindow) {
+      beginPart("Copy");
+      copyFramebuffer(targets[0].framebuffer, 0);
+      endPart();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     resetState();
   }
@@ -734,6 +834,7 @@ struct GlRenderer::Impl : PassContext {
     width = std::max(w, 1);
     height = std::max(h, 1);
     stats = {};
+    partTimer.startFrame(frameIndex);
     globals = &scene.shaderGlobals();
     gatherRenderFrame(scene, static_cast<float>(width) / static_cast<float>(height), frame);
     broughtUpThisFrame = 0;
@@ -749,6 +850,7 @@ struct GlRenderer::Impl : PassContext {
     glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.hasCamera) {
+      beginPart("World");
       for (const DrawItem& item : frame.opaque) draw(item, true);
       glDepthFunc(GL_LEQUAL);
       for (const DrawItem& item : frame.background) draw(item, false);
@@ -756,11 +858,17 @@ struct GlRenderer::Impl : PassContext {
       for (const DrawItem& item : frame.transparent) draw(item, false);
       drawTrails();
       drawParticles();
+      endPart();
     }
     if (withPasses) runPasses(camera);
-    if (uiDrawsWith) drawUi(*uiDrawsWith);
+    if (uiDrawsWith) {
+      beginPart("UI");
+      drawUi(*uiDrawsWith);
+      endPart();
+    }
     glBindVertexArray(0);
     setDepthWrite(true);
+    partTimer.report(stats);
     if (frameIndex % kMeshSweepFrames == 0) meshes.dropUnused();
   }
 };
@@ -781,6 +889,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
     Log::error("Shader folder " + shaderFolder.string() + " not found; drawing with the fallback shader");
   Impl::makeStreamedMesh(impl->trailMesh);
   Impl::makeStreamedMesh(impl->particleMesh);
+  impl->partTimer.create();
   glGenVertexArrays(1, &impl->emptyArray);
   if (settings.glFunction && driverHasDebugGroups()) {
     impl->pushDebugGroup = reinterpret_cast<PushDebugGroup>(settings.glFunction("glPushDebugGroup"));
@@ -826,8 +935,16 @@ bool GlRenderer::compilesWorldEarly() const {
   return impl_->earlyWorld;
 }
 
+void GlRenderer::setFinishEachPart(bool finish) {
+  impl_->partTimer.setFinishEach(finish);
+}
+
 const RenderStats& GlRenderer::stats() const {
   return impl_->stats;
+}
+
+gl::GlObjectTally GlRenderer::glObjects() {
+  return gl::glObjectTally();
 }
 
 void GlRenderer::finish() const {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlObjectTally.h"
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,21 @@ struct RenderStats {
   static constexpr int kMaxPassLabels = 8;
   std::array<const char*, kMaxPassLabels> passLabels{};
   int passCount = 0;
+  // Where a frame's time goes, part by part in the order drawn: "World"
+  // (opaque, sky, transparent, trails), each pass by its label, "Copy"
+  // (the camera's colour onto the window) and "UI". Each part is a GPU
+  // debugger's group (KHR_debug) and is timed: GPU time from timer queries
+  // where the GL has them (`gpuTimed`), read back a few frames later, so
+  // they tell of a recent frame, not necessarily this one; else the CPU
+  // time spent issuing the part.
+  struct PartTime {
+    const char* label = nullptr;
+    double ms = 0.0;
+  };
+  static constexpr int kMaxParts = kMaxPassLabels + 3;
+  std::array<PartTime, kMaxParts> parts{};
+  int partCount = 0;
+  bool gpuTimed = false;
 };
 
 // When the renderer hands shader programs to a driver that has the
@@ -111,7 +127,14 @@ class GlRenderer : public Renderer {
   // (the setting, and what the driver can).
   bool compilesWorldEarly() const;
 
+  // For benchmarks: each labelled part of a frame waits for the GPU and is
+  // timed on the CPU (RenderStats::parts), which tells the parts apart on
+  // a driver that defers its work (llvmpipe draws a target's work only when
+  // the next one is bound), at the cost of the frame's parallelism.
+  void setFinishEachPart(bool finish);
   const RenderStats& stats() const;
+  // The GL objects created and deleted so far (see GlObjectTally.h).
+  static gl::GlObjectTally glObjects();
   // Waits until the GPU has finished the frame (for timing it).
   void finish() const;
 

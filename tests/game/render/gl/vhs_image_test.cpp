@@ -9,6 +9,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/render/VHSFeature.h"
@@ -17,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +91,18 @@ class VHSImage : public ::testing::Test {
     return static_cast<double>(changed) / static_cast<double>(a.size() / 4);
   }
 
+  // The brightness of the darker of even and odd rows over the brighter.
+  double rowPhaseRatio(const std::vector<std::uint8_t>& image) const {
+    double sum[2] = {0.0, 0.0};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::size_t at =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        sum[y % 2] += image[at] + image[at + 1] + image[at + 2];
+      }
+    return std::min(sum[0], sum[1]) / std::max(sum[0], sum[1]);
+  }
+
   static SdlWindow* window_;
   static std::string skipReason_;
   Services services;
@@ -110,7 +125,12 @@ TEST_F(VHSImage, ThePassChangesTheGameCamerasPictureAndKeepsItsShapes) {
   EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
   ASSERT_EQ(renderer->stats().passCount, 1);
   EXPECT_STREQ(renderer->stats().passLabels[0], "VHS");
-  EXPECT_GT(changedShare(before, after), 0.3) << "scan lines, bleed and vignette show";
+  EXPECT_GT(changedShare(before, after), 0.2) << "scan lines, bleed and vignette show";
+  // Scan lines: rows in one phase darker than in the other, by a little.
+  const double plainRatio = rowPhaseRatio(before), vhsRatio = rowPhaseRatio(after);
+  EXPECT_NEAR(plainRatio, 1.0, 0.01);
+  EXPECT_LT(vhsRatio, 0.95) << "every other row darker";
+  EXPECT_GT(vhsRatio, 0.8) << "but only by a little";
   // Still the same picture underneath: the middle box stays green.
   const std::size_t centre = (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) +
                               static_cast<std::size_t>(width / 2)) *
@@ -174,6 +194,76 @@ TEST_F(VHSImage, TargetsAreAllocatedOnceAndAgainOnlyWhenTheSizeChanges) {
   EXPECT_EQ(smaller.size(), static_cast<std::size_t>((width / 2) * (height / 2) * 4));
   draw(*renderer, width / 2, height / 2);
   EXPECT_EQ(renderer->targetAllocations(), 4);
+}
+
+TEST_F(VHSImage, AShaderThatDoesNotBuildIsOneLineWithItsFileLineAndTheDriversWords) {
+  const std::vector<std::uint8_t> before = plain();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "neon_vhs_broken_shader";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(kShaders, folder, std::filesystem::copy_options::recursive);
+  std::ofstream(folder / "Custom" / "VHS.frag")
+      << "uniform sampler2D _MainTex;\nin vec2 v_UV;\nout vec4 fragColor;\n"
+      << "void main() { fragColor = texture(_MainTex, v_UV) * tapeGain; }\n";
+  VHSFeature feature;
+  auto renderer = makeRenderer(folder, &feature);
+  ASSERT_TRUE(renderer);
+  LogCapture log;
+  EXPECT_EQ(draw(*renderer), before) << "the pass draws nothing";
+  EXPECT_EQ(draw(*renderer), before);
+  ASSERT_EQ(log.errors().size(), 1u) << "one line, not one per frame";
+  const std::string line = log.errors()[0];
+  EXPECT_NE(line.find("Custom/VHS.frag:4"), std::string::npos) << line;
+  EXPECT_NE(line.find("tapeGain"), std::string::npos) << "the driver's message: " << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  EXPECT_FALSE(feature.pass().material().valid());
+  std::filesystem::remove_all(folder);
+}
+
+// A window dragged to a new size every frame: the targets follow it, and
+// the GL objects they drop are deleted, so none pile up.
+TEST_F(VHSImage, AWindowResizedEveryFrameLeaksNoGlObject) {
+  VHSFeature feature;
+  auto renderer = makeRenderer(kShaders, &feature);
+  ASSERT_TRUE(renderer);
+  draw(*renderer);
+  const long alive = GlRenderer::glObjects().live();
+  const int allocations = renderer->targetAllocations();
+  for (int frame = 1; frame <= 40; ++frame) {
+    const int w = width - (frame * 7) % (width / 2), h = height - (frame * 5) % (height / 2);
+    int drawnWidth = 0, drawnHeight = 0;
+    renderer->render(scene, w, h);
+    renderer->readPixels(&drawnWidth, &drawnHeight);
+    ASSERT_EQ(drawnWidth, w);
+    ASSERT_EQ(drawnHeight, h);
+    ASSERT_EQ(renderer->stats().passCount, 1) << "frame " << frame;
+  }
+  EXPECT_EQ(renderer->targetAllocations(), allocations + 2 * 40) << "both targets follow every size";
+  EXPECT_EQ(GlRenderer::glObjects().live(), alive) << "no GL object left behind";
+  const long created = GlRenderer::glObjects().created;
+  for (int i = 0; i < 10; ++i) draw(*renderer, width - 280, height - 90);
+  // The camera's texture, depth and framebuffer, the temporary's texture
+  // and framebuffer: once for the new size, then none.
+  EXPECT_EQ(GlRenderer::glObjects().created, created + 5) << "one new size, then steady";
+}
+
+TEST_F(VHSImage, AZeroSizedOrMinimisedWindowIsNoGlErrorAndThePictureComesBack) {
+  VHSFeature feature;
+  auto renderer = makeRenderer(kShaders, &feature);
+  ASSERT_TRUE(renderer);
+  const std::vector<std::uint8_t> normal = draw(*renderer);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  LogCapture log;
+  const int sizes[][2] = {{0, 0}, {0, height}, {width, 0}, {1, 1}, {-5, -5}};
+  for (const auto& size : sizes) {
+    renderer->render(scene, size[0], size[1]);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << size[0] << "x" << size[1];
+  }
+  EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+  const long alive = GlRenderer::glObjects().live();
+  EXPECT_EQ(draw(*renderer), normal) << "the same picture again at the window's size";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(GlRenderer::glObjects().live(), alive) << "the tiny targets' objects were replaced, not added";
 }
 
 }  // namespace

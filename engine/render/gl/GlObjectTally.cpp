@@ -1,0 +1,10 @@
+#include "engine/render/gl/GlObjectTally.h"
+
+namespace engine::gl {
+
+GlObjectTally& glObjectTally() {
+  static GlObjectTally tally;
+  return tally;
+}
+
+}  // namespace engine::gl
