@@ -38,10 +38,12 @@ TEST(SteadyPlay, NoGlObjectIsCreatedOrDeletedFrameByFrame) {
       renderer->render(world.scene(), size.width, size.height);
     }
   };
+  // The warm-up runs past the first data cube (z 40), so its pickup effect
+  // has been drawn once; the rounds below pass the second one (z 80).
   VHSFeature::isEnabled = false;
-  frames(30);
+  frames(90);
   VHSFeature::isEnabled = true;
-  frames(30);
+  frames(90);
   const engine::gl::GlObjectTally before = engine::GlRenderer::glObjects();
   for (int round = 0; round < 4; ++round) {
     VHSFeature::isEnabled = round % 2 == 0;
