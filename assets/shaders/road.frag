@@ -9,13 +9,18 @@ uniform vec3 u_Emission;
 uniform vec4 _RoadTilling;   // x: half-width of the road, y: its length / 10
 uniform vec4 _EdgeColor;     // the neon edge lines and walls
 uniform vec4 _LaneColor;     // the centre dashes
+uniform vec4 _TerrainDissolve;  // xyz centre, w radius: the level shows inside it
 
+in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
 in float v_Fog;
 out vec4 fragColor;
 
 void main() {
+  // The road dissolves with the rest of the level between levels.
+  vec2 fromCentre = v_WorldPos.xz - _TerrainDissolve.xz;
+  if (dot(fromCentre, fromCentre) > _TerrainDissolve.w * _TerrainDissolve.w) discard;
   // Faces are flat, so the interpolated normal needs no normalising.
   vec3 n = v_Normal;
   float halfWidth = max(_RoadTilling.x, 1.0);

@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 class Light;
+class ParticleEffect;
 class PathComponent;
 class RoadMeshComponent;
 class Terrain;
@@ -36,6 +37,8 @@ struct LevelParts {
   std::vector<engine::GameObject*> cubes;
   // The part of the portal the car shatters.
   engine::GameObject* gate = nullptr;
+  // Played at the spawn point when the car is put back there.
+  engine::ParticleEffect* respawn = nullptr;
 };
 
 struct CarParts {
