@@ -43,8 +43,7 @@ void SpaceCamera::leave(float stageSeconds) {
   stage_ = std::max(stageSeconds, 1e-3f);
   elapsed_ = 0.0f;
   phase_ = Phase::Leaving;
-  const glm::vec3 cameraForward =
-      gameCamera ? gameCamera->transform().forward() : transform().forward();
+  const glm::vec3 cameraForward = gameCamera ? gameCamera->transform().forward() : transform().forward();
   frame_.heading = space::levelHeading(car ? car->forward() : cameraForward, cameraForward);
   apply();
 }

@@ -99,9 +99,9 @@ void addRespawnVisuals(engine::Scene& scene, engine::ParticleEffect& effect) {
   m.opacity = 0.0f;
   m.blend = engine::BlendMode::Additive;
   // The spawn point stands a little above the road.
-  engine::MeshRenderer& pool = visuals::addMeshObject(scene, &glow, "Respawn Pool",
-                                                      visuals::share(engine::makePlane(1.0f, 1.0f)), std::move(m),
-                                                      {0.0f, -0.27f, 0.0f});
+  engine::MeshRenderer& pool =
+      visuals::addMeshObject(scene, &glow, "Respawn Pool", visuals::share(engine::makePlane(1.0f, 1.0f)),
+                             std::move(m), {0.0f, -0.27f, 0.0f});
   pool.gameObject().transform().localScale = glm::vec3(9.0f);
   flash.pool = &pool;
 }

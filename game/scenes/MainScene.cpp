@@ -60,7 +60,7 @@ constexpr float kCameraLookSpeed = 6.0f;
 // Gliding back to a respawned car, the camera goes round it this far from the
 // middle of its body, not over its roof; the offset is further than this, so
 // in the run of play it never holds.
-constexpr float kCameraClearance = 7.0f;
+constexpr float kCameraClearance = 9.0f;
 // A phone held upright would otherwise see a thin slice of the road: below
 // this aspect the views keep their width and grow taller instead.
 constexpr float kNarrowestAspect = 0.75f;
