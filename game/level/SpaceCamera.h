@@ -59,11 +59,13 @@ class SpaceCamera : public engine::Component {
   // The wide shot while the level dissolves: behind, above and to the side
   // of the car, in the car's frame (x right, y up, z ahead).
   glm::vec3 witnessOffset{5.0f, 9.0f, -17.0f};
-  // The shot of the stargate: the camera low behind the car, looking ahead.
-  glm::vec3 gateShotOffset{0.0f, 3.2f, -11.0f};
-  glm::vec3 gateShotLookAt{0.0f, 9.0f, 40.0f};
+  // The shot of the stargate: the camera low behind the car, looking up at
+  // the gate, so the car sits at the bottom of the picture, below the
+  // loading screen's panel, and the ring shows around the panel.
+  glm::vec3 gateShotOffset{0.0f, 1.6f, -7.0f};
+  glm::vec3 gateShotLookAt{0.0f, 16.0f, 40.0f};
   // Where the stargate stands, in the car's frame.
-  glm::vec3 stargateOffset{0.0f, 26.0f, 100.0f};
+  glm::vec3 stargateOffset{0.0f, 30.0f, 70.0f};
   float fieldOfView = 60.0f;
 
   // The level has ended: the view leaves the game camera, over `stageSeconds`

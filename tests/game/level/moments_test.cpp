@@ -43,8 +43,10 @@ void expectSamePose(const Pose& a, const Pose& b, const char* when) {
 }
 
 struct PortalMoment : ::testing::Test {
-  GameWorld world{{testing_support::straightLevel("Level 1", 200), testing_support::straightLevel("Level 2", 200)},
-                  0, true};  // hard mode: no tutorial on the first level
+  GameWorld world{
+      {testing_support::straightLevel("Level 1", 200), testing_support::straightLevel("Level 2", 200)},
+      0,
+      true};  // hard mode: no tutorial on the first level
   engine::GameObject* space = nullptr;
   engine::Transform* gameCamera = nullptr;
   void SetUp() override {
@@ -69,15 +71,17 @@ TEST_F(PortalMoment, TheSpaceViewTakesOverWhereTheGameCameraIsAndKeepsTheCarInVi
     world.frames(1);
     const Pose now = shown();
     EXPECT_LT(glm::distance(now.position, last.position), 1.0f) << "no cut";
-    EXPECT_TRUE(inView(now, world.car().transform().position(), 60.0f));
+    // The middle of the car's body, within the camera's 60 degrees.
+    EXPECT_TRUE(inView(now, world.car().transform().position() + glm::vec3(0, 0.6f, 0), 60.0f));
     last = now;
   }
   const glm::vec3 gate = world.map().stargate->position();
   EXPECT_TRUE(inView(shown(), gate, 40.0f)) << "the gate's centre well inside the picture";
   EXPECT_EQ(world.map().stargate->localScale.x, 1.0f);
   EXPECT_LT(world.map().terrainDisolver->radius(), 1e-3f);
-  EXPECT_LT(glm::distance(world.map().terrainDisolver->transform().position(), world.car().transform().position()),
-            1e-3f)
+  EXPECT_LT(
+      glm::distance(world.map().terrainDisolver->transform().position(), world.car().transform().position()),
+      1e-3f)
       << "the level dissolved towards the car";
 }
 
@@ -108,7 +112,9 @@ TEST(RespawnMoment, TheSpawnPointFlashesAndTheCarDissolvesBackIn) {
   ASSERT_NE(flash, nullptr);
   ASSERT_EQ(world.level(0).respawnEffect, flash);
   game::DisolverCurve& mask = *world.map().carDisolver;
-  auto radius = [&] { return world.scene().shaderGlobals().getVector("_CarDissolve").value_or(glm::vec4(-1)).w; };
+  auto radius = [&] {
+    return world.scene().shaderGlobals().getVector("_CarDissolve").value_or(glm::vec4(-1)).w;
+  };
   int frames = 0;
   while (world.progression().empty() && frames++ < 60 * 20) world.frames(1);
   ASSERT_EQ(world.progression().size(), 1u) << "the car left the road once";
