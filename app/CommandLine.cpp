@@ -53,6 +53,10 @@ const OptionInfo kOptions[] = {
     {"--safe-area", "L,T,R,B", "four pixel counts L,T,R,B",
      "keep the controls this many pixels in from the left, top, right and bottom edges (a notch)"},
     {"--screenshot", "FILE", "a file", "in a window with --seconds: write the last frame as a PNG"},
+    {"--screenshot-at", "SHOTS", "T:FILE pairs, comma separated",
+     "in a window with --seconds: write the frame at game time T as a PNG to FILE, for each pair"},
+    {"--unpaced", nullptr, nullptr,
+     "in a window: fixed 1/60 s frames back to back, as fast as they draw (repeatable screenshots)"},
     {"--trace", "FILE", "a file",
      "write what happens as JSON lines (log, store writes, progression, screens)"},
     {"--services", "FILE", "a file",
@@ -141,6 +145,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (name == "--hard") o.hard = true;
       if (name == "--print-store") o.printStore = true;
       if (name == "--autopilot") o.autopilot = true;
+      if (name == "--unpaced") o.unpaced = true;
       if (name == "--validate-levels") o.validateLevels = true;
       if (name == "--help") o.help = true;
       if (name == "--version") o.version = true;
@@ -172,6 +177,21 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.servicesPath = text;
     } else if (name == "--screenshot") {
       o.screenshotPath = text;
+    } else if (name == "--screenshot-at") {
+      std::size_t start = 0;
+      while (start <= text.size()) {
+        const auto comma = text.find(',', start);
+        const std::string pair =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto colon = pair.find(':');
+        const auto t = colon == std::string::npos ? std::nullopt : parseNumber(pair.substr(0, colon));
+        if (!t || *t < 0 || *t > 1.0e6 || colon + 1 >= pair.size())
+          return fail("--screenshot-at must be T:FILE pairs separated by commas, got '" + text + "'");
+        if (!o.timedShots.empty() && *t < o.timedShots.back().seconds)
+          return fail("--screenshot-at must list its times in order, got '" + text + "'");
+        o.timedShots.push_back({*t, pair.substr(colon + 1)});
+        start = comma == std::string::npos ? text.size() + 1 : comma + 1;
+      }
     } else if (name == "--input") {
       o.inputPath = text;
     } else if (name == "--assets") {
@@ -206,6 +226,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   }
   if (!o.screenshotPath.empty() && (o.headless || !o.seconds))
     return fail("--screenshot needs a window and --seconds (it writes the last frame)");
+  if (!o.timedShots.empty() && (o.headless || !o.seconds))
+    return fail("--screenshot-at needs a window and --seconds");
+  if (!o.timedShots.empty() && o.timedShots.back().seconds > *o.seconds)
+    return fail("--screenshot-at asks for a frame after the run's --seconds");
   return result;
 }
 

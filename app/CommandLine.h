@@ -23,8 +23,17 @@ struct Options {
   bool printStore = false;
   bool autopilot = false;
   std::string screenshotPath;  // PNG of the last frame, written before quitting
-  std::string inputPath;       // scripted input, JSON lines (app/InputScript.h)
-  int width = 1280;            // window size (--size WxH)
+  // PNGs of the frames at these game times (--screenshot-at T:FILE,...), in time order.
+  struct TimedShot {
+    double seconds = 0.0;
+    std::string path;
+  };
+  std::vector<TimedShot> timedShots;
+  // In a window: fixed 1/60 s frames one after another, as fast as they are
+  // drawn, so that the run plays as a headless one does, whatever the load.
+  bool unpaced = false;
+  std::string inputPath;  // scripted input, JSON lines (app/InputScript.h)
+  int width = 1280;       // window size (--size WxH)
   int height = 720;
   // Edges covered on the screen, pixels, left/top/right/bottom (--safe-area
   // L,T,R,B): a phone's notch on a desktop or headless run. Unset: the

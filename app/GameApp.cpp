@@ -103,6 +103,9 @@ int GameApp::open() {
     if (std::string problem = outputFileProblem("--screenshot", options_.screenshotPath); !problem.empty())
       return fail(2, problem);
   }
+  for (const Options::TimedShot& shot : options_.timedShots)
+    if (std::string problem = outputFileProblem("--screenshot-at", shot.path); !problem.empty())
+      return fail(2, problem);
 
   // The trace opens first, so a mistyped --trace leaves nothing behind and
   // the store's own lines reach the trace.

@@ -70,6 +70,9 @@ bool RunLoop::frame() {
     if (reachedEnd() && !end_.screenshotPath.empty() &&
         !writeScreenshot(*parts_.renderer, end_.screenshotPath))
       status_ = 1;
+    const double now = game_.services().time.time + 1e-6;
+    for (; nextShot_ < end_.timedShots.size() && end_.timedShots[nextShot_].first <= now; ++nextShot_)
+      if (!writeScreenshot(*parts_.renderer, end_.timedShots[nextShot_].second)) status_ = 1;
   }
 
   parts_.platform.present();

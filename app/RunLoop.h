@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class FramePacer;
@@ -43,6 +45,9 @@ struct RunEnd {
   // Told once, as soon as the first frame has been presented (the start-up
   // benchmark measures launch to it).
   std::function<void()> firstFrameShown;
+  // More frames as PNGs: each the first frame at or past its game time, in
+  // time order.
+  std::vector<std::pair<double, std::string>> timedShots;
 };
 
 // The frames of a started game, one call at a time.
@@ -69,6 +74,7 @@ class RunLoop {
   RunEnd end_;
   float delta_;
   bool shown_ = false;
+  std::size_t nextShot_ = 0;
   int status_ = 0;
 };
 

@@ -10,8 +10,12 @@ int runWindowed(const Options& options, const InputScript& script, std::function
   int status = 0;
   auto run = openWindowedGame(options, script, &status);
   if (!run) return status;
-  status = runLoop(run->game->session(), run->runParts(),
-                   {options.seconds, options.screenshotPath, std::move(firstFrameShown)});
+  RunParts parts = run->runParts();
+  if (options.unpaced) parts.pacer = nullptr;
+  RunEnd end{options.seconds, options.screenshotPath, std::move(firstFrameShown), {}};
+  for (const Options::TimedShot& shot : options.timedShots)
+    end.timedShots.emplace_back(shot.seconds, shot.path);
+  status = runLoop(run->game->session(), parts, end);
   // Sanitizer builds look for leaks here, while the GL driver is still
   // loaded: it keeps state from its first draws that only its own globals
   // point to, and closing the window unloads it, so a check at exit would

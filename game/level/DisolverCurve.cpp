@@ -5,19 +5,33 @@
 #include "engine/scene/GameObject.h"
 #include "game/level/MapManager.h"
 
+#include <algorithm>
+
 namespace game {
 
 void DisolverCurve::awake() {
   disolver = gameObject().getComponent<engine::RadialMask>();
 }
 
-void DisolverCurve::update(float) {
+void DisolverCurve::appear() {
+  appearElapsed_ = 0.0f;
+  if (disolver && !followTarget) disolver->setRadius(0.0f);
+}
+
+void DisolverCurve::update(float deltaTime) {
   if (!target) return;
   if (followTarget) {
     transform().setPosition(target->position());
   } else if (const engine::BezierPath* path = MapManager::getCurrentPath()) {
     transform().setPosition(path->closestPoint(target->position()));
-    if (disolver) disolver->setRadius(MapManager::getCurrentRoadWidth());
+    // Growing slowly at first: the car's middle shows, then the rest of it.
+    float grown = 1.0f;
+    if (appearing()) {
+      const float t = std::clamp(appearElapsed_ / std::max(appearSeconds, 1e-3f), 0.0f, 1.0f);
+      grown = t * t;
+      appearElapsed_ += deltaTime;
+    }
+    if (disolver) disolver->setRadius(MapManager::getCurrentRoadWidth() * grown);
   }
   if (disolver) disolver->publish();
 }

@@ -1,5 +1,7 @@
 // Keeps the car dissolve mask on the car (between levels and in the menu)
 // or on the road right under it (while playing), as wide as the road.
+// After a respawn the mask grows from nothing to the road's width, so the
+// car dissolves back in at the spawn point instead of popping up there.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -16,10 +18,18 @@ class DisolverCurve : public engine::Component {
   engine::Transform* target = nullptr;
   engine::RadialMask* disolver = nullptr;
   bool followTarget = false;
+  float appearSeconds = 1.0f;  // authored: how long the car takes to dissolve back in
+
+  // The car has just been put back on the road: dissolve it in.
+  void appear();
+  bool appearing() const { return appearElapsed_ < appearSeconds; }
 
  protected:
   void awake() override;
   void update(float deltaTime) override;
+
+ private:
+  float appearElapsed_ = 1.0e9f;
 };
 
 }  // namespace game

@@ -49,6 +49,10 @@ void Level::shatter() {
   }
 }
 
+void Level::respawned() {
+  if (respawnEffect) respawnEffect->play();
+}
+
 void Level::retry() {
   for (DataCube* cube : cubes()) cube->retry();
   if (engine::GameObject* shown = gate()) shown->setActive(true);

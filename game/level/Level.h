@@ -10,6 +10,7 @@
 namespace engine {
 class BezierPath;
 class GameObject;
+class ParticleEffect;
 class RoadMeshComponent;
 class Transform;
 }  // namespace engine
@@ -31,8 +32,12 @@ class Level : public engine::Component {
   // and the part of the portal that shatters.
   engine::Transform* spawnPoint = nullptr;
   engine::GameObject* portalGate = nullptr;
+  // The flash at the spawn point when the car is put back there (optional).
+  engine::ParticleEffect* respawnEffect = nullptr;
 
   void shatter();
+  // The car has just been put back on the spawn point.
+  void respawned();
   int getCubesNumber();
   void retry();
 

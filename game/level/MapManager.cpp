@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/level/DisolverCurve.h"
 #include "game/level/Level.h"
 #include "game/level/SaveKeys.h"
 #include "game/services/Ads.h"
@@ -147,6 +148,7 @@ void MapManager::retryPaused() {
   GAEvents::levelFail(m->levelIndex, hardmode);
   m->levels[m->levelIndex]->retry();
   Car::setNextLevelPos(m->spawnPointOf(m->levelIndex));
+  m->showRespawn();
   Car::startLevel();
 }
 
@@ -155,6 +157,14 @@ void MapManager::failed() {
   if (!m) return;
   GAEvents::levelFail(m->levelIndex, hardmode);
   m->levels[m->levelIndex]->retry();
+  m->showRespawn();
+}
+
+// The car was put back on the spawn point: a flash there, and the car
+// dissolves back in, so the jump reads as one moment.
+void MapManager::showRespawn() {
+  levels[levelIndex]->respawned();
+  if (carDisolver) carDisolver->appear();
 }
 
 }  // namespace game

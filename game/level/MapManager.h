@@ -97,6 +97,7 @@ class MapManager : public engine::Component {
  private:
   static MapManager* current();
   void switchOffPrevious();
+  void showRespawn();
   // Null (and one error line) when the level was not handed its spawn point.
   engine::Transform* spawnPointOf(int index) const;
   void keepProgress(int index, int collected, bool hard);
@@ -109,6 +110,9 @@ class MapManager : public engine::Component {
   // the first frame with t >= 1, c = t clamped to [0, 1].
   engine::Routine stage(std::function<void(float t, float c)> apply);
   void applyFade(float t, float c, bool fadingIn);
+  // The terrain mask opens and closes around the car: a level builds itself
+  // around it and dissolves towards it.
+  void centreTerrainMaskOnCar();
   engine::Routine Start_Anim();
   engine::Routine End_Anim();
   engine::Routine Skip_Anim();

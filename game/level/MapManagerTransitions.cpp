@@ -17,6 +17,7 @@
 #include "game/level/DisolverCurve.h"
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
+#include "game/level/SpaceCamera.h"
 #include "game/services/GAEvents.h"
 #include "game/vehicle/Car.h"
 #include "game/world/FlowView.h"
@@ -35,6 +36,10 @@ void setActive(engine::GameObject* object, bool active) {
 
 void setStargateScale(engine::Transform* stargate, float scale) {
   if (stargate) stargate->localScale = glm::vec3(scale);
+}
+
+SpaceCamera* spaceViewOf(engine::GameObject* spaceCam) {
+  return spaceCam && spaceCam->activeSelf() ? spaceCam->getComponent<SpaceCamera>() : nullptr;
 }
 
 }  // namespace
@@ -100,12 +105,21 @@ void MapManager::applyFade(float t, float c, bool fadingIn) {
   FlowView::calls().setMusicFilter(fadingIn ? kMuffledHz + 21500.0f * c : kOpenHz - 21500.0f * c);
 }
 
+void MapManager::centreTerrainMaskOnCar() {
+  if (terrainDisolver && Car::instance)
+    terrainDisolver->transform().setPosition(Car::instance->transform().position());
+}
+
 engine::Routine MapManager::End_Anim() {
   animating = true;
   previousLevel = levelIndex;
   trace("transition", "end started");
   if (carDisolver) carDisolver->followTarget = true;
   setActive(spaceCam, true);
+  // The space camera takes over where the game camera is, so the switch
+  // shows no cut, and the level dissolves towards the car.
+  if (SpaceCamera* view = spaceViewOf(spaceCam)) view->leave(animDuration);
+  centreTerrainMaskOnCar();
   co_await stage([this](float t, float c) { applyFade(t, c, false); });
   if (stargate) stargate->gameObject().setActive(true);
   co_await stage([this](float, float c) { setStargateScale(stargate, c); });
@@ -119,6 +133,10 @@ engine::Routine MapManager::Start_Anim() {
   trace("transition", "start started");
   FlowView::calls().toGame();
   Car::setNextLevelPos(spawnPointOf(levelIndex));
+  // The space view, if it is on, glides back onto the game camera while the
+  // gate shrinks; the level then builds itself around the car.
+  if (SpaceCamera* view = spaceViewOf(spaceCam)) view->arrive(animDuration);
+  centreTerrainMaskOnCar();
   co_await stage([this](float, float c) { setStargateScale(stargate, 1.0f - c); });
   if (stargate) stargate->gameObject().setActive(false);
   setActive(spaceCam, false);

@@ -10,6 +10,8 @@
 #include "game/render/EffectVisuals.h"
 #include "game/render/GetGlobalMatrix.h"
 #include "game/render/LevelVisuals.h"
+#include "game/render/RespawnVisuals.h"
+#include "game/render/RoadLeadIn.h"
 #include "game/render/TreeVisuals.h"
 #include "game/render/WorldVisuals.h"
 #include "game/world/WorldParts.h"
@@ -42,6 +44,7 @@ WorldBounds roadBounds(const std::vector<LevelParts>& levels) {
 // `group` is the level's index / 10: each group grows its own trees.
 void dressLevel(engine::Scene& scene, const LevelParts& level, int group) {
   if (level.road) addRoadVisuals(*level.road);
+  if (level.road && level.roadPath) addRoadLeadIn(scene, *level.road, level.roadPath->path());
   if (level.level && level.roadPath)
     addTreeVisuals(scene, level.level->gameObject(), *level.roadPath, level.level->width, group);
   for (engine::GameObject* cube : level.cubes) {
@@ -53,6 +56,7 @@ void dressLevel(engine::Scene& scene, const LevelParts& level, int group) {
   }
   if (level.gate) addGateVisuals(scene, *level.gate);
   if (level.portalBurst) addPortalBurstEffects(scene, *level.portalBurst);
+  if (level.respawn) addRespawnVisuals(scene, *level.respawn);
 }
 
 // Dresses a level that is not on show when the scene opens at its first

@@ -21,6 +21,7 @@
 #include "game/level/Level.h"
 #include "game/level/MapManager.h"
 #include "game/level/Portal.h"
+#include "game/level/SpaceCamera.h"
 #include "game/render/SceneVisuals.h"
 #include "game/render/VHSFeature.h"
 #include "game/services/Ads.h"
@@ -56,6 +57,10 @@ const glm::vec3 kCameraOffset{0.0f, 4.5f, -9.0f};
 // The camera keeps up closely enough that the car stays large on a phone.
 constexpr float kCameraFollowSpeed = 4.0f;
 constexpr float kCameraLookSpeed = 6.0f;
+// Gliding back to a respawned car, the camera goes round it this far from the
+// middle of its body, not over its roof; the offset is further than this, so
+// in the run of play it never holds.
+constexpr float kCameraClearance = 9.0f;
 // A phone held upright would otherwise see a thin slice of the road: below
 // this aspect the views keep their width and grow taller instead.
 constexpr float kNarrowestAspect = 0.75f;
@@ -166,6 +171,8 @@ LevelParts addLevel(Scene& scene, GameObject& holder, const LevelData& data, boo
   GameObject& spawn = scene.createObject("Spawn", &levelObject);
   spawn.transform().localPosition = data.spawnPosition;
   spawn.transform().localRotation = yawRotation(data.spawnYaw);
+  GameObject& respawn = scene.createObject("Respawn", &spawn);
+  parts.respawn = &respawn.addComponent<engine::ParticleEffect>();
   if (shown) {
     addRoad(scene, levelObject, data, parts);
   } else {
@@ -182,6 +189,7 @@ LevelParts addLevel(Scene& scene, GameObject& holder, const LevelData& data, boo
   level.portal = &portal.transform();
   level.spawnPoint = &spawn.transform();
   level.portalGate = parts.gate;
+  level.respawnEffect = parts.respawn;
   parts.level = &level;
   return parts;
 }
@@ -287,6 +295,9 @@ void addWorld(Scene& scene, MapManager& map, const MainSceneSettings& settings, 
   spaceCam.transform().localPosition = {0.0f, 40.0f, 330.0f};
   spaceCam.transform().lookAt(stargate.transform().localPosition);
   spaceCam.addComponent<engine::VirtualCamera>().narrowestAspect = kNarrowestAspect;
+  // It frames the car and places the gate; the game camera and the car are
+  // handed to it once they exist.
+  spaceCam.addComponent<SpaceCamera>().stargate = &stargate.transform();
   spaceCam.setActive(false);
   map.spaceCam = &spaceCam;
   parts.spaceCamera = &spaceCam;
@@ -362,9 +373,14 @@ MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
     auto& follow = cameraObject.addComponent<CameraFollow>();
     follow.followSpeed = kCameraFollowSpeed;
     follow.lookSpeed = kCameraLookSpeed;
+    follow.clearance = kCameraClearance;
     parts.car = addCar(scene, start, camera);
     follow.carTransform = &parts.car.car->transform();
     addCarDissolver(scene, map, *follow.carTransform);
+    if (auto* space = parts.spaceCamera->getComponent<SpaceCamera>()) {
+      space->gameCamera = &camera;
+      space->car = follow.carTransform;
+    }
     // Held by the level manager and used by nothing, as the post-processing
     // volume in addWorld.
     map.carReflectionProbe = &scene.createObject("Car Reflection Probe", &follow.carTransform->gameObject());

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Transform.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 
 namespace game {
@@ -20,6 +22,14 @@ follow::Pose follow::step(const Pose& camera, const glm::vec3& carPosition, cons
   return next;
 }
 
+glm::vec3 follow::keepClear(const glm::vec3& camera, const glm::vec3& carCentre, float clearance) {
+  const glm::vec3 away = camera - carCentre;
+  const float distance = glm::length(away);
+  if (clearance <= 0.0f || distance >= clearance) return camera;
+  const glm::vec3 out = distance > 1e-4f ? away / distance : glm::vec3(0.0f, 1.0f, 0.0f);
+  return carCentre + out * clearance;
+}
+
 void CameraFollow::start() {
   initialCameraPosition = transform().position();
   initialCarPosition = carTransform ? carTransform->position() : glm::vec3(0.0f);
@@ -31,7 +41,15 @@ void CameraFollow::fixedUpdate(float fixedDelta) {
   const follow::Pose next =
       follow::step({transform().position(), transform().rotation()}, carTransform->position(),
                    absoluteInitCameraPosition, followSpeed, lookSpeed, fixedDelta);
-  transform().setPositionAndRotation(next.position, next.rotation);
+  const glm::vec3 bodyCentre = carTransform->position() + glm::vec3(0.0f, bodyCentreHeight, 0.0f);
+  transform().setPositionAndRotation(follow::keepClear(next.position, bodyCentre, clearance), next.rotation);
+}
+
+void CameraFollow::cutToCar() {
+  if (!carTransform) return;
+  const glm::vec3 car = carTransform->position();
+  const glm::vec3 at = car + absoluteInitCameraPosition;
+  transform().setPositionAndRotation(at, engine::lookRotation(car - at, {0, 1, 0}));
 }
 
 }  // namespace game

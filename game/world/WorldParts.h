@@ -38,6 +38,8 @@ struct LevelParts {
   // The part of the portal the car shatters, and the burst it goes off in.
   engine::GameObject* gate = nullptr;
   engine::ParticleEffect* portalBurst = nullptr;
+  // Played at the spawn point when the car is put back there.
+  engine::ParticleEffect* respawn = nullptr;
 };
 
 struct CarParts {
