@@ -8,6 +8,8 @@
 #include "engine/core/ShaderGlobals.h"
 #include "engine/core/Time.h"
 
+#include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,14 @@ struct Services {
   // The game's wish to end the run (the menu's Quit): the run loop ends
   // after the frame that set it, the way a closed window ends it.
   bool quitRequested = false;
+  // Scene loading for components (a boot scene that moves on to the game):
+  // the engine sets these; they load or start preparing a registered scene
+  // by name and answer false for an unknown one (Engine::loadScene).
+  std::function<bool(std::string_view)> loadScene;
+  std::function<bool(std::string_view)> prepareScene;
+  // How far the scene being prepared out of sight has come, 0 to 1; 1 once
+  // it is ready (or none is being prepared).
+  float preparedFraction = 1.0f;
 
   // Services of the layers above the engine (the game's analytics layer,
   // say), looked up by type. The owner outlives the scenes that use them.
