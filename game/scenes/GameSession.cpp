@@ -51,8 +51,12 @@ GameSession::GameSession(SessionConfig config)
   services_.provide(&progression_);
 
   engine_ = std::make_unique<engine::Engine>(services_);
-  engine_->registerScene("Main",
-                         [this](engine::Scene& scene) { parts_ = buildMainScene(scene, config_.scene); });
+  engine_->registerScene(kBootSceneName, [this](engine::Scene& scene) {
+    boot_ = buildBootScene(scene, config_.scene.assetsDir);
+  });
+  engine_->registerStagedScene("Main", [this](engine::Scene& scene) {
+    return buildMainSceneInSlices(scene, config_.scene, config_.boot ? preparedParts_ : parts_);
+  });
 }
 
 GameSession::~GameSession() {
@@ -96,6 +100,8 @@ void GameSession::wireModelToView() {
   view.openTuto = &UIManager::openTuto;
   view.holdsTheRun = &UIManager::holdsTheRun;
   view.setMusicFilter = &MusicManager::setFilter;
+  view.setGlobalVolume = &MusicManager::setGlobalVolume;
+  view.restoreGlobalVolume = &MusicManager::resumeSound;
   FlowView::wire(view);
 }
 
@@ -126,7 +132,9 @@ bool GameSession::routeToScreens(const engine::InputEvent& event) {
 }
 
 void GameSession::start() {
-  engine_->loadScene("Main");
+  if (config_.recording) services_.provide(config_.recording);
+  engine_->setPreparationBudget(config_.preparationBudget);
+  engine_->loadScene(config_.boot ? kBootSceneName : "Main");
 }
 
 engine::Scene* GameSession::scene() const {
@@ -136,6 +144,12 @@ engine::Scene* GameSession::scene() const {
 void GameSession::frame(float deltaSeconds) {
   takeInput();
   engine_->frame(deltaSeconds);
+  if (config_.boot && !mainShown_ && scene() && scene()->name() == "Main") {
+    mainShown_ = true;
+    parts_ = std::move(preparedParts_);
+    preparedParts_ = MainSceneParts{};
+    if (parts_.screens.unreadableFile) startFailed_ = true;
+  }
 }
 
 float GameSession::masterVolume() const {
