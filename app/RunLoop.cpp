@@ -22,6 +22,8 @@ bool writeScreenshot(const engine::Renderer& renderer, const std::string& path) 
   return true;
 }
 
+constexpr int kWarmFrames = 24;
+
 float wholeMicroseconds(float seconds) {
   return static_cast<float>(std::llround(static_cast<double>(seconds) * 1e6) / 1e6);
 }
@@ -85,6 +87,13 @@ bool RunLoop::frame() {
 
   if (parts_.renderer) {
     const engine::Screen& screen = game_.services().screen;
+    // A scene prepared behind the splash is drawn unseen (the splash's
+    // frame clears it away) for a few frames, one new shader program each,
+    // so its meshes and programs are on the GPU before its first frame.
+    if (engine::Scene* next = game_.preparedScene(); next && warmFrames_ < kWarmFrames) {
+      parts_.renderer->render(*next, screen.width, screen.height);
+      ++warmFrames_;
+    }
     parts_.renderer->render(*scene, screen.width, screen.height);
     if (reachedEnd() && !end_.screenshotPath.empty() &&
         !writeScreenshot(*parts_.renderer, end_.screenshotPath))

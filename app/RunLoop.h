@@ -76,6 +76,7 @@ class RunLoop {
   RunEnd end_;
   float delta_;
   bool shown_ = false;
+  int warmFrames_ = 0;
   int status_ = 0;
 };
 

@@ -77,7 +77,8 @@ void SessionRecorder::startRecording(const game::SessionRecordingOptions& option
   // A vendor's recorder takes the key; ours records locally and needs none,
   // but a key of the wrong form means a broken build setting.
   if (!game::isSessionRecordingKey(options.projectKey)) {
-    engine::Log::error("Session recording is off: the build's project key is not 40 lowercase hex characters");
+    engine::Log::error(
+        "Session recording is off: the build's project key is not 40 lowercase hex characters");
     return;
   }
   std::error_code ec;

@@ -34,7 +34,8 @@ class SessionRecorder final : public game::SessionRecording {
   // `header` is asked for when recording starts. `input` is listened to
   // from then on; it outlives the recorder.
   SessionRecorder(std::filesystem::path folder, engine::InputSystem* input,
-                  std::function<engine::RecordingHeader()> header, std::uintmax_t folderCap = kDefaultFolderCap);
+                  std::function<engine::RecordingHeader()> header,
+                  std::uintmax_t folderCap = kDefaultFolderCap);
   ~SessionRecorder() override;
 
   void startRecording(const game::SessionRecordingOptions& options) override;

@@ -8,7 +8,8 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const engine::RecordingRead read = engine::readRecording(std::string_view(reinterpret_cast<const char*>(data), size));
+  const engine::RecordingRead read =
+      engine::readRecording(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!read.ok() && !read.frames.empty()) __builtin_trap();
   if (!read.ok()) return 0;
   engine::RecordingWriter writer;
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const engine::RecordedFrame& a = read.frames[i];
     const engine::RecordedFrame& b = back.frames[i];
     if (std::memcmp(&a.delta, &b.delta, sizeof a.delta) != 0 || a.events.size() != b.events.size() ||
-        a.playerAway != b.playerAway || a.screen.width != b.screen.width || a.screen.height != b.screen.height)
+        a.playerAway != b.playerAway || a.screen.width != b.screen.width ||
+        a.screen.height != b.screen.height)
       __builtin_trap();
     for (std::size_t e = 0; e < a.events.size(); ++e)
       if (a.events[e].index() != b.events[e].index()) __builtin_trap();

@@ -195,8 +195,10 @@ std::string RecordingWriter::begin(const RecordingHeader& header) {
 
 void RecordingWriter::putPosition(glm::vec2 position, std::uint8_t& type) {
   if (wholePixels(position)) {
-    putVarint(events_, zigzag(static_cast<std::int64_t>(position.x) - static_cast<std::int64_t>(lastPosition_.x)));
-    putVarint(events_, zigzag(static_cast<std::int64_t>(position.y) - static_cast<std::int64_t>(lastPosition_.y)));
+    putVarint(events_,
+              zigzag(static_cast<std::int64_t>(position.x) - static_cast<std::int64_t>(lastPosition_.x)));
+    putVarint(events_,
+              zigzag(static_cast<std::int64_t>(position.y) - static_cast<std::int64_t>(lastPosition_.y)));
     // Only whole positions are the base of the next difference, so it stays whole.
     lastPosition_ = position;
   } else {
@@ -254,9 +256,9 @@ void RecordingWriter::endFrame(float delta, const Screen& screen, bool playerAwa
   } else {
     flags |= kDeltaRaw;
   }
-  const bool screenChanged = !haveScreen_ || screen.width != lastScreen_.width ||
-                             screen.height != lastScreen_.height ||
-                             std::memcmp(&screen.safeArea, &lastScreen_.safeArea, sizeof screen.safeArea) != 0;
+  const bool screenChanged =
+      !haveScreen_ || screen.width != lastScreen_.width || screen.height != lastScreen_.height ||
+      std::memcmp(&screen.safeArea, &lastScreen_.safeArea, sizeof screen.safeArea) != 0;
   if (screenChanged) flags |= kScreenChanged;
   if (playerAway) flags |= kAway;
   if (frameEvents_ > 0) flags |= kHasEvents;
@@ -353,8 +355,10 @@ bool readEvent(Reader& in, glm::vec2& lastPosition, InputEvent& out) {
           device(e.deviceId);
           enumByte(e.button, static_cast<int>(GamepadButton::DpadRight) + 1);
         }
-        if constexpr (HasPosition<E>::value) position(e.position);
-        else if (type & kRawPosition) ok = false;
+        if constexpr (HasPosition<E>::value)
+          position(e.position);
+        else if (type & kRawPosition)
+          ok = false;
         if constexpr (std::is_same_v<E, MouseWheel>) e.notches = in.f32();
       },
       out);
@@ -459,11 +463,13 @@ RecordingRead readRecording(std::string_view bytes) {
       break;
     }
     if (crc != recordingCrc(payload))
-      return fault(RecordingFault::Corrupt, "is damaged: block " + std::to_string(blockIndex) + " fails its check");
+      return fault(RecordingFault::Corrupt,
+                   "is damaged: block " + std::to_string(blockIndex) + " fails its check");
     if (header) {
       Reader h(payload);
       const std::uint64_t count = h.varint();
-      if (h.failed() || count > kMaxHeaderEntries) return fault(RecordingFault::Corrupt, "has a damaged header");
+      if (h.failed() || count > kMaxHeaderEntries)
+        return fault(RecordingFault::Corrupt, "has a damaged header");
       for (std::uint64_t i = 0; i < count && !h.failed(); ++i) {
         std::string key(h.take(h.varint()));
         std::string value(h.take(h.varint()));
@@ -472,7 +478,8 @@ RecordingRead readRecording(std::string_view bytes) {
       if (h.failed() || !h.atEnd()) return fault(RecordingFault::Corrupt, "has a damaged header");
       header = false;
     } else if (!readChunk(payload, state, result.frames)) {
-      return fault(RecordingFault::Corrupt, "is damaged: block " + std::to_string(blockIndex) + " makes no sense");
+      return fault(RecordingFault::Corrupt,
+                   "is damaged: block " + std::to_string(blockIndex) + " makes no sense");
     }
     ++blockIndex;
   }

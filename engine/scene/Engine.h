@@ -48,6 +48,10 @@ class Engine {
   // one slice a frame (headless runs, which must repeat exactly).
   void setPreparationBudget(double seconds) { preparationBudget_ = seconds; }
   bool preparing() const { return prepared_ != nullptr && !preparedDone_; }
+  // The scene prepared out of sight, once all its slices are built; null
+  // before and after it is shown. A renderer may draw it unseen, so its
+  // first frame on show finds its meshes and programs ready.
+  Scene* prepared() const { return preparedDone_ ? prepared_.get() : nullptr; }
   Scene* scene() const { return scene_.get(); }
   // Scenes whose marked objects outlived the load of the next scene
   // (Scene::dontDestroyOnLoad), oldest first.

@@ -26,7 +26,8 @@ BootSceneParts buildBootScene(engine::Scene& scene, const std::filesystem::path&
   if (!assetsDir.empty()) {
     std::string error;
     engine::UiLayoutContext context;
-    std::shared_ptr<const engine::Font> font = engine::Font::load(engine::defaultUiFontPath(assetsDir), &error);
+    std::shared_ptr<const engine::Font> font =
+        engine::Font::load(engine::defaultUiFontPath(assetsDir), &error);
     if (!font) engine::Log::error("The splash's font: " + error);
     context.defaultFont = font;
     engine::UiLayout layout = engine::UiLayout::load(assetsDir / "ui" / "splash.json", root, context);

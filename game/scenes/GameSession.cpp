@@ -141,6 +141,10 @@ engine::Scene* GameSession::scene() const {
   return engine_->scene();
 }
 
+engine::Scene* GameSession::preparedScene() const {
+  return engine_->prepared();
+}
+
 void GameSession::frame(float deltaSeconds) {
   takeInput();
   engine_->frame(deltaSeconds);

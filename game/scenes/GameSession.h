@@ -91,6 +91,8 @@ class GameSession {
   engine::Engine& engine() { return *engine_; }
   engine::Services& services() { return services_; }
   engine::Scene* scene() const;
+  // "Main" built behind the splash and not on show yet; null otherwise.
+  engine::Scene* preparedScene() const;
   // What the builder made for "Main"; empty before start() (and, in a
   // boot, until "Main" is on show).
   const MainSceneParts& parts() const { return parts_; }

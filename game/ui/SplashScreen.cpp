@@ -11,10 +11,10 @@
 namespace game {
 namespace {
 
-constexpr float kEaseRate = 8.0f;        // per second, towards the real progress
-constexpr float kSweepSeconds = 1.6f;    // one pass of the light along the bar
-constexpr float kPulseSeconds = 2.4f;    // one breath of the title's glow
-constexpr float kGlowSpread = 0.35f;     // the glow's alpha varies this much either way
+constexpr float kEaseRate = 8.0f;      // per second, towards the real progress
+constexpr float kSweepSeconds = 1.6f;  // one pass of the light along the bar
+constexpr float kPulseSeconds = 2.4f;  // one breath of the title's glow
+constexpr float kGlowSpread = 0.35f;   // the glow's alpha varies this much either way
 
 }  // namespace
 

@@ -31,7 +31,8 @@ struct Replay : ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   int run(std::vector<std::string> args, const fs::path& data) {
-    args.insert(args.end(), {"--assets", std::string(NEON_SOURCE_DIR) + "/assets", "--data-dir", data.string()});
+    args.insert(args.end(),
+                {"--assets", std::string(NEON_SOURCE_DIR) + "/assets", "--data-dir", data.string()});
     return app::runMain(args, {});
   }
   static std::string read(const fs::path& file) {
@@ -65,8 +66,8 @@ struct Replay : ::testing::Test {
   }
   // A recorded session of 40 s through the boot.
   fs::path recordSession(const fs::path& trace) {
-    EXPECT_EQ(run({"--headless", "--boot", "--autopilot", "--seconds", "40", "--input", playthroughAfterBoot().string(),
-                   "--trace", trace.string()},
+    EXPECT_EQ(run({"--headless", "--boot", "--autopilot", "--seconds", "40", "--input",
+                   playthroughAfterBoot().string(), "--trace", trace.string()},
                   dir / "rec"),
               0);
     const auto found = recordings(dir / "rec");
@@ -78,7 +79,8 @@ struct Replay : ::testing::Test {
 TEST_F(Replay, AReplayOfARecordedScriptedSessionWritesTheSameTrace) {
   const fs::path recording = recordSession(dir / "recorded.jsonl");
   ASSERT_FALSE(recording.empty());
-  ASSERT_EQ(run({"--replay", recording.string(), "--trace", (dir / "replayed.jsonl").string()}, dir / "other"), 0);
+  ASSERT_EQ(
+      run({"--replay", recording.string(), "--trace", (dir / "replayed.jsonl").string()}, dir / "other"), 0);
   const std::string recorded = read(dir / "recorded.jsonl");
   const std::string replayed = read(dir / "replayed.jsonl");
   EXPECT_EQ(replayed, recorded);
@@ -102,7 +104,8 @@ TEST_F(Replay, ReplayStartsFromTheSavesTheSessionStartedWith) {
   recordSession(dir / "recorded.jsonl");
   const auto found = recordings(dir / "rec");
   ASSERT_EQ(found.size(), 1u);
-  ASSERT_EQ(run({"--replay", found[0].string(), "--trace", (dir / "replayed.jsonl").string()}, dir / "other"), 0);
+  ASSERT_EQ(run({"--replay", found[0].string(), "--trace", (dir / "replayed.jsonl").string()}, dir / "other"),
+            0);
   EXPECT_EQ(read(dir / "replayed.jsonl"), read(dir / "recorded.jsonl"));
   auto store = engine::KeyValueStore::open(dir / "other" / "store.db");
   EXPECT_FALSE(store->hasKey("maxLevel")) << "the replay's saves are its own and go when it ends";
@@ -150,7 +153,9 @@ TEST_F(Replay, ARecordingsFolderThatCannotBeMadeIsOneLineAndTheGamePlaysOn) {
   fs::create_directories(dir / "data");
   write(dir / "data" / "recordings", "a file where the folder goes");
   engine::LogCapture capture;
-  ASSERT_EQ(run({"--headless", "--boot", "--seconds", "4", "--trace", (dir / "t.jsonl").string()}, dir / "data"), 0);
+  ASSERT_EQ(
+      run({"--headless", "--boot", "--seconds", "4", "--trace", (dir / "t.jsonl").string()}, dir / "data"),
+      0);
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_NE(capture.errors()[0].find("Session recording is off"), std::string::npos);
   EXPECT_NE(read(dir / "t.jsonl").find("\"screen\":\"menu\",\"event\":\"shown\""), std::string::npos);
@@ -169,7 +174,8 @@ TEST(SessionRecorderFolder, TheOldestSessionsGoFirstAndASessionOverTheCapStops) 
   std::ofstream(folder / "notes.txt") << std::string(5000, 'n');  // not ours: never removed
   engine::LogCapture capture;
   {
-    app::SessionRecorder recorder(folder, nullptr, [] { return engine::RecordingHeader{}; }, 1500);
+    app::SessionRecorder recorder(
+        folder, nullptr, [] { return engine::RecordingHeader{}; }, 1500);
     recorder.startRecording({game::sessionRecordingProjectKey()});
     ASSERT_TRUE(recorder.recording());
     EXPECT_FALSE(fs::exists(folder / "session-old-0.nrrec")) << "the oldest goes first";

@@ -30,10 +30,13 @@ bool sameEvent(const InputEvent& a, const InputEvent& b) {
           if constexpr (std::is_same_v<E, MouseButtonDown> || std::is_same_v<E, MouseButtonUp>)
             return x.button == y.button && x.position == y.position;
           if constexpr (std::is_same_v<E, MouseMove>) return x.position == y.position;
-          if constexpr (std::is_same_v<E, MouseWheel>) return x.position == y.position && x.notches == y.notches;
-          if constexpr (std::is_same_v<E, TouchDown> || std::is_same_v<E, TouchMove> || std::is_same_v<E, TouchUp>)
+          if constexpr (std::is_same_v<E, MouseWheel>)
+            return x.position == y.position && x.notches == y.notches;
+          if constexpr (std::is_same_v<E, TouchDown> || std::is_same_v<E, TouchMove> ||
+                        std::is_same_v<E, TouchUp>)
             return x.fingerId == y.fingerId && x.position == y.position;
-          if constexpr (std::is_same_v<E, GamepadConnected>) return x.deviceId == y.deviceId && x.name == y.name;
+          if constexpr (std::is_same_v<E, GamepadConnected>)
+            return x.deviceId == y.deviceId && x.name == y.name;
           if constexpr (std::is_same_v<E, GamepadDisconnected>) return x.deviceId == y.deviceId;
           if constexpr (std::is_same_v<E, GamepadAxisMoved>)
             return x.deviceId == y.deviceId && x.axis == y.axis && x.value == y.value;
@@ -115,9 +118,11 @@ TEST(InputRecording, ASeededRandomSessionRoundTripsExactly) {
   Screen screen;
   for (RecordedFrame& frame : frames) {
     const float pick = unit(random);
-    frame.delta = pick < 0.5f ? 1.0f / 60.0f : pick < 0.8f ? static_cast<float>(16000 + random() % 2000) / 1e6f
-                                                           : unit(random) * 0.4f;
-    if (unit(random) < 0.01f) screen = {static_cast<int>(64 + random() % 4000), static_cast<int>(64 + random() % 4000)};
+    frame.delta = pick < 0.5f   ? 1.0f / 60.0f
+                  : pick < 0.8f ? static_cast<float>(16000 + random() % 2000) / 1e6f
+                                : unit(random) * 0.4f;
+    if (unit(random) < 0.01f)
+      screen = {static_cast<int>(64 + random() % 4000), static_cast<int>(64 + random() % 4000)};
     frame.screen = screen;
     frame.playerAway = unit(random) < 0.05f;
     const int events = unit(random) < 0.7f ? 0 : static_cast<int>(random() % 5);
@@ -127,8 +132,9 @@ TEST(InputRecording, ASeededRandomSessionRoundTripsExactly) {
           [&](auto& e) {
             if constexpr (HasPosition<std::decay_t<decltype(e)>>::value) {
               const bool whole = unit(random) < 0.6f;
-              e.position = whole ? glm::vec2{static_cast<float>(random() % 2000), static_cast<float>(random() % 2000)}
-                                 : glm::vec2{unit(random) * 1000, unit(random) * 1000};
+              e.position =
+                  whole ? glm::vec2{static_cast<float>(random() % 2000), static_cast<float>(random() % 2000)}
+                        : glm::vec2{unit(random) * 1000, unit(random) * 1000};
             }
           },
           event);
@@ -138,7 +144,8 @@ TEST(InputRecording, ASeededRandomSessionRoundTripsExactly) {
   const RecordingRead read = readRecording(encode({}, frames, 37));
   ASSERT_TRUE(read.ok()) << read.problem;
   ASSERT_EQ(read.frames.size(), frames.size());
-  for (std::size_t i = 0; i < frames.size(); ++i) ASSERT_TRUE(sameFrame(read.frames[i], frames[i])) << "frame " << i;
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    ASSERT_TRUE(sameFrame(read.frames[i], frames[i])) << "frame " << i;
 }
 
 TEST(InputRecording, SteadyFramesCostAByteAndPacedOnesAtMostThree) {
@@ -148,7 +155,8 @@ TEST(InputRecording, SteadyFramesCostAByteAndPacedOnesAtMostThree) {
   const std::size_t steady = writer.takeChunk().size();
   EXPECT_LE(steady, 600u + 40u) << "the first frame carries the screen and a raw length";
   std::mt19937 random(7);
-  for (int i = 0; i < 600; ++i) writer.endFrame(static_cast<float>(16400 + random() % 500) / 1e6f, Screen{}, false);
+  for (int i = 0; i < 600; ++i)
+    writer.endFrame(static_cast<float>(16400 + random() % 500) / 1e6f, Screen{}, false);
   EXPECT_LE(writer.takeChunk().size(), 3u * 600u + 12u) << "a flags byte and a difference of under 8 ms";
 }
 

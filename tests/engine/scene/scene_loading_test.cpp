@@ -37,7 +37,8 @@ TEST(SceneLoading, AnObjectMarkedToSurviveLivesOnAndKeepsItsUpdates) {
     scene.createObject("drop").addComponent<Recorder>(&log, "drop");
     scene.dontDestroyOnLoad(scene.createObject("other", scene.find("keep")));
   });
-  engine.registerScene("Main", [&](Scene& scene) { scene.createObject("main").addComponent<Recorder>(&log, "main"); });
+  engine.registerScene(
+      "Main", [&](Scene& scene) { scene.createObject("main").addComponent<Recorder>(&log, "main"); });
   engine.loadScene("Boot");
   engine.frame(1.0f / 60.0f);
   log.clear();
@@ -59,7 +60,8 @@ TEST(SceneLoading, AScenePreparedInSlicesWakesOnlyWhenShownAndIsNotBuiltAgain) {
   engine::Services services;
   engine::Engine engine(services);
   int builds = 0;
-  engine.registerScene("Boot", [&](Scene& scene) { scene.createObject("boot").addComponent<Recorder>(&log, "boot"); });
+  engine.registerScene(
+      "Boot", [&](Scene& scene) { scene.createObject("boot").addComponent<Recorder>(&log, "boot"); });
   engine.registerStagedScene("Main", [&](Scene& scene) {
     ++builds;
     auto made = std::make_shared<int>(0);
@@ -78,7 +80,8 @@ TEST(SceneLoading, AScenePreparedInSlicesWakesOnlyWhenShownAndIsNotBuiltAgain) {
     fractions.push_back(services.preparedFraction);
   }
   EXPECT_EQ(fractions, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.0f})) << "one slice a frame";
-  EXPECT_EQ(std::count(log.begin(), log.end(), "part0:awake"), 0) << "nothing prepared wakes before it is shown";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "part0:awake"), 0)
+      << "nothing prepared wakes before it is shown";
   log.clear();
   engine.loadScene("Main");
   EXPECT_EQ(builds, 1);
@@ -92,9 +95,8 @@ TEST(SceneLoading, ALoadBeforeThePreparationEndsBuildsTheRestAtOnce) {
   engine::Engine engine(services);
   int slices = 0;
   engine.registerScene("Boot", [](Scene& scene) { scene.createObject("boot"); });
-  engine.registerStagedScene("Main", [&](Scene&) {
-    return [&slices]() -> float { return static_cast<float>(++slices) / 10.0f; };
-  });
+  engine.registerStagedScene(
+      "Main", [&](Scene&) { return [&slices]() -> float { return static_cast<float>(++slices) / 10.0f; }; });
   engine.setPreparationBudget(0.0);
   engine.loadScene("Boot");
   engine.prepareScene("Main");
@@ -109,9 +111,8 @@ TEST(SceneLoading, AStagedSceneLoadedWithoutPreparationIsBuiltWhole) {
   engine::Services services;
   engine::Engine engine(services);
   int slices = 0;
-  engine.registerStagedScene("Main", [&](Scene&) {
-    return [&slices]() -> float { return static_cast<float>(++slices) / 3.0f; };
-  });
+  engine.registerStagedScene(
+      "Main", [&](Scene&) { return [&slices]() -> float { return static_cast<float>(++slices) / 3.0f; }; });
   engine.loadScene("Main");
   EXPECT_EQ(slices, 3);
   ASSERT_NE(engine.scene(), nullptr);
