@@ -53,6 +53,7 @@ bool Engine::prepareScene(std::string_view name) {
   if (prepared_ && prepared_->name() == name) return true;
   prepared_ = std::make_unique<Scene>(std::string(name), services_);
   preparedDone_ = false;
+  preparationFirstFrame_ = services_.time.frameCount + 1;
   services_.preparedFraction = 0.0f;
   if (entry->staged) {
     preparedStep_ = entry->staged(*prepared_);
@@ -68,6 +69,9 @@ bool Engine::prepareScene(std::string_view name) {
 // still gets there.
 void Engine::prepareSlices() {
   if (!preparing()) return;
+  // The first frame belongs to the scene on show (a splash that must come
+  // up as fast as a bare window); the slices start in the next one.
+  if (services_.time.frameCount <= preparationFirstFrame_) return;
   const auto started = std::chrono::steady_clock::now();
   do {
     const float fraction = preparedStep_ ? preparedStep_() : 1.0f;

@@ -8,6 +8,7 @@
 #include "engine/core/Services.h"
 #include "engine/scene/Scene.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +41,8 @@ class Engine {
   // slices built first); anything else is built whole at once.
   bool loadScene(std::string_view name);
   // Starts building a staged scene out of sight, a slice at the end of each
-  // frame (within the frame budget below), while the current scene plays on;
+  // frame (within the frame budget below) from the second frame on (the
+  // next frame is left to the scene on show), while the current scene plays on;
   // Services::preparedFraction follows it. Nothing is woken until
   // loadScene(name) shows it.
   bool prepareScene(std::string_view name);
@@ -79,6 +81,7 @@ class Engine {
   SceneStep preparedStep_;
   bool preparedDone_ = false;
   double preparationBudget_ = 0.004;
+  std::uint64_t preparationFirstFrame_ = 0;  // left to the scene on show
   bool inFrame_ = false;
 };
 

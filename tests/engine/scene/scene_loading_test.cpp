@@ -75,11 +75,12 @@ TEST(SceneLoading, AScenePreparedInSlicesWakesOnlyWhenShownAndIsNotBuiltAgain) {
   ASSERT_TRUE(engine.prepareScene("Main"));
   EXPECT_FLOAT_EQ(services.preparedFraction, 0.0f);
   std::vector<float> fractions;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     engine.frame(1.0f / 60.0f);
     fractions.push_back(services.preparedFraction);
   }
-  EXPECT_EQ(fractions, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.0f})) << "one slice a frame";
+  EXPECT_EQ(fractions, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f}))
+      << "the next frame left to the scene on show, then one slice a frame";
   EXPECT_EQ(std::count(log.begin(), log.end(), "part0:awake"), 0)
       << "nothing prepared wakes before it is shown";
   log.clear();
@@ -100,6 +101,7 @@ TEST(SceneLoading, ALoadBeforeThePreparationEndsBuildsTheRestAtOnce) {
   engine.setPreparationBudget(0.0);
   engine.loadScene("Boot");
   engine.prepareScene("Main");
+  engine.frame(1.0f / 60.0f);
   engine.frame(1.0f / 60.0f);
   EXPECT_EQ(slices, 1);
   engine.loadScene("Main");
