@@ -63,8 +63,13 @@ std::vector<OldSession> sessionsIn(const std::filesystem::path& folder, const st
 }  // namespace
 
 SessionRecorder::SessionRecorder(std::filesystem::path folder, engine::InputSystem* input,
-                                 std::function<engine::RecordingHeader()> header, std::uintmax_t folderCap)
-    : folder_(std::move(folder)), input_(input), header_(std::move(header)), folderCap_(folderCap) {}
+                                 std::function<engine::RecordingHeader()> header, std::uintmax_t folderCap,
+                                 std::string fileName)
+    : folder_(std::move(folder)),
+      input_(input),
+      header_(std::move(header)),
+      folderCap_(folderCap),
+      fileName_(std::move(fileName)) {}
 
 SessionRecorder::~SessionRecorder() {
   if (input_) input_->setEventObserver(nullptr);
@@ -88,7 +93,7 @@ void SessionRecorder::startRecording(const game::SessionRecordingOptions& option
                        " cannot be made: " + ec.message());
     return;
   }
-  file_ = folder_ / sessionFileName();
+  file_ = folder_ / (fileName_.empty() ? sessionFileName() : fileName_);
   const std::string first = writer_.begin(header_ ? header_() : engine::RecordingHeader{});
   for (const OldSession& old : sessionsIn(folder_, file_)) othersBytes_ += old.bytes;
   if (!makeRoom(first.size())) {

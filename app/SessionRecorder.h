@@ -33,9 +33,10 @@ class SessionRecorder final : public game::SessionRecording {
 
   // `header` is asked for when recording starts. `input` is listened to
   // from then on; it outlives the recorder.
+  // `fileName` empty: session-<date>-<time>-<process>.nrrec.
   SessionRecorder(std::filesystem::path folder, engine::InputSystem* input,
                   std::function<engine::RecordingHeader()> header,
-                  std::uintmax_t folderCap = kDefaultFolderCap);
+                  std::uintmax_t folderCap = kDefaultFolderCap, std::string fileName = {});
   ~SessionRecorder() override;
 
   void startRecording(const game::SessionRecordingOptions& options) override;
@@ -60,6 +61,7 @@ class SessionRecorder final : public game::SessionRecording {
   engine::InputSystem* input_;
   std::function<engine::RecordingHeader()> header_;
   std::uintmax_t folderCap_;
+  std::string fileName_;
   std::filesystem::path file_;
   std::ofstream out_;
   engine::RecordingWriter writer_;

@@ -195,6 +195,20 @@ TEST(SessionRecorderFolder, TheOldestSessionsGoFirstAndASessionOverTheCapStops) 
   fs::remove_all(folder);
 }
 
+TEST(SessionRecorderFolder, AFullDiskStopsTheRecordingWithOneLine) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full, a file whose writes fail";
+  engine::LogCapture capture;
+  app::SessionRecorder recorder(
+      "/dev", nullptr, [] { return engine::RecordingHeader{}; }, app::SessionRecorder::kDefaultFolderCap,
+      "full");
+  recorder.startRecording({game::sessionRecordingProjectKey()});
+  for (int i = 0; i < 240; ++i) recorder.endFrame(1.0f / 60.0f, engine::Screen{}, false);
+  EXPECT_FALSE(recorder.recording());
+  ASSERT_EQ(capture.errors().size(), 1u);
+  EXPECT_NE(capture.errors()[0].find("cannot be written"), std::string::npos);
+  EXPECT_NE(capture.errors()[0].find("the game plays on"), std::string::npos);
+}
+
 TEST(SessionRecorderFolder, TheKeyNeverReachesTheFileOrTheLog) {
   const fs::path folder = fs::temp_directory_path() / "neon-recorder-key";
   fs::remove_all(folder);
