@@ -206,11 +206,12 @@ class SilentRecording final : public game::SessionRecording {
 
 int GameApp::start() {
   if (const int status = open(); status != 0) return status;
-  if (recordSessions_) {
+  // Only a boot starts recording; a run without one gets no recorder.
+  if (config_.boot && recordSessions_) {
     recorder_ = std::make_unique<SessionRecorder>(dataDir_ / "recordings", input_,
                                                   [this] { return recordingHeader(options_, *store_); });
     config_.recording = recorder_.get();
-  } else {
+  } else if (config_.boot) {
     silentRecording_ = std::make_unique<SilentRecording>();
     config_.recording = silentRecording_.get();
   }
