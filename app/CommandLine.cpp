@@ -66,6 +66,10 @@ const OptionInfo kOptions[] = {
     {"--print-store", nullptr, nullptr, "print every saved key and value, then quit"},
     {"--validate-levels", nullptr, nullptr,
      "drive every level headless with the autopilot and as a player would; report each"},
+    {"--boot", nullptr, nullptr,
+     "start through the boot scene (splash, recording, the menu after 3 s) in a headless run too"},
+    {"--replay", "FILE", "a session recording",
+     "play a session recording (recordings/ in the data folder) back headless, frame for frame"},
     {"--help", nullptr, nullptr, "this text (also -h)"},
     {"--version", nullptr, nullptr, "the game's version"},
 };
@@ -77,6 +81,11 @@ const OptionInfo* findOption(const std::string& name) {
 }
 
 }  // namespace
+
+bool startsWithBoot(const Options& options) {
+  if (!options.replayPath.empty() || options.boot) return true;
+  return !options.headless && !options.level && !options.validateLevels;
+}
 
 const char* gameVersion() {
   return NEON_VERSION;
@@ -104,7 +113,7 @@ std::string helpText(const std::string& defaultDataFolder) {
       "  skip level   Tab or pad Y while driving offers to skip the level\n"
       "  fullscreen   F11\n"
       "\n"
-      "Saves: store.db (progress and settings) and progression.jsonl in the data folder,\n"
+      "Saves: store.db (progress and settings), progression.jsonl and recordings/ in the data folder,\n"
       "  " +
       defaultDataFolder +
       " unless --data-dir says otherwise\n"
@@ -147,6 +156,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (name == "--autopilot") o.autopilot = true;
       if (name == "--unpaced") o.unpaced = true;
       if (name == "--validate-levels") o.validateLevels = true;
+      if (name == "--boot") o.boot = true;
       if (name == "--help") o.help = true;
       if (name == "--version") o.version = true;
       continue;
@@ -194,6 +204,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (name == "--input") {
       o.inputPath = text;
+    } else if (name == "--replay") {
+      o.replayPath = text;
     } else if (name == "--assets") {
       o.assetsDir = text;
     } else if (name == "--size") {
@@ -230,6 +242,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     return fail("--screenshot-at needs a window and --seconds");
   if (!o.timedShots.empty() && o.timedShots.back().seconds > *o.seconds)
     return fail("--screenshot-at asks for a frame after the run's --seconds");
+  if (!o.replayPath.empty() && (o.level || o.hard || o.autopilot || !o.inputPath.empty() || o.validateLevels))
+    return fail(
+        "--replay plays the recorded session as it was; --level, --hard, --autopilot, --input and "
+        "--validate-levels do not go with it");
   return result;
 }
 

@@ -40,6 +40,13 @@ struct Options {
   // platform's own (zero on a desktop, the page's in the browser).
   std::optional<engine::ScreenInsets> safeArea;
   bool validateLevels = false;
+  // Start through the boot scene (splash, recording, "Main" after 3 s):
+  // always in a window without --level; headless only with --boot.
+  bool boot = false;
+  std::string replayPath;  // --replay: play a session recording back headless
+  // Set by a replay from its recording, not by the command line: the scene
+  // is dressed as the recorded run's was (a windowed run's).
+  std::optional<bool> sceneVisuals;
   bool help = false;
   bool version = false;
 };
@@ -50,6 +57,9 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+// Whether a run with these options starts in the boot scene: a window
+// without --level, or --boot (a replay always does, as every recording did).
+bool startsWithBoot(const Options& options);
 // What --help prints: every option, the controls, where saves live (by
 // default `defaultDataFolder`) and the exit statuses.
 std::string helpText(const std::string& defaultDataFolder);

@@ -3,6 +3,7 @@
 #include "app/HeadlessRun.h"
 #include "app/LevelValidation.h"
 #include "app/OutputFile.h"
+#include "app/ReplayRun.h"
 #include "app/WindowedRun.h"
 
 #include "engine/core/DataFile.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace app {
@@ -60,6 +62,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
   session_.reset();  // the scene goes before the store and trace it uses
+  recorder_.reset();
   if (traceSink_) engine::Log::removeSink(traceSink_);
 }
 
@@ -141,6 +144,12 @@ int GameApp::open() {
   store_ = engine::KeyValueStore::open(
       dataDir_ / "store.db",
       [](engine::LogLevel level, const std::string& line) { engine::Log::write(level, line); });
+  for (const engine::StoreEntry& entry : seed_) {
+    if (entry.type == engine::StoreValueType::Int)
+      store_->setInt(entry.key, entry.intValue);
+    else
+      store_->setFloat(entry.key, entry.floatValue);
+  }
   // The hook may be set after open() (the browser's flush), so the
   // observer looks for it at each write.
   store_->setWriteObserver(
@@ -170,7 +179,7 @@ int GameApp::open() {
   settings.startMenu = !options_.level;
   settings.assetsDir = assets;
   settings.autopilot = options_.autopilot;
-  settings.visuals = !options_.headless;
+  settings.visuals = options_.sceneVisuals.value_or(!options_.headless);
 #ifndef __EMSCRIPTEN__
   settings.quitButton = true;  // a page cannot close itself
 #endif
@@ -178,6 +187,10 @@ int GameApp::open() {
   config_.store = store_.get();
   config_.trace = trace_.get();
   config_.dataDir = dataDir_;
+  config_.boot = startsWithBoot(options_);
+  // A window spends up to 4 ms a frame preparing "Main" behind the splash;
+  // a headless run one slice a frame, the same every time.
+  config_.preparationBudget = options_.headless ? 0.0 : 0.004;
   if (const int status = readServiceSettingsFile(); status != 0) return status;
   opened_ = true;
   return 0;
@@ -201,8 +214,31 @@ int GameApp::readServiceSettingsFile() {
   return 0;
 }
 
+namespace {
+
+// Stands in for the recorder in a replay, which must not record itself.
+class SilentRecording final : public game::SessionRecording {
+ public:
+  void startRecording(const game::SessionRecordingOptions&) override { on_ = true; }
+  bool recording() const override { return on_; }
+
+ private:
+  bool on_ = false;
+};
+
+}  // namespace
+
 int GameApp::start() {
   if (const int status = open(); status != 0) return status;
+  // Only a boot starts recording; a run without one gets no recorder.
+  if (config_.boot && recordSessions_) {
+    recorder_ = std::make_unique<SessionRecorder>(dataDir_ / "recordings", input_,
+                                                  [this] { return recordingHeader(options_, *store_); });
+    config_.recording = recorder_.get();
+  } else if (config_.boot) {
+    silentRecording_ = std::make_unique<SilentRecording>();
+    config_.recording = silentRecording_.get();
+  }
   session_ = std::make_unique<game::GameSession>(std::move(config_));
   if (platform_ && input_) session_->usePlatform(*platform_, *input_);
   session_->start();
@@ -219,6 +255,24 @@ void GameApp::frame(float deltaSeconds) {
 
 void GameApp::runFor(double seconds) {
   if (session_) session_->runFor(seconds);
+}
+
+engine::RecordingHeader recordingHeader(const Options& options, const engine::KeyValueStore& store) {
+  engine::RecordingHeader header = {{"game", gameVersion()},
+                                    {"hard", options.hard ? "1" : "0"},
+                                    {"autopilot", options.autopilot ? "1" : "0"},
+                                    {"visuals", options.headless ? "0" : "1"}};
+  for (const engine::StoreEntry& entry : store.entries()) {
+    if (entry.type == engine::StoreValueType::Int) {
+      header.emplace_back("store.int." + entry.key, std::to_string(entry.intValue));
+    } else {
+      std::uint32_t bits = 0;
+      static_assert(sizeof bits == sizeof entry.floatValue);
+      std::memcpy(&bits, &entry.floatValue, sizeof bits);
+      header.emplace_back("store.float." + entry.key, std::to_string(bits));
+    }
+  }
+  return header;
 }
 
 int runMain(const std::vector<std::string>& args, const std::filesystem::path& executable) {
@@ -252,6 +306,7 @@ int runMain(const std::vector<std::string>& args, const std::filesystem::path& e
   }
 
   if (options.validateLevels) return validateLevels(options);
+  if (!options.replayPath.empty()) return runReplay(options);
   if (options.printStore) return printStore(options);
   // Read in full before anything opens, so a bad line costs no window.
   InputScript script;

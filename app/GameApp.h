@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/SessionRecorder.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
@@ -38,6 +39,12 @@ class GameApp {
   // browser copies the saves to its persistent storage then); set before the
   // first write.
   void afterStoreWrite(std::function<void()> hook) { afterStoreWrite_ = std::move(hook); }
+  // Keys written to the store when it opens, before anything watches it
+  // (a replay starts from the recorded session's saves); set before open().
+  void seedStore(std::vector<engine::StoreEntry> entries) { seed_ = std::move(entries); }
+  // The session-recording layer the boot starts: without one (a replay) a
+  // layer that records nothing stands in; set before start().
+  void recordSessions(bool on) { recordSessions_ = on; }
   // Checks what the command line names and opens what the run needs (the
   // trace, the data folder and its store, the level list), before any
   // window opens. Returns 0, or the exit status after one error line: 2
@@ -55,6 +62,8 @@ class GameApp {
   game::GameSession& session() { return *session_; }
   engine::KeyValueStore& store() { return *store_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  // The recorder, once start() made one; null in a replay.
+  SessionRecorder* recorder() { return recorder_.get(); }
 
  private:
   // services.json in the data folder, or --services FILE, into config_.services.
@@ -66,7 +75,11 @@ class GameApp {
   engine::InputSystem* input_ = nullptr;
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Trace> trace_;
+  std::unique_ptr<SessionRecorder> recorder_;
+  std::unique_ptr<game::SessionRecording> silentRecording_;
   std::unique_ptr<game::GameSession> session_;
+  std::vector<engine::StoreEntry> seed_;
+  bool recordSessions_ = true;
   std::filesystem::path dataDir_;
   int traceSink_ = 0;
   std::function<void()> afterStoreWrite_;
@@ -82,6 +95,10 @@ std::filesystem::path findAssetsFolder(const Options& options);
 bool assetsFolderGiven(const Options& options);
 // Empty, or one line saying why `assets` is not the game's assets folder.
 std::string assetsFolderProblem(const std::filesystem::path& assets);
+
+// The header a recording of this run carries: what a replay needs to start
+// it the same way (options, the saved keys as they are now).
+engine::RecordingHeader recordingHeader(const Options& options, const engine::KeyValueStore& store);
 
 // What `neonroad` does with its command line; returns the exit status.
 int runMain(const std::vector<std::string>& args, const std::filesystem::path& executable);

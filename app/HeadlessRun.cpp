@@ -21,7 +21,9 @@ int runHeadless(const Options& options, const InputScript& script) {
   // they do for a player; read once the assets are known to be there.
   input.setBindings(game::loadInputBindings(findAssetsFolder(options)));
   // Without a time limit the headless game plays on; 20 minutes is a long run.
-  return runLoop(game.session(), {scripted}, {options.seconds.value_or(1200.0), {}});
+  RunParts parts{scripted};
+  parts.recorder = game.recorder();
+  return runLoop(game.session(), parts, {options.seconds.value_or(1200.0), {}});
 }
 
 }  // namespace app

@@ -1,11 +1,14 @@
 #include "app/RunLoop.h"
 
 #include "app/GameAudio.h"
+#include "app/SessionRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+
+#include <cmath>
 
 namespace app {
 namespace {
@@ -17,6 +20,12 @@ bool writeScreenshot(const engine::Renderer& renderer, const std::string& path) 
   }
   engine::Log::info("Screenshot written to " + path);
   return true;
+}
+
+constexpr int kWarmFrames = 24;
+
+float wholeMicroseconds(float seconds) {
+  return static_cast<float>(std::llround(static_cast<double>(seconds) * 1e6) / 1e6);
 }
 
 }  // namespace
@@ -58,14 +67,33 @@ bool RunLoop::frame() {
     if (parts_.displayDriven && !pacer->frameDue()) return true;
   }
 
+  if (parts_.nextDelta) {
+    const std::optional<float> next = parts_.nextDelta();
+    if (!next) return false;
+    delta_ = *next;
+  }
   game_.frame(delta_);  // 1. input, 2. fixed steps, 3. update
+  if (parts_.recorder)
+    parts_.recorder->endFrame(delta_, parts_.platform.screen(), parts_.platform.playerAway());
   engine::Scene* scene = game_.scene();
   if (!scene) return false;
+  // "Main" came on show after the boot with a screen file it cannot read.
+  if (game_.startFailed()) {
+    status_ = 1;
+    return false;
+  }
 
   if (parts_.audio) parts_.audio->mix(*scene, game_.masterVolume());
 
   if (parts_.renderer) {
     const engine::Screen& screen = game_.services().screen;
+    // A scene prepared behind the splash is drawn unseen (the splash's
+    // frame clears it away) for a few frames, one new shader program each,
+    // so its meshes and programs are on the GPU before its first frame.
+    if (engine::Scene* next = game_.preparedScene(); next && warmFrames_ < kWarmFrames) {
+      parts_.renderer->render(*next, screen.width, screen.height);
+      ++warmFrames_;
+    }
     parts_.renderer->render(*scene, screen.width, screen.height);
     if (reachedEnd() && !end_.screenshotPath.empty() &&
         !writeScreenshot(*parts_.renderer, end_.screenshotPath))
@@ -93,7 +121,9 @@ bool RunLoop::frame() {
   if (!pacer)
     delta_ = game::kSessionFrame;
   else
-    delta_ = parts_.displayDriven ? pacer->endFrameNow() : pacer->endFrame();
+    // Whole microseconds: what a clock measures anyway, and what the
+    // session recording keeps in two bytes.
+    delta_ = wholeMicroseconds(parts_.displayDriven ? pacer->endFrameNow() : pacer->endFrame());
   return true;
 }
 

@@ -25,6 +25,7 @@ class Platform;
 namespace app {
 
 class GameAudio;
+class SessionRecorder;
 
 struct RunParts {
   engine::Platform& platform;
@@ -34,6 +35,12 @@ struct RunParts {
   // The display calls each frame (the browser's animation frames): a call
   // before the frame's slot does nothing, and nothing sleeps.
   bool displayDriven = false;
+  // Hears each frame's length, screen and away state after the game's part
+  // of the frame (the session recording); absent: nothing records.
+  SessionRecorder* recorder = nullptr;
+  // A replay's frame lengths, one per call; nothing left ends the run.
+  // Absent: the pacer's (or fixed 1/60 s) frames.
+  std::function<std::optional<float>()> nextDelta;
 };
 
 struct RunEnd {
@@ -75,6 +82,7 @@ class RunLoop {
   float delta_;
   bool shown_ = false;
   std::size_t nextShot_ = 0;
+  int warmFrames_ = 0;
   int status_ = 0;
 };
 

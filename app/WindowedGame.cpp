@@ -19,7 +19,9 @@ WindowedGame::WindowedGame() = default;
 WindowedGame::~WindowedGame() = default;
 
 RunParts WindowedGame::runParts() {
-  return {*scripted, renderer.get(), audio.get(), pacer.get()};
+  RunParts parts{*scripted, renderer.get(), audio.get(), pacer.get()};
+  parts.recorder = game->recorder();
+  return parts;
 }
 
 std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const InputScript& script, int* status,

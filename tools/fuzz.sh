@@ -2,7 +2,7 @@
 # Builds the fuzz targets (fuzz/, libFuzzer with Address- and
 # UndefinedBehaviorSanitizer, clang) in build/fuzz and runs each for
 # SECONDS (default 30), side by side:
-#   tools/fuzz.sh [SECONDS] [NAME ...]      NAME: level_file level_list bindings ui_layout input_script store
+#   tools/fuzz.sh [SECONDS] [NAME ...]      NAME: level_file level_list bindings ui_layout input_script store recording
 # Each target keeps what it finds in build/fuzz/corpus/NAME (its seeds, the
 # project's real files of that kind, are in corpus/NAME-seeds). A crash
 # stops the script with the target's report and the input in
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
 names=("$@")
-((${#names[@]})) || names=(level_file level_list bindings ui_layout input_script store)
+((${#names[@]})) || names=(level_file level_list bindings ui_layout input_script store recording)
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEON_FUZZ=ON \
   -DNEON_BUILD_TESTS=OFF -DNEON_BUILD_BENCH=OFF >/dev/null

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,14 @@ struct Services {
   // Opens an address with the system's handler (the browser: a new tab);
   // false where the platform cannot. Null in runs with no platform.
   std::function<bool(const std::string& url)> openUrl;
+  // Scene loading for components (a boot scene that moves on to the game):
+  // the engine sets these; they load or start preparing a registered scene
+  // by name and answer false for an unknown one (Engine::loadScene).
+  std::function<bool(std::string_view)> loadScene;
+  std::function<bool(std::string_view)> prepareScene;
+  // How far the scene being prepared out of sight has come, 0 to 1; 1 once
+  // it is ready (or none is being prepared).
+  float preparedFraction = 1.0f;
 
   // Services of the layers above the engine (the game's analytics layer,
   // say), looked up by type. The owner outlives the scenes that use them.

@@ -72,6 +72,7 @@ void InputSystem::disableTouchTracking() {
 }
 
 void InputSystem::handle(const InputEvent& event) {
+  if (observer_ && !processing_) observer_(event);
   pending_.push_back(event);
   if (processing_) return;
   processing_ = true;

@@ -70,6 +70,11 @@ class InputSystem {
   // finger or action hears of it (a UI that took a press, say). Null: nothing filters.
   using EventFilter = std::function<bool(const InputEvent&)>;
   void setEventFilter(EventFilter filter) { filter_ = std::move(filter); }
+  // Hears every event handed in from outside, before the filter, in order
+  // (a session recorder); not those a callback hands in, which a replay
+  // makes again by itself. Null: nobody listens.
+  using EventObserver = std::function<void(const InputEvent&)>;
+  void setEventObserver(EventObserver observer) { observer_ = std::move(observer); }
 
  private:
   enum class SubscriptionKind { Action, FingerDown, FingerMove, FingerUp };
@@ -109,6 +114,7 @@ class InputSystem {
   std::deque<InputEvent> pending_;
   bool processing_ = false;
   EventFilter filter_;
+  EventObserver observer_;
 };
 
 }  // namespace engine

@@ -3,21 +3,39 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
+Engine::Engine(Services& services) : services_(services) {
+  services_.loadScene = [this](std::string_view name) { return loadScene(name); };
+  services_.prepareScene = [this](std::string_view name) { return prepareScene(name); };
+}
+
 Engine::~Engine() {
+  prepared_.reset();
   scene_.reset();
+  while (!kept_.empty()) kept_.pop_back();
+  services_.loadScene = nullptr;
+  services_.prepareScene = nullptr;
 }
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
-  builders_.emplace_back(std::move(name), std::move(builder));
+  builders_.push_back({std::move(name), std::move(builder), {}});
+}
+
+void Engine::registerStagedScene(std::string name, StagedSceneBuilder builder) {
+  builders_.push_back({std::move(name), {}, std::move(builder)});
+}
+
+const Engine::Registered* Engine::find(std::string_view name) const {
+  const auto known = std::find_if(builders_.begin(), builders_.end(),
+                                  [&](const Registered& entry) { return entry.name == name; });
+  return known == builders_.end() ? nullptr : &*known;
 }
 
 bool Engine::loadScene(std::string_view name) {
-  const auto known = std::find_if(builders_.begin(), builders_.end(),
-                                  [&](const auto& entry) { return entry.first == name; });
-  if (known == builders_.end()) {
+  if (!find(name)) {
     Log::error("Scene '" + std::string(name) + "' is not registered; staying in the current scene");
     return false;
   }
@@ -26,14 +44,79 @@ bool Engine::loadScene(std::string_view name) {
   return true;
 }
 
+bool Engine::prepareScene(std::string_view name) {
+  const Registered* entry = find(name);
+  if (!entry) {
+    Log::error("Scene '" + std::string(name) + "' is not registered; nothing to prepare");
+    return false;
+  }
+  if (prepared_ && prepared_->name() == name) return true;
+  prepared_ = std::make_unique<Scene>(std::string(name), services_);
+  preparedDone_ = false;
+  preparationFirstFrame_ = services_.time.frameCount + 1;
+  services_.preparedFraction = 0.0f;
+  if (entry->staged) {
+    preparedStep_ = entry->staged(*prepared_);
+  } else {
+    entry->builder(*prepared_);
+    preparedDone_ = true;
+    services_.preparedFraction = 1.0f;
+  }
+  return true;
+}
+
+// Slices until the frame's budget is spent; always one, so a slow machine
+// still gets there.
+void Engine::prepareSlices() {
+  if (!preparing()) return;
+  // The first frame belongs to the scene on show (a splash that must come
+  // up as fast as a bare window); the slices start in the next one.
+  if (services_.time.frameCount <= preparationFirstFrame_) return;
+  const auto started = std::chrono::steady_clock::now();
+  do {
+    const float fraction = preparedStep_ ? preparedStep_() : 1.0f;
+    services_.preparedFraction = std::clamp(fraction, 0.0f, 1.0f);
+    if (fraction >= 1.0f) {
+      preparedDone_ = true;
+      preparedStep_ = nullptr;
+      return;
+    }
+  } while (preparationBudget_ > 0 &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() <
+               preparationBudget_);
+}
+
 void Engine::switchScene() {
   const std::string name = std::move(pendingScene_);
   pendingScene_.clear();
-  const auto entry =
-      std::find_if(builders_.begin(), builders_.end(), [&](const auto& e) { return e.first == name; });
-  scene_.reset();  // the old scene's components see onDisable/onDestroy first
-  scene_ = std::make_unique<Scene>(name, services_);
-  entry->second(*scene_);
+  const Registered* entry = find(name);
+  // The old scene's components see onDisable/onDestroy first, except those
+  // on objects marked to survive: their scene lives on, the rest switched off.
+  if (scene_ && scene_->keepsObjects()) {
+    scene_->keepOnlyMarked();
+    kept_.push_back(std::move(scene_));
+  }
+  scene_.reset();
+  if (prepared_ && prepared_->name() == name) {
+    while (preparing()) {
+      const float fraction = preparedStep_ ? preparedStep_() : 1.0f;
+      if (fraction >= 1.0f) {
+        preparedDone_ = true;
+        preparedStep_ = nullptr;
+      }
+    }
+    scene_ = std::move(prepared_);
+    services_.preparedFraction = 1.0f;
+  } else {
+    scene_ = std::make_unique<Scene>(name, services_);
+    if (entry->staged) {
+      SceneStep step = entry->staged(*scene_);
+      while (step && step() < 1.0f) {
+      }
+    } else {
+      entry->builder(*scene_);
+    }
+  }
   scene_->begin();
 }
 
@@ -43,10 +126,12 @@ void Engine::switchScene() {
 //   1. game time advances by the frame's delta (capped)
 //   2. while the fixed clock lags game time by 0.02 s or more: a fixed step
 //      (fixedUpdate hooks, then the physics world, then trigger callbacks)
-//   3. per-frame updates of active components, in creation order
+//   3. per-frame updates of active components, in creation order, then
+//      those of the scenes kept from earlier loads
 //   4. routines resumed (those waiting a frame, or whose wait has run out)
 //   5. tweens advanced (screen fades), their completion callbacks run
-//   6. a scene load asked for during the frame happens now
+//   6. a scene load asked for during the frame happens now; else a slice of
+//      the scene being prepared out of sight
 void Engine::frame(float deltaSeconds) {
   if (!scene_) return;
   inFrame_ = true;
@@ -57,6 +142,7 @@ void Engine::frame(float deltaSeconds) {
   time.time += time.deltaTime;
   ++time.frameCount;
   scene.routines().setClock(time.frameCount, time.time);
+  for (auto& kept : kept_) kept->routines().setClock(time.frameCount, time.time);
 
   // The tolerance absorbs the rounding of summed 1/60 s frames, so that
   // sixty frames always make fifty steps.
@@ -67,8 +153,12 @@ void Engine::frame(float deltaSeconds) {
     if (!pendingScene_.empty()) break;
   }
   if (pendingScene_.empty()) scene.frameUpdate();
+  for (std::size_t i = 0; i < kept_.size() && pendingScene_.empty(); ++i) kept_[i]->frameUpdate();
   inFrame_ = false;
-  if (!pendingScene_.empty()) switchScene();
+  if (!pendingScene_.empty())
+    switchScene();
+  else
+    prepareSlices();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/Services.h"
 #include "engine/scene/Scene.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +20,13 @@ namespace engine {
 class Engine {
  public:
   using SceneBuilder = std::function<void(Scene&)>;
+  // A scene built in slices: the builder makes the scene's first slice and
+  // hands back the next step, which builds one more slice each call and
+  // answers how far the whole has come (0..1); 1 means done.
+  using SceneStep = std::function<float()>;
+  using StagedSceneBuilder = std::function<SceneStep(Scene&)>;
 
-  explicit Engine(Services& services) : services_(services) {}
+  explicit Engine(Services& services);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -28,20 +34,54 @@ class Engine {
   Services& services() { return services_; }
 
   void registerScene(std::string name, SceneBuilder builder);
+  void registerStagedScene(std::string name, StagedSceneBuilder builder);
   // Loads now when no frame is running, else at the end of the current
-  // frame. An unknown name logs an error and keeps the current scene.
+  // frame. An unknown name logs an error and keeps the current scene. A
+  // scene prepared under that name is shown as built so far (its last
+  // slices built first); anything else is built whole at once.
   bool loadScene(std::string_view name);
+  // Starts building a staged scene out of sight, a slice at the end of each
+  // frame (within the frame budget below) from the second frame on (the
+  // next frame is left to the scene on show), while the current scene plays on;
+  // Services::preparedFraction follows it. Nothing is woken until
+  // loadScene(name) shows it.
+  bool prepareScene(std::string_view name);
+  // Time each frame may spend on preparing, in seconds; 0 builds exactly
+  // one slice a frame (headless runs, which must repeat exactly).
+  void setPreparationBudget(double seconds) { preparationBudget_ = seconds; }
+  bool preparing() const { return prepared_ != nullptr && !preparedDone_; }
+  // The scene prepared out of sight, once all its slices are built; null
+  // before and after it is shown. A renderer may draw it unseen, so its
+  // first frame on show finds its meshes and programs ready.
+  Scene* prepared() const { return preparedDone_ ? prepared_.get() : nullptr; }
   Scene* scene() const { return scene_.get(); }
+  // Scenes whose marked objects outlived the load of the next scene
+  // (Scene::dontDestroyOnLoad), oldest first.
+  const std::vector<std::unique_ptr<Scene>>& keptScenes() const { return kept_; }
 
   void frame(float deltaSeconds);
 
  private:
+  struct Registered {
+    std::string name;
+    SceneBuilder builder;  // one of the two
+    StagedSceneBuilder staged;
+  };
+  const Registered* find(std::string_view name) const;
   void switchScene();
+  void prepareSlices();
 
   Services& services_;
-  std::vector<std::pair<std::string, SceneBuilder>> builders_;
+  std::vector<Registered> builders_;
   std::unique_ptr<Scene> scene_;
+  std::vector<std::unique_ptr<Scene>> kept_;
   std::string pendingScene_;
+  // The scene being prepared out of sight, and its next step.
+  std::unique_ptr<Scene> prepared_;
+  SceneStep preparedStep_;
+  bool preparedDone_ = false;
+  double preparationBudget_ = 0.004;
+  std::uint64_t preparationFirstFrame_ = 0;  // left to the scene on show
   bool inFrame_ = false;
 };
 

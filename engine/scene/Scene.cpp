@@ -51,6 +51,18 @@ GameObject* Scene::find(std::string_view name) const {
   return nullptr;
 }
 
+void Scene::dontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent()) root = root->parent();
+  if (std::find(keptRoots_.begin(), keptRoots_.end(), root) == keptRoots_.end()) keptRoots_.push_back(root);
+}
+
+void Scene::keepOnlyMarked() {
+  const auto roots = roots_;
+  for (GameObject* root : roots)
+    if (std::find(keptRoots_.begin(), keptRoots_.end(), root) == keptRoots_.end()) root->setActive(false);
+}
+
 void Scene::begin() {
   if (begun_) return;
   begun_ = true;

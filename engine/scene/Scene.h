@@ -42,6 +42,15 @@ class Scene {
   const std::vector<GameObject*>& roots() const { return roots_; }
   GameObject* find(std::string_view name) const;
 
+  // Marks the object's root to survive the load of another scene: the scene
+  // then lives on beside the next one (its updates and routines still run,
+  // no fixed steps, nothing drawn) with only its kept roots left active.
+  void dontDestroyOnLoad(GameObject& object);
+  bool keepsObjects() const { return !keptRoots_.empty(); }
+  // Switches off every root not kept; Engine calls it when it loads the
+  // next scene.
+  void keepOnlyMarked();
+
   // Wakes and enables everything active, in hierarchy order. Called once by
   // Engine::loadScene after the scene's builder has made its content.
   void begin();
@@ -69,6 +78,7 @@ class Scene {
   Services& services_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
+  std::vector<GameObject*> keptRoots_;
   std::vector<Component*> components_;     // in creation order
   std::vector<Component*> pendingStarts_;  // enabled, not started yet
   std::vector<Component*> startsNow_;      // kept to spare allocations

@@ -117,6 +117,10 @@ void MusicManager::resumeSound() {
   m->masterVolume_ = playableVolume("stored master volume", stored, 1.0f);
 }
 
+void MusicManager::setGlobalVolume(float volume) {
+  if (instance) instance->masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void MusicManager::setMaster(float value) {
   const float played = playableVolume("master volume", value, masterVolume_);
   masterVolume_ = played;

@@ -62,6 +62,8 @@ class MusicManager : public engine::Component {
   static void initUI();
   // Global volume back to the stored master volume.
   static void resumeSound();
+  // The global volume for now (a platform's pause hook), not stored.
+  static void setGlobalVolume(float volume);
 
   // The settings screen's controls.
   void setMaster(float value);

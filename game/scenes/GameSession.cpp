@@ -60,8 +60,12 @@ GameSession::GameSession(SessionConfig config)
   });
 
   engine_ = std::make_unique<engine::Engine>(services_);
-  engine_->registerScene("Main",
-                         [this](engine::Scene& scene) { parts_ = buildMainScene(scene, config_.scene); });
+  engine_->registerScene(kBootSceneName, [this](engine::Scene& scene) {
+    boot_ = buildBootScene(scene, config_.scene.assetsDir);
+  });
+  engine_->registerStagedScene("Main", [this](engine::Scene& scene) {
+    return buildMainSceneInSlices(scene, config_.scene, config_.boot ? preparedParts_ : parts_);
+  });
 }
 
 GameSession::~GameSession() {
@@ -105,6 +109,8 @@ void GameSession::wireModelToView() {
   view.openTuto = &UIManager::openTuto;
   view.holdsTheRun = &UIManager::holdsTheRun;
   view.setMusicFilter = &MusicManager::setFilter;
+  view.setGlobalVolume = &MusicManager::setGlobalVolume;
+  view.restoreGlobalVolume = &MusicManager::resumeSound;
   FlowView::wire(view);
 }
 
@@ -142,16 +148,28 @@ void GameSession::start() {
   analytics_ = std::make_unique<LocalAnalyticsService>(analytics, config_.trace);
   services_.provide<AnalyticsService>(analytics_.get());
   review_.settings() = config_.services.review;
-  engine_->loadScene("Main");
+  if (config_.recording) services_.provide(config_.recording);
+  engine_->setPreparationBudget(config_.preparationBudget);
+  engine_->loadScene(config_.boot ? kBootSceneName : "Main");
 }
 
 engine::Scene* GameSession::scene() const {
   return engine_->scene();
 }
 
+engine::Scene* GameSession::preparedScene() const {
+  return engine_->prepared();
+}
+
 void GameSession::frame(float deltaSeconds) {
   takeInput();
   engine_->frame(deltaSeconds);
+  if (config_.boot && !mainShown_ && scene() && scene()->name() == "Main") {
+    mainShown_ = true;
+    parts_ = std::move(preparedParts_);
+    preparedParts_ = MainSceneParts{};
+    if (parts_.screens.unreadableFile) startFailed_ = true;
+  }
 }
 
 float GameSession::masterVolume() const {

@@ -12,11 +12,13 @@
 
 #include "engine/core/Services.h"
 #include "engine/input/InputEvent.h"
+#include "game/scenes/BootScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/services/LocalAnalyticsService.h"
 #include "game/services/LocalReviewService.h"
 #include "game/services/ProgressionAnalytics.h"
 #include "game/services/ServiceSettings.h"
+#include "game/services/SessionRecording.h"
 #include "game/ui/AwayPause.h"
 
 #include <filesystem>
@@ -43,6 +45,13 @@ struct SessionConfig {
   std::filesystem::path dataDir;           // progression.jsonl goes here; empty: nowhere
   // The local analytics and review layers (their data folder is dataDir).
   ServiceSettings services = defaultServiceSettings();
+  // Start in the boot scene (splash, recording, "Main" after 3 s, prepared
+  // meanwhile) rather than in "Main" at once.
+  bool boot = false;
+  // Time each boot frame may spend preparing "Main", seconds; 0: one slice
+  // a frame, the same in every run (headless).
+  double preparationBudget = 0.0;
+  SessionRecording* recording = nullptr;  // optional; outlives the session
 };
 
 class GameSession {
@@ -90,8 +99,15 @@ class GameSession {
   LocalAnalyticsService* analyticsService() { return analytics_.get(); }
   LocalReviewService& reviewService() { return review_; }
   engine::Scene* scene() const;
-  // What the builder made for the scene on show; empty before start().
+  // "Main" built behind the splash and not on show yet; null otherwise.
+  engine::Scene* preparedScene() const;
+  // What the builder made for "Main"; empty before start() (and, in a
+  // boot, until "Main" is on show).
   const MainSceneParts& parts() const { return parts_; }
+  const BootSceneParts& bootParts() const { return boot_; }
+  // "Main" came on show after the boot with a screen file that cannot be
+  // read (it has said so in one line): the run stops, as at a direct start.
+  bool startFailed() const { return startFailed_; }
   // The settings may still change until start().
   SessionConfig& config() { return config_; }
 
@@ -111,6 +127,12 @@ class GameSession {
   engine::InputSystem* input_ = nullptr;
   AwayPause away_;
   MainSceneParts parts_;
+  // "Main" as the boot prepares it, out of sight: handed to parts_ once it
+  // is on show, so input meanwhile never reaches its screens.
+  MainSceneParts preparedParts_;
+  BootSceneParts boot_;
+  bool mainShown_ = false;
+  bool startFailed_ = false;
   std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -333,61 +333,145 @@ void addCarDissolver(Scene& scene, MapManager& map, engine::Transform& car) {
 
 }  // namespace
 
+namespace {
+
+// The builder's slices, in order; each small enough for a frame of its own.
+enum class BuildStage { Managers, Levels, World, Car, Screens, Visuals, Done };
+constexpr std::size_t kLevelsPerSlice = 4;
+
+struct MainSceneBuild {
+  Scene& scene;
+  const MainSceneSettings& settings;
+  MainSceneParts& parts;
+  BuildStage stage = BuildStage::Managers;
+  std::size_t nextLevel = 0;
+  MusicManager* music = nullptr;
+  GameObject* mapObject = nullptr;
+  GameObject* holder = nullptr;
+  MapManager* map = nullptr;
+
+  int shownLevel() const { return settings.startMenu ? 0 : settings.levelIndex; }
+  float slice();
+  float fraction() const;
+};
+
+float MainSceneBuild::fraction() const {
+  const float levels = static_cast<float>(settings.levels.size());
+  const float total = levels + 5.0f;
+  switch (stage) {
+    case BuildStage::Managers:
+      return 0.0f;
+    case BuildStage::Levels:
+      return (1.0f + static_cast<float>(nextLevel)) / total;
+    case BuildStage::World:
+      return (1.0f + levels) / total;
+    case BuildStage::Car:
+      return (2.0f + levels) / total;
+    case BuildStage::Screens:
+      return (3.0f + levels) / total;
+    case BuildStage::Visuals:
+      return (4.0f + levels) / total;
+    case BuildStage::Done:
+      return 1.0f;
+  }
+  return 1.0f;
+}
+
+float MainSceneBuild::slice() {
+  switch (stage) {
+    case BuildStage::Managers: {
+      GameObject& managers = scene.createObject("Managers");
+      managers.addComponent<GAEvents>();
+      music = &managers.addComponent<MusicManager>();
+      GameObject& track = scene.createObject("Music", &managers);
+      auto& musicSource = track.addComponent<engine::MusicSource>();
+      musicSource.clip = kMusicClip;
+      musicSource.playOnAwake = true;
+      music->music = &musicSource;
+      music->showVHS = [](bool on) { VHSFeature::isEnabled = on; };
+      managers.addComponent<Analytics>();
+      // Off until Analytics has the remote values active: it starts with them.
+      managers.addComponent<Rating>().setEnabled(false);
+      managers.addComponent<Ads>();
+      mapObject = &scene.createObject("MapManager");
+      holder = &scene.createObject("Levels", mapObject);
+      stage = BuildStage::Levels;
+      break;
+    }
+    case BuildStage::Levels:
+      for (std::size_t n = 0; n < kLevelsPerSlice && nextLevel < settings.levels.size(); ++n, ++nextLevel)
+        parts.levels.push_back(addLevel(scene, *holder, settings.levels[nextLevel],
+                                        static_cast<int>(nextLevel) == shownLevel()));
+      if (nextLevel >= settings.levels.size()) stage = BuildStage::World;
+      break;
+    case BuildStage::World:
+      map = &mapObject->addComponent<MapManager>();
+      parts.map = map;
+      map->startMenu = settings.startMenu;
+      map->levelsHolder = &holder->transform();
+      map->levelIndex = settings.levelIndex;
+      addWorld(scene, *map, settings, parts);
+      stage = BuildStage::Car;
+      break;
+    case BuildStage::Car: {
+      GameObject& cameraObject = scene.createObject("Main Camera");
+      auto& camera = cameraObject.addComponent<engine::VirtualCamera>();
+      camera.narrowestAspect = kNarrowestAspect;
+      parts.mainCamera = &camera;
+      if (!settings.levels.empty()) {
+        const LevelData& start = settings.levels[static_cast<std::size_t>(shownLevel())];
+        cameraObject.transform().localPosition =
+            start.spawnPosition + yawRotation(start.spawnYaw) * kCameraOffset;
+        cameraObject.transform().lookAt(start.spawnPosition);
+        auto& follow = cameraObject.addComponent<CameraFollow>();
+        follow.followSpeed = kCameraFollowSpeed;
+        follow.lookSpeed = kCameraLookSpeed;
+        follow.clearance = kCameraClearance;
+        parts.car = addCar(scene, start, camera);
+        follow.carTransform = &parts.car.car->transform();
+        addCarDissolver(scene, *map, *follow.carTransform);
+        if (auto* space = parts.spaceCamera->getComponent<SpaceCamera>()) {
+          space->gameCamera = &camera;
+          space->car = follow.carTransform;
+        }
+        // Held by the level manager and used by nothing, as the post-processing
+        // volume in addWorld.
+        map->carReflectionProbe =
+            &scene.createObject("Car Reflection Probe", &follow.carTransform->gameObject());
+        if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
+      }
+      stage = BuildStage::Screens;
+      break;
+    }
+    case BuildStage::Screens:
+      parts.screens =
+          buildScreens(scene, settings.assetsDir, {settings.startMenu, settings.quitButton}, *music);
+      stage = BuildStage::Visuals;
+      break;
+    case BuildStage::Visuals:
+      if (settings.visuals) addSceneVisuals(scene, parts);
+      stage = BuildStage::Done;
+      break;
+    case BuildStage::Done:
+      break;
+  }
+  return fraction();
+}
+
+}  // namespace
+
+std::function<float()> buildMainSceneInSlices(Scene& scene, const MainSceneSettings& settings,
+                                              MainSceneParts& parts) {
+  parts = MainSceneParts{};
+  auto build = std::make_shared<MainSceneBuild>(MainSceneBuild{scene, settings, parts});
+  return [build] { return build->slice(); };
+}
+
 MainSceneParts buildMainScene(Scene& scene, const MainSceneSettings& settings) {
   MainSceneParts parts;
-  GameObject& managers = scene.createObject("Managers");
-  managers.addComponent<GAEvents>();
-  auto& music = managers.addComponent<MusicManager>();
-  GameObject& track = scene.createObject("Music", &managers);
-  auto& musicSource = track.addComponent<engine::MusicSource>();
-  musicSource.clip = kMusicClip;
-  musicSource.playOnAwake = true;
-  music.music = &musicSource;
-  music.showVHS = [](bool on) { VHSFeature::isEnabled = on; };
-  managers.addComponent<Analytics>();
-  // Off until Analytics has the remote values active: it starts with them.
-  managers.addComponent<Rating>().setEnabled(false);
-  managers.addComponent<Ads>();
-
-  GameObject& mapObject = scene.createObject("MapManager");
-  GameObject& holder = scene.createObject("Levels", &mapObject);
-  const int shownLevel = settings.startMenu ? 0 : settings.levelIndex;
-  for (std::size_t i = 0; i < settings.levels.size(); ++i)
-    parts.levels.push_back(addLevel(scene, holder, settings.levels[i], static_cast<int>(i) == shownLevel));
-  auto& map = mapObject.addComponent<MapManager>();
-  parts.map = &map;
-  map.startMenu = settings.startMenu;
-  map.levelsHolder = &holder.transform();
-  map.levelIndex = settings.levelIndex;
-  addWorld(scene, map, settings, parts);
-
-  GameObject& cameraObject = scene.createObject("Main Camera");
-  auto& camera = cameraObject.addComponent<engine::VirtualCamera>();
-  camera.narrowestAspect = kNarrowestAspect;
-  parts.mainCamera = &camera;
-  if (!settings.levels.empty()) {
-    const LevelData& start = settings.levels[static_cast<std::size_t>(shownLevel)];
-    cameraObject.transform().localPosition =
-        start.spawnPosition + yawRotation(start.spawnYaw) * kCameraOffset;
-    cameraObject.transform().lookAt(start.spawnPosition);
-    auto& follow = cameraObject.addComponent<CameraFollow>();
-    follow.followSpeed = kCameraFollowSpeed;
-    follow.lookSpeed = kCameraLookSpeed;
-    follow.clearance = kCameraClearance;
-    parts.car = addCar(scene, start, camera);
-    follow.carTransform = &parts.car.car->transform();
-    addCarDissolver(scene, map, *follow.carTransform);
-    if (auto* space = parts.spaceCamera->getComponent<SpaceCamera>()) {
-      space->gameCamera = &camera;
-      space->car = follow.carTransform;
-    }
-    // Held by the level manager and used by nothing, as the post-processing
-    // volume in addWorld.
-    map.carReflectionProbe = &scene.createObject("Car Reflection Probe", &follow.carTransform->gameObject());
-    if (settings.autopilot) follow.carTransform->gameObject().addComponent<Autopilot>();
+  const auto slice = buildMainSceneInSlices(scene, settings, parts);
+  while (slice() < 1.0f) {
   }
-  parts.screens = buildScreens(scene, settings.assetsDir, {settings.startMenu, settings.quitButton}, music);
-  if (settings.visuals) addSceneVisuals(scene, parts);
   return parts;
 }
 

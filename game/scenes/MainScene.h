@@ -8,6 +8,7 @@
 #include "game/scenes/MainSceneParts.h"
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -32,5 +33,11 @@ struct MainSceneSettings {
 // With `visuals` set the scene is dressed here (addSceneVisuals); the parts
 // returned serve a caller that dresses or drives it further.
 MainSceneParts buildMainScene(engine::Scene& scene, const MainSceneSettings& settings);
+// The same build in slices for a scene prepared out of sight: each call of
+// the function returned builds one slice into `parts` (a few levels, the
+// world, the car, the screens, the visuals) and answers how far the whole
+// has come, 1 when done. `settings` and `parts` must outlive it.
+std::function<float()> buildMainSceneInSlices(engine::Scene& scene, const MainSceneSettings& settings,
+                                              MainSceneParts& parts);
 
 }  // namespace game

@@ -24,6 +24,11 @@ struct FlowView {
   bool (*holdsTheRun)() = [] { return false; };
   // Music: the low-pass filter's cutoff, in hertz.
   void (*setMusicFilter)(float hz) = [](float) {};
+  // The global audio volume over every sound (the listener's, which the
+  // master volume setting sets), 0..1, for this run only; and back to the
+  // player's own master volume.
+  void (*setGlobalVolume)(float volume) = [](float) {};
+  void (*restoreGlobalVolume)() = [] {};
 
   static constexpr float kMuffledHz = 500.0f;
   static constexpr float kOpenHz = 22000.0f;

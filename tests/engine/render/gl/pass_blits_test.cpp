@@ -68,7 +68,8 @@ class PassBlits : public ::testing::Test {
     const char* const head = "uniform sampler2D _MainTex;\nin vec2 v_UV;\nout vec4 fragColor;\n";
     std::ofstream(folder_ / "Test" / "Invert.frag")
         << head << "void main() { fragColor = vec4(1.0 - texture(_MainTex, v_UV).rgb, 1.0); }\n";
-    std::ofstream(folder_ / "Test" / "Copy.frag") << head << "void main() { fragColor = texture(_MainTex, v_UV); }\n";
+    std::ofstream(folder_ / "Test" / "Copy.frag")
+        << head << "void main() { fragColor = texture(_MainTex, v_UV); }\n";
   }
   static void TearDownTestSuite() {
     delete window_;
@@ -85,7 +86,8 @@ class PassBlits : public ::testing::Test {
     Material m;
     m.color = {0, 0, 0, 1};
     m.emission = {0.9f, 0.3f, 0.1f};
-    scene.createObject("Box").addComponent<MeshRenderer>(std::make_shared<const MeshData>(makeBox({2, 2, 2})), m);
+    scene.createObject("Box").addComponent<MeshRenderer>(std::make_shared<const MeshData>(makeBox({2, 2, 2})),
+                                                         m);
   }
 
   std::vector<std::uint8_t> draw(RenderFeature* feature) {

@@ -1,0 +1,120 @@
+// The boot and the session recording, in a window as a player starts the
+// game (run it under Xvfb: xvfb-run -a -s "-screen 0 1280x720x24" bench_boot):
+//   - every frame's time through the splash and 2 s of the menu after it,
+//     frames back to back (no pacer), so the menu's first frame after the
+//     load can be set beside the median frame (goal: no longer);
+//   - the recording's cost: main-thread CPU per frame of the recorder
+//     (goal: at most 5 us) and bytes per minute of play at the pacer's
+//     jittering frame times with a player's input (goal: at most 20 KB).
+#include "app/CommandLine.h"
+#include "app/RunLoop.h"
+#include "app/SessionRecorder.h"
+#include "app/WindowedGame.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+int bootFrames() {
+  const auto dataDir = std::filesystem::temp_directory_path() / "neon-bench-boot";
+  std::filesystem::remove_all(dataDir);
+  app::Options options;
+  options.dataDir = dataDir.string();
+  options.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
+  int status = 0;
+  auto run = app::openWindowedGame(options, {}, &status);
+  if (!run) return status;
+  app::RunParts parts = run->runParts();
+  parts.pacer = nullptr;  // back to back: the frames' own cost
+  app::RunLoop loop(run->game->session(), parts);
+  std::vector<double> boot, menu;
+  double firstMenu = -1;
+  double firstBoot = -1;
+  game::GameSession& session = run->game->session();
+  for (int frame = 0; frame < 180 + 120; ++frame) {
+    const auto start = Clock::now();
+    if (!loop.frame()) break;
+    run->renderer->finish();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const bool inMain = session.scene()->name() == "Main";
+    if (frame == 0) firstBoot = ms;
+    if (inMain && firstMenu < 0) {
+      firstMenu = ms;
+      continue;
+    }
+    (inMain ? menu : boot).push_back(ms);
+  }
+  std::vector<double> all = boot;
+  all.insert(all.end(), menu.begin(), menu.end());
+  std::printf("boot, frames back to back at 1280x720 (ms):\n");
+  std::printf("  first splash frame:          %7.2f\n", firstBoot);
+  std::printf("  splash frames: median %6.2f, slowest %6.2f (preparing Main in slices)\n", median(boot),
+              boot.empty() ? 0.0 : *std::max_element(boot.begin() + 1, boot.end()));
+  std::printf("  menu frames:   median %6.2f, slowest %6.2f\n", median(menu),
+              menu.empty() ? 0.0 : *std::max_element(menu.begin(), menu.end()));
+  std::printf("  menu's first frame after the load: %6.2f ms\n", firstMenu);
+  std::printf("    against the median menu frame   %6.2f: %.2fx (target <= 1.00x)\n", median(menu),
+              firstMenu / median(menu));
+  std::printf("    against the median of all frames %5.2f: %.2fx\n", median(all), firstMenu / median(all));
+  return 0;
+}
+
+void recordingCost() {
+  const auto folder = std::filesystem::temp_directory_path() / "neon-bench-recording";
+  std::filesystem::remove_all(folder);
+  engine::InputSystem input;
+  app::SessionRecorder recorder(folder, &input, [] { return engine::RecordingHeader{{"hard", "0"}}; });
+  recorder.startRecording({game::sessionRecordingProjectKey()});
+  std::mt19937 random(42);
+  // Ten minutes at 60 frames a second: the pacer's frame times jitter by a
+  // few hundred microseconds; a player holds a steering key a second or so
+  // at a time, taps a control now and then, and drags a finger at times.
+  constexpr int kFrames = 60 * 600;
+  const engine::Screen screen{1280, 720, {}};
+  double recorderSeconds = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const float delta = static_cast<float>(16667 + static_cast<int>(random() % 600) - 300) / 1e6f;
+    const int phase = frame % 240;
+    if (phase == 0) input.handle(engine::KeyDown{engine::Key::D});
+    if (phase == 70) input.handle(engine::KeyUp{engine::Key::D});
+    if (phase == 120) input.handle(engine::KeyDown{engine::Key::A});
+    if (phase == 170) input.handle(engine::KeyUp{engine::Key::A});
+    if (frame % 1800 == 900) input.handle(engine::TouchDown{0, {640, 600}});
+    if (frame % 1800 > 900 && frame % 1800 < 960)
+      input.handle(engine::TouchMove{0, {640.0f + static_cast<float>(frame % 1800 - 900) * 3.0f, 600}});
+    if (frame % 1800 == 960) input.handle(engine::TouchUp{0, {820, 600}});
+    const auto start = Clock::now();
+    recorder.endFrame(delta, screen, false);
+    recorderSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  recorder.flush();
+  const double bytes = static_cast<double>(std::filesystem::file_size(recorder.file()));
+  std::printf("session recording, 10 minutes of play at jittering 60 fps with input:\n");
+  std::printf("  main-thread CPU per frame (frame end, chunk and write): %.2f us (target <= 5)\n",
+              recorderSeconds / kFrames * 1e6);
+  std::printf("  size: %.1f KB per minute (target <= 20)\n", bytes / 1024.0 / 10.0);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+int main() {
+  recordingCost();
+  return bootFrames();
+}
