@@ -4,6 +4,8 @@
 
 #include "engine/scene/Component.h"
 
+#include <string>
+
 namespace game {
 
 class Analytics : public engine::Component {
@@ -11,6 +13,12 @@ class Analytics : public engine::Component {
   static Analytics* instance;
   static void logLevel2();
   static void logSkipped();
+  // "AdPaid" with the value and its currency; nothing until the service is ready.
+  static void logAd(long value, const std::string& currency);
+  // The remote "AdCooldown" in seconds; -1 (no interstitial) until ready.
+  static float getAdCooldown();
+  // The remote "OpenAd"; false until ready.
+  static bool getOpenAd();
 
  protected:
   void awake() override { instance = this; }
