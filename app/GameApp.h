@@ -11,6 +11,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/scenes/GameSession.h"
+#include "game/services/LocalAdNetwork.h"
 
 #include <filesystem>
 #include <functional>
@@ -54,10 +55,12 @@ class GameApp {
   engine::Services& services() { return session_->services(); }
   game::GameSession& session() { return *session_; }
   engine::KeyValueStore& store() { return *store_; }
+  game::LocalAdNetwork* ads() { return ads_.get(); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:
   int fail(int status, const std::string& line);
+  int openAds();
 
   Options options_;
   engine::Platform* platform_ = nullptr;
@@ -65,6 +68,7 @@ class GameApp {
   std::unique_ptr<engine::KeyValueStore> store_;
   std::unique_ptr<engine::Trace> trace_;
   std::unique_ptr<game::GameSession> session_;
+  std::unique_ptr<game::LocalAdNetwork> ads_;  // uses the store and the trace; goes after the session
   std::filesystem::path dataDir_;
   int traceSink_ = 0;
   std::function<void()> afterStoreWrite_;

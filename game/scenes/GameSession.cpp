@@ -12,10 +12,12 @@
 #include "game/level/MapManager.h"
 #include "game/level/SaveCheck.h"
 #include "game/render/VHSFeature.h"
+#include "game/services/AdNetwork.h"
 #include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
 #include "game/services/Rating.h"
+#include "game/ui/AdScreen.h"
 #include "game/ui/LevelSelect.h"
 #include "game/ui/TutorialDevice.h"
 #include "game/ui/UIManager.h"
@@ -57,6 +59,7 @@ GameSession::GameSession(SessionConfig config)
 
 GameSession::~GameSession() {
   if (services_.input) services_.input->setEventFilter(nullptr);
+  if (config_.ads) config_.ads->usePresenter(nullptr);
   engine_.reset();
   if (config_.trace) config_.trace->setClock(nullptr);
   CustomSave::useStore(nullptr);
@@ -114,8 +117,22 @@ void GameSession::takeInput() {
   checkPlayerAway();
 }
 
+// A full-screen ad or the consent dialog counts as the player being away,
+// as on a phone, where the ad covers the game and the game is paused.
 void GameSession::checkPlayerAway() {
-  if (platform_) away_.update(platform_->playerAway());
+  const bool adUp = config_.ads && config_.ads->coversGame();
+  if (platform_ || adUp) away_.update((platform_ && platform_->playerAway()) || adUp);
+}
+
+void GameSession::checkBanner() {
+  if (!config_.ads) return;
+  const engine::Screen& screen = services_.screen;
+  if (screen.width == bannerWidth_ && screen.height == bannerHeight_) return;
+  config_.ads->screenChanged(screen.width, screen.height);
+  if (!config_.adBanner || !Ads::instance || !Ads::instance->running()) return;
+  bannerWidth_ = screen.width;
+  bannerHeight_ = screen.height;
+  Ads::tryloadBanner();
 }
 
 bool GameSession::routeToScreens(const engine::InputEvent& event) {
@@ -126,7 +143,9 @@ bool GameSession::routeToScreens(const engine::InputEvent& event) {
 }
 
 void GameSession::start() {
+  if (config_.ads) services_.provide(config_.ads);
   engine_->loadScene("Main");
+  if (config_.ads) config_.ads->usePresenter(parts_.screens.adScreen);
 }
 
 engine::Scene* GameSession::scene() const {
@@ -135,6 +154,7 @@ engine::Scene* GameSession::scene() const {
 
 void GameSession::frame(float deltaSeconds) {
   takeInput();
+  checkBanner();
   engine_->frame(deltaSeconds);
 }
 

@@ -30,6 +30,8 @@ class Trace;
 
 namespace game {
 
+class AdNetwork;
+
 inline constexpr float kSessionFrame = 1.0f / 60.0f;
 
 struct SessionConfig {
@@ -38,6 +40,11 @@ struct SessionConfig {
   engine::KeyValueStore* store = nullptr;  // required; outlives the session
   engine::Trace* trace = nullptr;          // optional; outlives the session
   std::filesystem::path dataDir;           // progression.jsonl goes here; empty: nowhere
+  // The ad network the scene's Ads talks to (optional; outlives the
+  // session); none: no ads. With `adBanner` a banner is asked for whenever
+  // the screen's size changes, once the network has started.
+  AdNetwork* ads = nullptr;
+  bool adBanner = false;
 };
 
 class GameSession {
@@ -62,6 +69,8 @@ class GameSession {
   // (AwayPause). Checked before every frame; call it when the platform
   // learns of it between frames, so the pause does not wait for one.
   void checkPlayerAway();
+  // Asks Ads for a banner when the screen's size has changed (adBanner).
+  void checkBanner();
 
   // Builds and begins the scene "Main" from config().scene.
   void start();
@@ -100,6 +109,8 @@ class GameSession {
   engine::Platform* platform_ = nullptr;
   engine::InputSystem* input_ = nullptr;
   AwayPause away_;
+  int bannerWidth_ = 0;  // the screen size the banner was last asked for
+  int bannerHeight_ = 0;
   MainSceneParts parts_;
   std::unique_ptr<engine::Engine> engine_;
 };
