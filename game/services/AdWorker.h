@@ -48,12 +48,12 @@ class AdWorker {
   std::vector<Task> tasks_;
   double now_ = 0.0;
   std::uint64_t nextOrder_ = 0;
+  bool stop_ = false;
+#ifndef __EMSCRIPTEN__
   bool busy_ = false;
   // Tasks run only while the main thread settles: one posted in between
   // waits for the next frame, whatever its delay.
   bool settling_ = false;
-  bool stop_ = false;
-#ifndef __EMSCRIPTEN__
   std::thread thread_;
 #else
   bool inSettle_ = false;
