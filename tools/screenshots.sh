@@ -28,13 +28,15 @@ for name in $names; do
   echo "$name portrait 720x1280 $args"
 done >"$work/jobs"
 
+# The screens are taken without the ad layer (its consent dialog would
+# cover the first screen of every run).
 export game root out work
 # shellcheck disable=SC2016
 xargs -P 4 -L 1 sh -c '
   name=$0 orientation=$1 size=$2
   shift 2
   log=$work/$name-$orientation.log
-  if xvfb-run -a -s "-screen 0 1280x1280x24" "$game" "$@" --assets "$root/assets" --size "$size" --data-dir "$work/$name-$orientation" \
+  if xvfb-run -a -s "-screen 0 1280x1280x24" "$game" "$@" --ads off --assets "$root/assets" --size "$size" --data-dir "$work/$name-$orientation" \
       --input "$root/tools/screens/$name.jsonl" --screenshot "$out/$name-$orientation.png" >"$log" 2>&1; then
     echo "docs/screens/$name-$orientation.png"
   else

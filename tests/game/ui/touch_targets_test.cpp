@@ -75,6 +75,8 @@ const std::vector<View> kViews = {
     {"credits", {"credits.json"}, {}, "", false},
     {"intro", {"intro.json"}, {}, "", false},
     {"tutorial", {"tutorial.json"}, {}, "", false},
+    {"consent", {"consent.json"}, {}, "", false},
+    {"testAd", {"ad.json"}, {}, "", false},
 };
 
 void PrintTo(const View& view, std::ostream* out) {
