@@ -24,6 +24,7 @@
 #include "game/vehicle/Car.h"
 #include "game/world/FlowView.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -114,6 +115,10 @@ void GameSession::takeInput() {
   if (!platform_) return;
   platform_->pumpEvents(*input_);
   services_.screen = platform_->screen();
+  // A banner along the bottom covers it as a home bar would.
+  if (const AdScreen* ads = parts_.screens.adScreen)
+    services_.screen.safeArea.bottom =
+        std::max(services_.screen.safeArea.bottom, static_cast<float>(ads->bannerPixels()));
   checkPlayerAway();
 }
 

@@ -116,8 +116,10 @@ class AdNetwork {
   virtual ConsentService& consent() = 0;
   // `done` carries the network's status text.
   virtual void initialize(std::function<void(const std::string& status)> done) = 0;
-  virtual void load(AdFormat format, const std::string& unitId, const AdRequest& request, LoadCallback done) = 0;
-  virtual std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, AdPosition position) = 0;
+  virtual void load(AdFormat format, const std::string& unitId, const AdRequest& request,
+                    LoadCallback done) = 0;
+  virtual std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size,
+                                                   AdPosition position) = 0;
   // The anchored adaptive banner size for the screen's orientation at
   // `width` pixels (kFullWidth: the screen's).
   virtual AdSize bannerSize(int width) const = 0;

@@ -93,8 +93,10 @@ class LocalAdNetwork::LocalFullScreenAd : public FullScreenAd,
     auto self = shared_from_this();
     const char* format = adFormatName(format_);
     if (!network.presenter_ || network.draw(network.settings_.openFailRate)) {
-      const AdError error{kOpenFailed, network.presenter_ ? "The test ad could not be opened." : "No screen to show it on."};
-      network.trace("ad", {{"event", "fail"}, {"format", format}, {"stage", "open"}, {"error", error.text()}});
+      const AdError error{
+          kOpenFailed, network.presenter_ ? "The test ad could not be opened." : "No screen to show it on."};
+      network.trace("ad",
+                    {{"event", "fail"}, {"format", format}, {"stage", "open"}, {"error", error.text()}});
       network.worker_.post(0.0, [self, error] {
         if (self->events.failedToOpen) self->events.failedToOpen(error);
       });
@@ -108,7 +110,8 @@ class LocalAdNetwork::LocalFullScreenAd : public FullScreenAd,
       LocalAdNetwork& on = self->network_;
       const char* name = adFormatName(self->format_);
       const bool rewarded = watched && self->format_ == AdFormat::Rewarded && onReward;
-      if (rewarded) on.trace("ad", {{"event", "reward"}, {"format", name}, {"type", "skip"}, {"amount", 1.0}});
+      if (rewarded)
+        on.trace("ad", {{"event", "reward"}, {"format", name}, {"type", "skip"}, {"amount", 1.0}});
       on.trace("ad", {{"event", "close"}, {"format", name}, {"watched", watched}});
       on.worker_.post(0.0, [self, rewarded, onReward] {
         if (rewarded) onReward(AdReward{"skip", 1.0});
@@ -117,7 +120,9 @@ class LocalAdNetwork::LocalFullScreenAd : public FullScreenAd,
     };
     network.presenter_->presentAd(std::move(request));
     const AdValue value{paidMicros(format_), "USD"};
-    network.trace("ad", {{"event", "paid"}, {"format", format}, {"value", static_cast<long long>(value.value)},
+    network.trace("ad", {{"event", "paid"},
+                         {"format", format},
+                         {"value", static_cast<long long>(value.value)},
                          {"currency", value.currency}});
     network.worker_.post(0.0, [self, value] {
       if (self->events.opened) self->events.opened();
@@ -145,7 +150,8 @@ class LocalAdNetwork::LocalBanner : public BannerView, public std::enable_shared
     auto self = shared_from_this();
     if (!network.canRequestAds()) {
       network.worker_.post(0.0, [self] {
-        if (self->events.loadFailed) self->events.loadFailed({kNoConsent, "Ads are not allowed without consent."});
+        if (self->events.loadFailed)
+          self->events.loadFailed({kNoConsent, "Ads are not allowed without consent."});
       });
       return;
     }
@@ -166,11 +172,14 @@ class LocalAdNetwork::LocalBanner : public BannerView, public std::enable_shared
       on.onMain([self] {
         LocalAdNetwork& main = self->network_;
         if (self->destroyed_ || main.shownBanner_ != self->id_ || !main.presenter_) return;
-        main.presenter_->showBanner(self->size_.height, "TEST AD  -  banner " + std::to_string(self->size_.width) +
-                                                            "x" + std::to_string(self->size_.height));
+        main.presenter_->showBanner(self->size_.height, "TEST AD  -  banner " +
+                                                            std::to_string(self->size_.width) + "x" +
+                                                            std::to_string(self->size_.height));
         main.trace("ad", {{"event", "show"}, {"format", "banner"}});
       });
-      on.trace("ad", {{"event", "paid"}, {"format", "banner"}, {"value", static_cast<long long>(value.value)},
+      on.trace("ad", {{"event", "paid"},
+                      {"format", "banner"},
+                      {"value", static_cast<long long>(value.value)},
                       {"currency", value.currency}});
       if (self->events.loaded) self->events.loaded();
       if (self->events.impression) self->events.impression();
@@ -185,15 +194,16 @@ class LocalAdNetwork::LocalBanner : public BannerView, public std::enable_shared
     if (!network.shownBanner_.compare_exchange_strong(shown, 0)) return;
     auto self = shared_from_this();
     network.onMain([self] {
-      if (self->network_.shownBanner_ == 0 && self->network_.presenter_) self->network_.presenter_->showBanner(0, "");
+      if (self->network_.shownBanner_ == 0 && self->network_.presenter_)
+        self->network_.presenter_->showBanner(0, "");
       self->network_.trace("ad", {{"event", "close"}, {"format", "banner"}});
     });
   }
 
   std::string responseInfo() const override {
     if (!loaded_) return "";
-    return "{\"network\": \"local\", \"format\": \"banner\", \"size\": \"" + std::to_string(size_.width) + "x" +
-           std::to_string(size_.height) + "\"}";
+    return "{\"network\": \"local\", \"format\": \"banner\", \"size\": \"" + std::to_string(size_.width) +
+           "x" + std::to_string(size_.height) + "\"}";
   }
 
  private:
@@ -207,7 +217,11 @@ class LocalAdNetwork::LocalBanner : public BannerView, public std::enable_shared
 // --- The network ------------------------------------------------------------------
 
 LocalAdNetwork::LocalAdNetwork(LocalAdSettings settings, engine::KeyValueStore* store, engine::Trace* trace)
-    : settings_(settings), store_(store), trace_(trace), mainThread_(std::this_thread::get_id()), random_(settings.seed) {
+    : settings_(settings),
+      store_(store),
+      trace_(trace),
+      mainThread_(std::this_thread::get_id()),
+      random_(settings.seed) {
   const int kept = store_ ? store_->getInt(kAdConsentKey, 0) : 0;
   consent_ = kept == 1 || kept == 2 ? kept : 0;
 }

@@ -42,7 +42,8 @@ class LocalAdNetwork : public AdNetwork, private ConsentService {
   ConsentService& consent() override { return *this; }
   void initialize(std::function<void(const std::string& status)> done) override;
   void load(AdFormat format, const std::string& unitId, const AdRequest& request, LoadCallback done) override;
-  std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+  std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size,
+                                           AdPosition position) override;
   AdSize bannerSize(int width) const override;
   void frame(double gameTime) override;
   void usePresenter(AdPresenter* presenter) override;

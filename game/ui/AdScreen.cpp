@@ -75,6 +75,7 @@ void AdScreen::showBanner(int heightPixels, const std::string& text) {
     const float shortSide = static_cast<float>(std::max(1, std::min(screen.width, screen.height)));
     bannerRect->setHeight(static_cast<float>(heightPixels) * kUnitsShortSide / shortSide);
   }
+  bannerPixels_ = show ? heightPixels : 0;
   if (bannerText) bannerText->text = text;
   bannerUI->alpha = show ? 1.0f : 0.0f;
   bannerUI->gameObject().setActive(show);

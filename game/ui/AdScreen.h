@@ -38,6 +38,9 @@ class AdScreen : public engine::Component, public AdPresenter {
   void presentConsent(std::function<void(bool granted)> answered) override;
   void showBanner(int heightPixels, const std::string& text) override;
   bool fullScreenUp() const override;
+  // The banner's height in pixels while it is up, else 0: the play screen's
+  // HUD keeps clear of it as of a phone's home bar.
+  int bannerPixels() const { return bannerPixels_; }
 
   // The ad's close control, a back press on it.
   void closeAd();
@@ -53,6 +56,7 @@ class AdScreen : public engine::Component, public AdPresenter {
   TestAdRequest ad_;
   bool adUp_ = false;
   float left_ = 0.0f;  // seconds of the countdown still to run
+  int bannerPixels_ = 0;
   std::function<void(bool)> answered_;
 };
 
