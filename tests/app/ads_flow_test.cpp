@@ -32,10 +32,14 @@ TEST_P(AdsFlow, ConsentThenSkipALevelWithARewardedAd) {
   // The dialog comes up over level 1 and pauses it; Escape resumes; Tab
   // opens the skip offer; a click on WATCH AD; Escape closes the ad.
   std::ofstream(dir / "input.jsonl") << c.answer << "\n"
-                                     << R"({"t": 2, "key": "Escape"})" << "\n"
-                                     << R"({"t": 4, "key": "Tab"})" << "\n"
-                                     << R"({"t": 5, "click": [0.396, 0.657]})" << "\n"
-                                     << R"({"t": 12, "key": "Escape"})" << "\n";
+                                     << R"({"t": 2, "key": "Escape"})"
+                                     << "\n"
+                                     << R"({"t": 4, "key": "Tab"})"
+                                     << "\n"
+                                     << R"({"t": 5, "click": [0.396, 0.657]})"
+                                     << "\n"
+                                     << R"({"t": 12, "key": "Escape"})"
+                                     << "\n";
   const fs::path trace = dir / "trace.jsonl";
   ASSERT_EQ(app::runMain({"--headless", "--ads", "on", "--level", "1", "--seconds", "16", "--input",
                           (dir / "input.jsonl").string(), "--trace", trace.string(), "--data-dir",
@@ -47,7 +51,8 @@ TEST_P(AdsFlow, ConsentThenSkipALevelWithARewardedAd) {
   std::ifstream in(trace);
   for (std::string text; std::getline(in, text);) {
     const auto line = nlohmann::json::parse(text);
-    if (line["kind"] == "ad") ads.push_back(line["event"].get<std::string>() + " " + line["format"].get<std::string>());
+    if (line["kind"] == "ad")
+      ads.push_back(line["event"].get<std::string>() + " " + line["format"].get<std::string>());
     if (line["kind"] == "consent") consent.push_back(line["event"]);
     if (line["kind"] == "level") levels.push_back(line["event"]);
     if (line["kind"] == "transition" && line["event"] == "start started")
@@ -58,9 +63,10 @@ TEST_P(AdsFlow, ConsentThenSkipALevelWithARewardedAd) {
   }
   EXPECT_EQ(consent, (std::vector<std::string>{"update", "asked", "answered"}));
   if (c.allowed) {
-    EXPECT_EQ(ads, (std::vector<std::string>{"request interstitial", "request rewarded", "load interstitial",
-                                             "load rewarded", "show rewarded", "paid rewarded", "reward rewarded",
-                                             "close rewarded", "request rewarded", "load rewarded"}));
+    EXPECT_EQ(ads,
+              (std::vector<std::string>{"request interstitial", "request rewarded", "load interstitial",
+                                        "load rewarded", "show rewarded", "paid rewarded", "reward rewarded",
+                                        "close rewarded", "request rewarded", "load rewarded"}));
     EXPECT_EQ(levels, (std::vector<std::string>{"skipped", "start 2"}));
     EXPECT_EQ(front, "ad");
   } else {
@@ -73,7 +79,8 @@ TEST_P(AdsFlow, ConsentThenSkipALevelWithARewardedAd) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, AdsFlow,
                          ::testing::Values(AdsFlowCase{"Allowed", R"({"t": 1, "key": "Return"})", true},
-                                           AdsFlowCase{"Refused", R"({"t": 1, "click": [0.617, 0.768]})", false}),
+                                           AdsFlowCase{"Refused", R"({"t": 1, "click": [0.617, 0.768]})",
+                                                       false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -2,9 +2,9 @@
 // start-up chain, consent, the interstitial's cooldown, the rewarded skip,
 // the banner's ratio rule, failures and the log lines. The layer's
 // callbacks run on its own thread, so these run under ThreadSanitizer too.
+#include "game/services/Ads.h"
 #include "engine/core/Log.h"
 #include "game/services/AdUnits.h"
-#include "game/services/Ads.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/ui/AdScreen.h"
 #include "game/ui/UIManager.h"
@@ -139,9 +139,10 @@ struct AdsFixture : ::testing::Test {
   void start(game::LocalAdSettings settings = {}, int consent = 1) {
     settings.countdown = 1.0f;
     if (consent) world.store().setInt(game::kAdConsentKey, consent);
-    world.store().setWriteObserver([this](const char* operation, const std::string&, const engine::StoreEntry*) {
-      if (std::string(operation) == "save") ++saves;
-    });
+    world.store().setWriteObserver(
+        [this](const char* operation, const std::string&, const engine::StoreEntry*) {
+          if (std::string(operation) == "save") ++saves;
+        });
     local = std::make_unique<game::LocalAdNetwork>(settings, &world.store(), world.session().config().trace);
     network = std::make_unique<RecordingNetwork>(*local);
     world.session().config().ads = network.get();
@@ -157,7 +158,9 @@ struct AdsFixture : ::testing::Test {
       if (line["event"] == event) out.push_back(line);
     return out;
   }
-  void TearDown() override { EXPECT_EQ(log.offMain(), std::vector<std::string>()) << "log lines off the main thread"; }
+  void TearDown() override {
+    EXPECT_EQ(log.offMain(), std::vector<std::string>()) << "log lines off the main thread";
+  }
 };
 
 TEST_F(AdsFixture, TheStartUpChainAsksConsentInitialisesTwiceThenLoadsAppOpenInterstitialRewarded) {
@@ -165,8 +168,8 @@ TEST_F(AdsFixture, TheStartUpChainAsksConsentInitialisesTwiceThenLoadsAppOpenInt
   start();
   world.seconds(3.0);
   EXPECT_EQ(network->calls(),
-            (std::vector<std::string>{"consent update", "consent form", "initialize", "initialize", "load appOpen",
-                                      "load interstitial", "load rewarded"}));
+            (std::vector<std::string>{"consent update", "consent form", "initialize", "initialize",
+                                      "load appOpen", "load interstitial", "load rewarded"}));
   // The app-open ad is shown as soon as it has loaded, once.
   EXPECT_TRUE(log.has("OpenAppAd"));
   EXPECT_TRUE(log.has("Showing app open ad."));
@@ -175,12 +178,13 @@ TEST_F(AdsFixture, TheStartUpChainAsksConsentInitialisesTwiceThenLoadsAppOpenInt
   world.seconds(3.0);
   EXPECT_EQ(adEvents("show").size(), 1u);
   EXPECT_EQ(log.starting({"App open ad", "Loading the app", "OpenAppAd", "Showing app"}),
-            (std::vector<std::string>{"Loading the app open ad.",
-                                      "App open ad loaded with response : {\"network\": \"local\", \"format\": "
-                                      "\"appOpen\", \"ad\": 1}",
-                                      "OpenAppAd", "Showing app open ad.", "App open ad full screen content opened.",
-                                      "App open ad recorded an impression.", "App open ad paid 2500 USD.",
-                                      "App open ad full screen content closed."}));
+            (std::vector<std::string>{
+                "Loading the app open ad.",
+                "App open ad loaded with response : {\"network\": \"local\", \"format\": "
+                "\"appOpen\", \"ad\": 1}",
+                "OpenAppAd", "Showing app open ad.", "App open ad full screen content opened.",
+                "App open ad recorded an impression.", "App open ad paid 2500 USD.",
+                "App open ad full screen content closed."}));
 }
 
 TEST_F(AdsFixture, WithOpenAdOffNoAppOpenAdIsLoaded) {
@@ -192,8 +196,8 @@ TEST_F(AdsFixture, WithOpenAdOffNoAppOpenAdIsLoaded) {
 
 struct ConsentCase {
   const char* name;
-  int kept;         // the answer kept from before (0: none)
-  int answer;       // the player's answer to the dialog: 1 allow, 2 refuse, 0 no dialog expected
+  int kept;    // the answer kept from before (0: none)
+  int answer;  // the player's answer to the dialog: 1 allow, 2 refuse, 0 no dialog expected
   bool updateFails;
   bool formFails;
   bool adsLoad;
@@ -231,14 +235,15 @@ TEST_P(Consent, NoAdIsRequestedBeforeConsentNorWithoutIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Consent,
-    ::testing::Values(
-        ConsentCase{"FirstRunAllowed", 0, 1, false, false, true, ""},
-        ConsentCase{"FirstRunRefused", 0, 2, false, false, false, ""},
-        ConsentCase{"KeptAllowed", 1, 0, false, false, true, ""},
-        ConsentCase{"KeptRefused", 2, 0, false, false, false, ""},
-        ConsentCase{"UpdateError", 0, 0, true, false, false,
-                    "Code: 2, Message: The consent information could not be updated (no connection)."},
-        ConsentCase{"FormError", 0, 0, false, true, false, "Code: 5, Message: The consent form could not be loaded."}),
+    ::testing::Values(ConsentCase{"FirstRunAllowed", 0, 1, false, false, true, ""},
+                      ConsentCase{"FirstRunRefused", 0, 2, false, false, false, ""},
+                      ConsentCase{"KeptAllowed", 1, 0, false, false, true, ""},
+                      ConsentCase{"KeptRefused", 2, 0, false, false, false, ""},
+                      ConsentCase{
+                          "UpdateError", 0, 0, true, false, false,
+                          "Code: 2, Message: The consent information could not be updated (no connection)."},
+                      ConsentCase{"FormError", 0, 0, false, true, false,
+                                  "Code: 5, Message: The consent form could not be loaded."}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AdsFixture, TheSettingsScreensAdChoicesAsksAgainAndAnAllowStartsTheAds) {
@@ -296,18 +301,18 @@ TEST_P(Cooldown, ShowAdShowsAtMostOncePerCooldownAndSavesPastIt) {
   EXPECT_EQ(requests - 1, c.extraRequests);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Cooldown,
-    ::testing::Values(
-        // Nothing in the first 40 s, without a save; then one per 40 s.
-        CooldownCase{"First40Seconds", 40.0f, 1.0, {2, 20, 39.5, 41, 60, 80, 82}, {3, 6}, 2, 2},
-        // 0: every call shows a ready ad.
-        CooldownCase{"Zero", 0.0f, 1.0, {3, 6, 9}, {0, 1, 2}, 3, 3},
-        // -1: interstitials off, not even the save.
-        CooldownCase{"Off", -1.0f, 1.0, {3, 50, 100}, {}, 0, 0},
-        // No ad held: each call past the cooldown starts a load instead.
-        CooldownCase{"NoAdHeld", 0.0f, 0.0, {3, 6}, {}, 2, 2}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Cooldown,
+                         ::testing::Values(
+                             // Nothing in the first 40 s, without a save; then one per 40 s.
+                             CooldownCase{
+                                 "First40Seconds", 40.0f, 1.0, {2, 20, 39.5, 41, 60, 80, 82}, {3, 6}, 2, 2},
+                             // 0: every call shows a ready ad.
+                             CooldownCase{"Zero", 0.0f, 1.0, {3, 6, 9}, {0, 1, 2}, 3, 3},
+                             // -1: interstitials off, not even the save.
+                             CooldownCase{"Off", -1.0f, 1.0, {3, 50, 100}, {}, 0, 0},
+                             // No ad held: each call past the cooldown starts a load instead.
+                             CooldownCase{"NoAdHeld", 0.0f, 0.0, {3, 6}, {}, 2, 2}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AdsFixture, AnAdThatCannotShowLeavesLastAdAndTheHeldAd) {
   cooldown = 0.0f;
@@ -355,13 +360,13 @@ TEST_P(Rewarded, OneCloseGivesExactlyOneSkipOnTheMainThread) {
   std::vector<std::string> expected = {
       "Loading the rewarded ad.",
       "Rewarded ad loaded with response : {\"network\": \"local\", \"format\": \"rewarded\", \"ad\": 2}",
-      "Rewarded ad full screen content opened.",
-      "Rewarded ad recorded an impression.",
+      "Rewarded ad full screen content opened.", "Rewarded ad recorded an impression.",
       "Rewarded ad paid 9000 USD."};
   if (watched) expected.push_back("Rewarded ad rewarded the user. Type: skip, amount: 1.");
-  expected.insert(expected.end(),
-                  {"Rewarded ad full screen content closed.", "Loading the rewarded ad.",
-                   "Rewarded ad loaded with response : {\"network\": \"local\", \"format\": \"rewarded\", \"ad\": 3}"});
+  expected.insert(
+      expected.end(),
+      {"Rewarded ad full screen content closed.", "Loading the rewarded ad.",
+       "Rewarded ad loaded with response : {\"network\": \"local\", \"format\": \"rewarded\", \"ad\": 3}"});
   EXPECT_EQ(lines, expected);
 }
 
@@ -388,8 +393,9 @@ TEST_F(AdsFixture, ARewardedAdThatFailsToOpenIsLoadedAgainAndSkipsNothing) {
   world.seconds(2.0);
   game::Ads::showRewardedAd();
   world.seconds(2.0);
-  EXPECT_TRUE(log.has("Rewarded ad failed to open full screen content with error : Code: 1, Message: The test ad "
-                      "could not be opened."));
+  EXPECT_TRUE(
+      log.has("Rewarded ad failed to open full screen content with error : Code: 1, Message: The test ad "
+              "could not be opened."));
   EXPECT_TRUE(world.traced("level").empty());
   int rewardedRequests = 0;
   for (const auto& request : adEvents("request"))
@@ -448,10 +454,11 @@ TEST_F(AdsFixture, ABannerThatNeverLoadsIsRetriedEveryTwoSeconds) {
 }
 
 TEST(AdUnits, AreOfTheNetworksFormAndNeverReachTheLogOrTheTrace) {
-  for (const std::string* id : {&game::AdUnits::interstitial(), &game::AdUnits::appOpen(), &game::AdUnits::banner(),
-                                &game::AdUnits::rewarded()})
+  for (const std::string* id : {&game::AdUnits::interstitial(), &game::AdUnits::appOpen(),
+                                &game::AdUnits::banner(), &game::AdUnits::rewarded()})
     EXPECT_TRUE(game::isAdUnitId(*id)) << *id;
-  for (const char* bad : {"", "ca-app-pub-", "ca-app-pub-123", "ca-app-pub-123/", "ca-app-pub-/45", "ca-app-pub-12x/3"})
+  for (const char* bad :
+       {"", "ca-app-pub-", "ca-app-pub-123", "ca-app-pub-123/", "ca-app-pub-/45", "ca-app-pub-12x/3"})
     EXPECT_FALSE(game::isAdUnitId(bad)) << bad;
 }
 
@@ -490,7 +497,8 @@ TEST_P(AdSettingsFile, ABadValueIsOneLineAndTheDefaultsStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AdSettingsFile,
-                         ::testing::Values(SettingsCase{R"({"fillRate": 0.5, "loadDelay": 2, "seed": 3})", true},
+                         ::testing::Values(SettingsCase{R"({"fillRate": 0.5, "loadDelay": 2, "seed": 3})",
+                                                        true},
                                            SettingsCase{R"({"fillRate": 1.5})", false},
                                            SettingsCase{R"({"fillRate": "half"})", false},
                                            SettingsCase{R"({"fillRate": 0.2, "colour": "red"})", false},
