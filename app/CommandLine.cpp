@@ -63,6 +63,10 @@ const OptionInfo kOptions[] = {
      "the local services' settings: delays, failures, addresses (default: services.json in the data folder)"},
     {"--input", "FILE", "a file of scripted input",
      "play the timed input in FILE (JSON lines, see the README)"},
+    {"--ads", "SWITCH", "on or off",
+     "on or off: the local ad layer, its consent dialog, test ads and banner (default: on in a window)"},
+    {"--ad-settings", "FILE", "a file",
+     "the local ad layer's settings (JSON; default: ads.json in the data folder when there is one)"},
     {"--print-store", nullptr, nullptr, "print every saved key and value, then quit"},
     {"--validate-levels", nullptr, nullptr,
      "drive every level headless with the autopilot and as a player would; report each"},
@@ -208,6 +212,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.replayPath = text;
     } else if (name == "--assets") {
       o.assetsDir = text;
+    } else if (name == "--ads") {
+      if (text != "on" && text != "off") return fail("--ads must be on or off, got '" + text + "'");
+      o.ads = text == "on";
+    } else if (name == "--ad-settings") {
+      o.adSettingsPath = text;
     } else if (name == "--size") {
       const auto x = text.find('x');
       const auto w = x == std::string::npos ? std::nullopt : parseInt(text.substr(0, x));

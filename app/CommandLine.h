@@ -39,6 +39,9 @@ struct Options {
   // L,T,R,B): a phone's notch on a desktop or headless run. Unset: the
   // platform's own (zero on a desktop, the page's in the browser).
   std::optional<engine::ScreenInsets> safeArea;
+  // The local ad layer (--ads on|off); unset: on in a window, off headless.
+  std::optional<bool> ads;
+  std::string adSettingsPath;  // --ad-settings; empty: ads.json in the data folder
   bool validateLevels = false;
   // Start through the boot scene (splash, recording, "Main" after 3 s):
   // always in a window without --level; headless only with --boot.

@@ -63,6 +63,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
   session_.reset();  // the scene goes before the store and trace it uses
   recorder_.reset();
+  ads_.reset();
   if (traceSink_) engine::Log::removeSink(traceSink_);
 }
 
@@ -192,6 +193,7 @@ int GameApp::open() {
   // a headless run one slice a frame, the same every time.
   config_.preparationBudget = options_.headless ? 0.0 : 0.004;
   if (const int status = readServiceSettingsFile(); status != 0) return status;
+  if (int status = openAds(); status != 0) return status;
   opened_ = true;
   return 0;
 }
@@ -227,6 +229,32 @@ class SilentRecording final : public game::SessionRecording {
 };
 
 }  // namespace
+
+// The local ad layer: on in a window on the desktop unless --ads off, off
+// headless (and in the browser) unless --ads on.
+int GameApp::openAds() {
+#ifdef __EMSCRIPTEN__
+  const bool byDefault = false;
+#else
+  const bool byDefault = !options_.headless;
+#endif
+  if (!options_.ads.value_or(byDefault)) return 0;
+  game::LocalAdSettings settings;
+  const bool given = !options_.adSettingsPath.empty();
+  const std::filesystem::path file =
+      given ? std::filesystem::path(options_.adSettingsPath) : dataDir_ / "ads.json";
+  std::error_code ec;
+  if (given && !std::filesystem::exists(file, ec))
+    return fail(2, "--ad-settings " + file.string() + " does not exist");
+  if (std::string problem = game::readLocalAdSettings(file, settings); !problem.empty()) {
+    if (given) return fail(2, "--ad-settings " + problem);
+    engine::Log::error(problem);
+  }
+  ads_ = std::make_unique<game::LocalAdNetwork>(settings, store_.get(), trace_.get());
+  config_.ads = ads_.get();
+  config_.adBanner = settings.banner;
+  return 0;
+}
 
 int GameApp::start() {
   if (const int status = open(); status != 0) return status;

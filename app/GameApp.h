@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/scenes/GameSession.h"
+#include "game/services/LocalAdNetwork.h"
 
 #include <filesystem>
 #include <functional>
@@ -61,6 +62,7 @@ class GameApp {
   engine::Services& services() { return session_->services(); }
   game::GameSession& session() { return *session_; }
   engine::KeyValueStore& store() { return *store_; }
+  game::LocalAdNetwork* ads() { return ads_.get(); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
   // The recorder, once start() made one; null in a replay.
   SessionRecorder* recorder() { return recorder_.get(); }
@@ -69,6 +71,7 @@ class GameApp {
   // services.json in the data folder, or --services FILE, into config_.services.
   int readServiceSettingsFile();
   int fail(int status, const std::string& line);
+  int openAds();
 
   Options options_;
   engine::Platform* platform_ = nullptr;
@@ -80,6 +83,7 @@ class GameApp {
   std::unique_ptr<game::GameSession> session_;
   std::vector<engine::StoreEntry> seed_;
   bool recordSessions_ = true;
+  std::unique_ptr<game::LocalAdNetwork> ads_;  // uses the store and the trace; goes after the session
   std::filesystem::path dataDir_;
   int traceSink_ = 0;
   std::function<void()> afterStoreWrite_;

@@ -89,7 +89,7 @@ xargs -P "${JOBS:-4}" -L 1 sh -c '
     shots="--screenshot-at $list"
   fi
   # shellcheck disable=SC2086
-  if xvfb-run -a -s "-screen 0 1280x1280x24" "$game" $args --assets "$root/assets" --size "$size" \
+  if xvfb-run -a -s "-screen 0 1280x1280x24" "$game" $args --ads off --assets "$root/assets" --size "$size" \
       --data-dir "$data" --input "$input" $shots >>"$log" 2>&1; then
     echo "$kind/$name $orientation"
   else

@@ -12,16 +12,19 @@
 #include "game/level/MapManager.h"
 #include "game/level/SaveCheck.h"
 #include "game/render/VHSFeature.h"
+#include "game/services/AdNetwork.h"
 #include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/GAEvents.h"
 #include "game/services/Rating.h"
+#include "game/ui/AdScreen.h"
 #include "game/ui/LevelSelect.h"
 #include "game/ui/TutorialDevice.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/Car.h"
 #include "game/world/FlowView.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -70,6 +73,7 @@ GameSession::GameSession(SessionConfig config)
 
 GameSession::~GameSession() {
   if (services_.input) services_.input->setEventFilter(nullptr);
+  if (config_.ads) config_.ads->usePresenter(nullptr);
   engine_.reset();
   if (config_.trace) config_.trace->setClock(nullptr);
   CustomSave::useStore(nullptr);
@@ -127,11 +131,29 @@ void GameSession::takeInput() {
   if (!platform_) return;
   platform_->pumpEvents(*input_);
   services_.screen = platform_->screen();
+  // A banner along the bottom covers it as a home bar would.
+  if (const AdScreen* ads = parts_.screens.adScreen)
+    services_.screen.safeArea.bottom =
+        std::max(services_.screen.safeArea.bottom, static_cast<float>(ads->bannerPixels()));
   checkPlayerAway();
 }
 
+// A full-screen ad or the consent dialog counts as the player being away,
+// as on a phone, where the ad covers the game and the game is paused.
 void GameSession::checkPlayerAway() {
-  if (platform_) away_.update(platform_->playerAway());
+  const bool adUp = config_.ads && config_.ads->coversGame();
+  if (platform_ || adUp) away_.update((platform_ && platform_->playerAway()) || adUp);
+}
+
+void GameSession::checkBanner() {
+  if (!config_.ads) return;
+  const engine::Screen& screen = services_.screen;
+  if (screen.width == bannerWidth_ && screen.height == bannerHeight_) return;
+  config_.ads->screenChanged(screen.width, screen.height);
+  if (!config_.adBanner || !Ads::instance || !Ads::instance->running()) return;
+  bannerWidth_ = screen.width;
+  bannerHeight_ = screen.height;
+  Ads::tryloadBanner();
 }
 
 bool GameSession::routeToScreens(const engine::InputEvent& event) {
@@ -148,9 +170,12 @@ void GameSession::start() {
   analytics_ = std::make_unique<LocalAnalyticsService>(analytics, config_.trace);
   services_.provide<AnalyticsService>(analytics_.get());
   review_.settings() = config_.services.review;
+  if (config_.ads) services_.provide(config_.ads);
   if (config_.recording) services_.provide(config_.recording);
   engine_->setPreparationBudget(config_.preparationBudget);
   engine_->loadScene(config_.boot ? kBootSceneName : "Main");
+  // In a boot, "Main" and its screens come on show later (frame()).
+  if (config_.ads && !config_.boot) config_.ads->usePresenter(parts_.screens.adScreen);
 }
 
 engine::Scene* GameSession::scene() const {
@@ -163,12 +188,14 @@ engine::Scene* GameSession::preparedScene() const {
 
 void GameSession::frame(float deltaSeconds) {
   takeInput();
+  checkBanner();
   engine_->frame(deltaSeconds);
   if (config_.boot && !mainShown_ && scene() && scene()->name() == "Main") {
     mainShown_ = true;
     parts_ = std::move(preparedParts_);
     preparedParts_ = MainSceneParts{};
     if (parts_.screens.unreadableFile) startFailed_ = true;
+    if (config_.ads) config_.ads->usePresenter(parts_.screens.adScreen);
   }
 }
 

@@ -35,6 +35,8 @@ class Trace;
 
 namespace game {
 
+class AdNetwork;
+
 inline constexpr float kSessionFrame = 1.0f / 60.0f;
 
 struct SessionConfig {
@@ -52,6 +54,11 @@ struct SessionConfig {
   // a frame, the same in every run (headless).
   double preparationBudget = 0.0;
   SessionRecording* recording = nullptr;  // optional; outlives the session
+  // The ad network the scene's Ads talks to (optional; outlives the
+  // session); none: no ads. With `adBanner` a banner is asked for whenever
+  // the screen's size changes, once the network has started.
+  AdNetwork* ads = nullptr;
+  bool adBanner = false;
 };
 
 class GameSession {
@@ -76,6 +83,8 @@ class GameSession {
   // (AwayPause). Checked before every frame; call it when the platform
   // learns of it between frames, so the pause does not wait for one.
   void checkPlayerAway();
+  // Asks Ads for a banner when the screen's size has changed (adBanner).
+  void checkBanner();
 
   // Builds and begins the scene "Main" from config().scene.
   void start();
@@ -126,6 +135,8 @@ class GameSession {
   engine::Platform* platform_ = nullptr;
   engine::InputSystem* input_ = nullptr;
   AwayPause away_;
+  int bannerWidth_ = 0;  // the screen size the banner was last asked for
+  int bannerHeight_ = 0;
   MainSceneParts parts_;
   // "Main" as the boot prepares it, out of sight: handed to parts_ once it
   // is on show, so input meanwhile never reaches its screens.

@@ -19,6 +19,8 @@
 #include "engine/ui/UiLayout.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/MapManager.h"
+#include "game/services/Ads.h"
+#include "game/ui/AdScreen.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/LevelSelect.h"
 #include "game/ui/PlayScreenInfo.h"
@@ -37,8 +39,9 @@ using engine::GameObject;
 using engine::UiLayout;
 
 // Back to front: what is drawn later covers what came before.
-constexpr const char* kScreenFiles[] = {"play", "menu",    "intro", "credits",  "settings", "pause",
-                                        "skip", "loading", "end",   "tutorial", "review"};
+constexpr const char* kScreenFiles[] = {"play",   "menu",   "intro",   "credits", "settings",
+                                        "pause",  "skip",   "loading", "end",     "tutorial",
+                                        "review", "banner", "consent", "ad"};
 
 const char* eventName(engine::UiControlEvent::Kind kind) {
   switch (kind) {
@@ -135,6 +138,7 @@ void wireMenu(const std::shared_ptr<UiLayout>& menu, UIManager& ui, bool quitBut
 void wireSettings(UiLayout& settings, UIManager& ui, MusicManager& music) {
   ui.configUI = &settings.require<engine::CanvasGroup>("configUI");
   onClick(settings, "settingsClose", [&ui] { ui.closeConfig(); });
+  onClick(settings, "settingsAdChoices", [] { Ads::reopenConsent(); });
   music.masterSlider = &settings.require<engine::Slider>("masterSlider");
   music.masterSlider->onValueChanged = [&music](float value) { music.setMaster(value); };
   music.musicSlider = &settings.require<engine::Slider>("musicSlider");
@@ -218,6 +222,28 @@ TutorialDevice* wireTutorial(UiLayout& tutorial, UIManager& ui) {
   return &device;
 }
 
+// The ad layer's screens: the banner strip, the consent dialog and the test
+// ad, over every other screen.
+AdScreen& wireAds(UiLayout& banner, UiLayout& consent, UiLayout& ad, engine::GameObject& root,
+                  UIManager& ui) {
+  auto& screen = root.addComponent<AdScreen>();
+  screen.ui = &ui;
+  screen.bannerUI = &banner.require<engine::CanvasGroup>("bannerUI");
+  screen.bannerRect = rect(banner, "bannerUI");
+  screen.bannerText = &banner.require<engine::Label>("bannerText");
+  screen.consentUI = ui.consentUI = &consent.require<engine::CanvasGroup>("consentUI");
+  screen.consentFirst = consent.object("consentAllow");
+  onClick(consent, "consentAllow", [&screen] { screen.answerConsent(true); });
+  onClick(consent, "consentRefuse", [&screen] { screen.answerConsent(false); });
+  screen.adUI = ui.adUI = &ad.require<engine::CanvasGroup>("adUI");
+  screen.adTitle = &ad.require<engine::Label>("adTitle");
+  screen.adCountdown = &ad.require<engine::Label>("adCountdown");
+  screen.adClose = ad.object("adClose");
+  onClick(ad, "adClose", [&screen] { screen.closeAd(); });
+  ui.adBack = [&screen] { screen.closeAd(); };
+  return screen;
+}
+
 }  // namespace
 
 ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, ScreenOptions options,
@@ -264,6 +290,7 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
   wireEnd(*layouts[8], ui);
   parts.tutorialDevice = wireTutorial(*layouts[9], ui);
   wireReview(*layouts[10], ui);
+  parts.adScreen = &wireAds(*layouts[11], *layouts[12], *layouts[13], root, ui);
   for (const auto& layout : layouts) {
     layout->reportMissingControls();
     if (!layout->ok()) parts.unreadableFile = true;

@@ -15,6 +15,7 @@ class UiEventSystem;
 
 namespace game {
 
+class AdScreen;
 class MusicManager;
 class TutorialDevice;
 class UIManager;
@@ -24,6 +25,7 @@ struct ScreenParts {
   UIManager* manager = nullptr;
   engine::UiEventSystem* events = nullptr;
   TutorialDevice* tutorialDevice = nullptr;
+  AdScreen* adScreen = nullptr;  // where the local ad layer draws
   // A screen file could not be read or is malformed (it has said so in one
   // line): the game cannot be used as it stands, so a run stops at start.
   bool unreadableFile = false;

@@ -55,7 +55,8 @@ std::string UIManager::screenName(const engine::CanvasGroup* group) const {
   const std::pair<engine::CanvasGroup* const*, const char*> names[] = {
       {&gameUI, "game"},   {&skipUI, "skip"}, {&configUI, "config"}, {&pauseUI, "pause"},
       {&loadUI, "load"},   {&endUI, "end"},   {&menuUI, "menu"},     {&creditUI, "credit"},
-      {&introUI, "intro"}, {&tutoUI, "tuto"}, {&reviewUI, "review"}};
+      {&introUI, "intro"}, {&tutoUI, "tuto"}, {&reviewUI, "review"}, {&consentUI, "consent"},
+      {&adUI, "ad"}};
   for (const auto& [field, name] : names)
     if (*field == group) return name;
   return group ? group->gameObject().name() : "";

@@ -62,6 +62,12 @@ class UIManager : public engine::Component {
   engine::CanvasGroup* creditUI = nullptr;
   engine::CanvasGroup* introUI = nullptr;
   engine::CanvasGroup* tutoUI = nullptr;
+  // The ad layer's own, over every other screen (game/ui/AdScreen): the
+  // consent dialog and the full-screen test ad. `adBack` is what a back
+  // press does on the ad (closes it).
+  engine::CanvasGroup* consentUI = nullptr;
+  engine::CanvasGroup* adUI = nullptr;
+  std::function<void()> adBack;
   // The parts of the screens that the operations reach into, handed over by
   // the screens' builder (each by its id in the layout file).
   engine::CanvasGroup* levelPanelUI = nullptr;  // the level list, inside the menu
@@ -157,6 +163,10 @@ class UIManager : public engine::Component {
   void layoutSteeringMeter();
   // Active, and not on its way out.
   bool isUp(const engine::CanvasGroup* screen) const;
+  // The ad layer's screens come and go at once, without a fade; the
+  // selection goes to `first` and back to where it was when the screen goes.
+  void showOverlay(engine::CanvasGroup* screen, engine::GameObject* first);
+  void hideOverlay(engine::CanvasGroup* screen);
 
  protected:
   void awake() override;
@@ -194,7 +204,7 @@ class UIManager : public engine::Component {
   std::string screenName(const engine::CanvasGroup* screen) const;
   // Back to front, as they are drawn.
   // Back to front; every frame asks, so no list is made for it.
-  std::array<engine::CanvasGroup*, 11> screensInOrder() const;
+  std::array<engine::CanvasGroup*, 13> screensInOrder() const;
   void updateFocus();
 
   // Each screen's latest fade: its number, where it goes, whether it ended.

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiImage.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/Car.h"
@@ -57,7 +58,11 @@ void UIManager::setSteering(float d) {
 // cancels them) and could end with no screen up at all.
 void UIManager::back() {
   const auto shown = [this](const engine::CanvasGroup* group) { return isUp(group) && group->alpha == 1.0f; };
-  if (isUp(reviewUI)) {
+  if (isUp(adUI)) {
+    if (adBack) adBack();
+  } else if (isUp(consentUI)) {
+    // The dialog wants an answer; its two buttons give one.
+  } else if (isUp(reviewUI)) {
     if (shown(reviewUI)) answerReview(ReviewChoice::Close);
   } else if (isUp(tutoUI)) {
     if (shown(tutoUI)) closeTuto();
@@ -98,8 +103,26 @@ bool UIManager::shortcut(const engine::InputEvent& event) {
 
 // --- Which screens take input ----------------------------------------------------
 
-std::array<engine::CanvasGroup*, 11> UIManager::screensInOrder() const {
-  return {gameUI, menuUI, introUI, creditUI, configUI, pauseUI, skipUI, loadUI, endUI, tutoUI, reviewUI};
+std::array<engine::CanvasGroup*, 13> UIManager::screensInOrder() const {
+  return {gameUI, menuUI, introUI, creditUI, configUI,  pauseUI, skipUI,
+          loadUI, endUI,  tutoUI,  reviewUI, consentUI, adUI};
+}
+
+void UIManager::showOverlay(engine::CanvasGroup* group, engine::GameObject* first) {
+  if (!group) return;
+  rememberOpener(group, eventSystem ? eventSystem->selected() : nullptr);
+  setScreenActive(group, true);
+  setAlpha(group, 1.0f);
+  updateFocus();
+  select(first);
+}
+
+void UIManager::hideOverlay(engine::CanvasGroup* group) {
+  if (!group) return;
+  setAlpha(group, 0.0f);
+  setScreenActive(group, false);
+  updateFocus();
+  selectOpener(group);
 }
 
 // Only the screen in front takes input (the pause screen and the settings

@@ -93,6 +93,7 @@ TEST(CommandLine, HelpListsEveryOptionTheControlsTheSavesAndTheExitStatuses) {
     std::vector<std::string> args{m[1]};
     if (m[2].matched) args.push_back(m[2] == " WxH" ? "640x480" : m[2] == " N" || m[2] == " S" ? "2" : "x");
     if (m[2] == " L,T,R,B") args.back() = "0,47,0,34";
+    if (m[2] == " SWITCH") args.back() = "on";
     if (args[0] == "--screenshot-at") args.back() = "0.5:a.png,1:b.png";
     if (args[0] == "--screenshot" || args[0] == "--screenshot-at")
       args.insert(args.end(), {"--seconds", "1"});

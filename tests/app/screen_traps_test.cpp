@@ -174,12 +174,13 @@ std::vector<std::string> faultsIn(const fs::path& traceFile, double end) {
 struct Player {
   std::uint32_t seed;
   bool autopilot;
-  bool portrait;  // 720x1280, else 1280x720
+  bool portrait;     // 720x1280, else 1280x720
+  bool ads = false;  // the local ad layer: its consent dialog, test ads and banner
 };
 
 void PrintTo(const Player& run, std::ostream* out) {
   *out << "seed " << run.seed << (run.autopilot ? " with the autopilot" : "")
-       << (run.portrait ? " in portrait" : "");
+       << (run.portrait ? " in portrait" : "") << (run.ads ? " with ads" : "");
 }
 
 class ScreenTraps : public ::testing::TestWithParam<Player> {};
@@ -205,6 +206,10 @@ TEST_P(ScreenTraps, TenMinutesOfRandomInputNeverLeaveThePlayerWithoutAWayOn) {
                                    "--assets",
                                    std::string(NEON_SOURCE_DIR) + "/assets"};
   if (run.autopilot) args.push_back("--autopilot");
+  // Ads that load quickly and sometimes fail to open.
+  const fs::path adSettings = dir / "ads.json";
+  std::ofstream(adSettings) << R"({"loadDelay": 0.5, "openFailRate": 0.1, "countdown": 2})";
+  if (run.ads) args.insert(args.end(), {"--ads", "on", "--ad-settings", adSettings.string()});
   args.insert(args.end(), {"--size", run.portrait ? "720x1280" : "1280x720"});
   ASSERT_EQ(app::runMain(args, {}), 0);
 
@@ -214,19 +219,21 @@ TEST_P(ScreenTraps, TenMinutesOfRandomInputNeverLeaveThePlayerWithoutAWayOn) {
     fs::remove_all(dir);
   else
     ADD_FAILURE() << "replay: neonroad --headless --seconds 600" << (run.autopilot ? " --autopilot" : "")
-                  << (run.portrait ? " --size 720x1280" : "") << " --input " << script.string()
-                  << " (trace: " << trace.string() << ")";
+                  << (run.portrait ? " --size 720x1280" : "")
+                  << (run.ads ? " --ads on --ad-settings " + adSettings.string() : std::string())
+                  << " --input " << script.string() << " (trace: " << trace.string() << ")";
 }
 
 // Seeds enough to meet every screen several times; each run is its own
 // test, so they run side by side.
 INSTANTIATE_TEST_SUITE_P(Seeds, ScreenTraps,
                          ::testing::Values(Player{1, false, false}, Player{2, true, false},
-                                           Player{3, true, true}),
+                                           Player{3, true, true}, Player{4, false, false, true},
+                                           Player{5, true, true, true}),
                          [](const ::testing::TestParamInfo<Player>& run) {
                            return "Seed" + std::to_string(run.param.seed) +
                                   (run.param.autopilot ? "Autopilot" : "") +
-                                  (run.param.portrait ? "Portrait" : "");
+                                  (run.param.portrait ? "Portrait" : "") + (run.param.ads ? "Ads" : "");
                          });
 
 }  // namespace

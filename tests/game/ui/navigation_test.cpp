@@ -48,7 +48,7 @@ Ids navigable(ScreensWorld& w) {
   return ids;
 }
 
-const Ids kSettings{"masterSlider", "musicSlider", "vhsToggle", "settingsClose"};
+const Ids kSettings{"masterSlider", "musicSlider", "vhsToggle", "settingsAdChoices", "settingsClose"};
 
 struct NavCase {
   const char* name;
@@ -184,6 +184,8 @@ const OrderCase kOrderCases[] = {
       {Key::Down, "vhsToggle"},
       {Key::Down, "settingsClose"},
       {Key::Down, "settingsClose"},
+      {Key::Left, "settingsAdChoices"},
+      {Key::Right, "settingsClose"},
       {Key::Up, "vhsToggle"},
       {Key::Up, "musicSlider"},
       {Key::Up, "masterSlider"}}},

@@ -76,6 +76,8 @@ const std::vector<View> kViews = {
     {"intro", {"intro.json"}, {}, "", false},
     {"tutorial", {"tutorial.json"}, {}, "", false},
     {"review", {"review.json"}, {}, "", false},
+    {"consent", {"consent.json"}, {}, "", false},
+    {"testAd", {"ad.json"}, {}, "", false},
 };
 
 void PrintTo(const View& view, std::ostream* out) {

@@ -1,0 +1,106 @@
+#include "game/services/AdWorker.h"
+
+#include <utility>
+
+namespace game {
+
+AdWorker::AdWorker() {
+#ifndef __EMSCRIPTEN__
+  thread_ = std::thread([this] { loop(); });
+#endif
+}
+
+AdWorker::~AdWorker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+#ifndef __EMSCRIPTEN__
+  thread_.join();
+#endif
+}
+
+void AdWorker::post(double delay, std::function<void()> task) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back({now_ + (delay > 0.0 ? delay : 0.0), nextOrder_++, std::move(task)});
+  }
+  wake_.notify_all();
+}
+
+// The earliest due time first, and among equal times the order of posting.
+std::size_t AdWorker::nextDueLocked() const {
+  std::size_t best = tasks_.size();
+  for (std::size_t i = 0; i < tasks_.size(); ++i) {
+    if (tasks_[i].due > now_) continue;
+    if (best == tasks_.size() || tasks_[i].due < tasks_[best].due ||
+        (tasks_[i].due == tasks_[best].due && tasks_[i].order < tasks_[best].order))
+      best = i;
+  }
+  return best;
+}
+
+bool AdWorker::dueTaskLocked() const {
+  return nextDueLocked() != tasks_.size();
+}
+
+#ifndef __EMSCRIPTEN__
+
+void AdWorker::loop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || (settling_ && dueTaskLocked()); });
+    if (stop_) return;
+    const std::size_t next = nextDueLocked();
+    std::function<void()> task = std::move(tasks_[next].run);
+    tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(next));
+    busy_ = true;
+    lock.unlock();
+    task();
+    task = nullptr;  // what it holds goes before the main thread goes on
+    lock.lock();
+    busy_ = false;
+    settled_.notify_all();
+  }
+}
+
+void AdWorker::settle(double gameTime) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (gameTime > now_) now_ = gameTime;
+  settling_ = true;
+  wake_.notify_all();
+  settled_.wait(lock, [this] { return !busy_ && !dueTaskLocked(); });
+  settling_ = false;
+}
+
+bool AdWorker::onWorker() const {
+  return std::this_thread::get_id() == thread_.get_id();
+}
+
+#else
+
+void AdWorker::loop() {}
+
+void AdWorker::settle(double gameTime) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (gameTime > now_) now_ = gameTime;
+  inSettle_ = true;
+  while (!stop_ && dueTaskLocked()) {
+    const std::size_t next = nextDueLocked();
+    std::function<void()> task = std::move(tasks_[next].run);
+    tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(next));
+    lock.unlock();
+    task();
+    lock.lock();
+  }
+  inSettle_ = false;
+}
+
+bool AdWorker::onWorker() const {
+  return inSettle_;
+}
+
+#endif
+
+}  // namespace game
