@@ -1,7 +1,9 @@
 // The bare window bench_startup compares the game with: a program that links
 // SDL2 alone, opens a window with the GL context the game asks for, clears
-// it once, swaps, and writes one byte to the pipe FD it is given.
-//   bench_bare_window FD
+// it once, swaps, and writes one byte to the pipe FD it is given; with
+// FRAMES, it goes on clearing and swapping that many frames (bench_memory's
+// floor, where the driver's buffers for a running window count).
+//   bench_bare_window FD [FRAMES]
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -11,8 +13,8 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_bare_window FD\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: bench_bare_window FD [FRAMES]\n");
     return 2;
   }
   SDL_SetMainReady();
@@ -46,6 +48,13 @@ int main(int argc, char** argv) {
   SDL_GL_SwapWindow(window);
   const char byte = 1;
   if (write(std::atoi(argv[1]), &byte, 1) != 1) std::perror("bench_bare_window: write");
+  const int frames = argc == 3 ? std::atoi(argv[2]) : 1;
+  for (int frame = 1; frame < frames; ++frame) {
+    while (SDL_PollEvent(&event)) {
+    }
+    clear(0x00004000u | 0x00000100u);
+    SDL_GL_SwapWindow(window);
+  }
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

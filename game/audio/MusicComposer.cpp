@@ -35,25 +35,25 @@ std::size_t chunks(std::size_t samples) {
 }  // namespace
 
 MusicComposer::MusicComposer() : score_(music::writeScore()) {
-  planRenders();
-  planPlacing();
+  planBus();
+  // The arpeggio and the lead go through the echo, so they are placed
+  // first, the echo runs over the bus in place, and the dry parts are
+  // added on top of what it leaves: one bus, not a dry and a wet one.
+  planNotes(true);
   planEcho();
+  planNotes(false);
   planMixdown();
   for (const Task& task : tasks_) workTotal_ += task.length * task.cost;
 }
 
 MusicComposer::~MusicComposer() = default;
 
-void MusicComposer::planRenders() {
-  // The two buses are 14 MB each: touched a chunk at a time, so that the
-  // first writes to fresh memory do not all land in one frame.
-  tasks_.push_back({chunks(kLoopSamples), 2 * kChunk, [this](std::size_t begin, std::size_t end) {
-                      if (begin == 0) {
-                        dry_.reserve(kLoopSamples);
-                        echoed_.reserve(kLoopSamples);
-                      }
-                      dry_.resize(std::min(end * kChunk, kLoopSamples), 0.0f);
-                      echoed_.resize(std::min(end * kChunk, kLoopSamples), 0.0f);
+void MusicComposer::planBus() {
+  // The bus is 14 MB: touched a chunk at a time, so that the first writes
+  // to fresh memory do not all land in one frame.
+  tasks_.push_back({chunks(kLoopSamples), kChunk, [this](std::size_t begin, std::size_t end) {
+                      if (begin == 0) bus_.reserve(kLoopSamples);
+                      bus_.resize(std::min(end * kChunk, kLoopSamples), 0.0f);
                     }});
   tasks_.push_back({1, 1, [this](std::size_t, std::size_t) {
                       duck_.resize(kBeatSamples);
@@ -61,48 +61,63 @@ void MusicComposer::planRenders() {
                         duck_[i] = 1.0f - kDuckDepth * std::exp(-static_cast<float>(i) /
                                                                 (kDuckSeconds * music::kRate));
                     }});
-  for (const music::Event& event : score_) {
-    if (notes_.count(event.note)) continue;
-    notes_[event.note].resize(music::noteLength(event.note));
-    const music::NoteKey key = event.note;
-    tasks_.push_back({music::noteLength(key), kRenderCost, [this, key](std::size_t begin, std::size_t end) {
-                        if (begin == 0) voice_ = music::makeVoice(key);
-                        std::vector<float>& out = notes_[key];
-                        for (std::size_t i = begin; i < end; ++i) out[i] = voice_->next();
+}
+
+// Each distinct note of one send (echoed or dry) is synthesised, copied to
+// every place it is played, and let go before the next: one note's samples
+// are held at a time, not the whole score's.
+void MusicComposer::planNotes(bool echoed) {
+  std::vector<music::NoteKey> keys;
+  for (const music::Event& event : score_)
+    if (event.echoed == echoed && std::find(keys.begin(), keys.end(), event.note) == keys.end())
+      keys.push_back(event.note);
+  for (const music::NoteKey& key : keys) {
+    const std::size_t length = music::noteLength(key);
+    tasks_.push_back({length, kRenderCost, [this, key, length](std::size_t begin, std::size_t end) {
+                        if (begin == 0) {
+                          voice_ = music::makeVoice(key);
+                          note_.assign(length, 0.0f);
+                        }
+                        for (std::size_t i = begin; i < end; ++i) note_[i] = voice_->next();
                         // A tail cut where it has nearly died away still ticks without this.
-                        if (end == out.size()) engine::synth::fadeEdges(out, 0, kNoteFadeOut);
+                        if (end == length) engine::synth::fadeEdges(note_, 0, kNoteFadeOut);
+                      }});
+    for (const music::Event& event : score_)
+      if (event.echoed == echoed && event.note == key) planPlacing(event);
+    tasks_.push_back({1, 1, [this](std::size_t, std::size_t) {
+                        note_ = {};
+                        voice_.reset();
                       }});
   }
 }
 
-// Every note into its bus at its place; what rings past the loop's end
-// wraps round to its start, as it would when the loop plays again.
-void MusicComposer::planPlacing() {
-  for (const music::Event& event : score_) {
-    const std::size_t length = music::noteLength(event.note);
-    tasks_.push_back({length, 1, [this, event](std::size_t begin, std::size_t end) {
-                        const float* note = notes_[event.note].data();
-                        float* bus = (event.echoed ? echoed_ : dry_).data();
-                        // In at most two runs: up to the loop's end, then from its start.
-                        std::size_t i = begin;
-                        while (i < end) {
-                          const std::size_t at = (event.start + i) % kLoopSamples;
-                          const std::size_t run = std::min(end - i, kLoopSamples - at);
-                          if (event.ducked) {
-                            // Pads start on a beat, so the note's own time gives the beat's phase.
-                            for (std::size_t k = 0; k < run; ++k)
-                              bus[at + k] += event.gain * duck_[(i + k) % kBeatSamples] * note[i + k];
-                          } else {
-                            for (std::size_t k = 0; k < run; ++k) bus[at + k] += event.gain * note[i + k];
-                          }
-                          i += run;
+// The note into the bus at its place; what rings past the loop's end wraps
+// round to its start, as it would when the loop plays again.
+void MusicComposer::planPlacing(const music::Event& event) {
+  const std::size_t length = music::noteLength(event.note);
+  tasks_.push_back({length, 1, [this, event](std::size_t begin, std::size_t end) {
+                      const float* note = note_.data();
+                      float* bus = bus_.data();
+                      // In at most two runs: up to the loop's end, then from its start.
+                      std::size_t i = begin;
+                      while (i < end) {
+                        const std::size_t at = (event.start + i) % kLoopSamples;
+                        const std::size_t run = std::min(end - i, kLoopSamples - at);
+                        if (event.ducked) {
+                          // Pads start on a beat, so the note's own time gives the beat's phase.
+                          for (std::size_t k = 0; k < run; ++k)
+                            bus[at + k] += event.gain * duck_[(i + k) % kBeatSamples] * note[i + k];
+                        } else {
+                          for (std::size_t k = 0; k < run; ++k) bus[at + k] += event.gain * note[i + k];
                         }
-                      }});
-  }
+                        i += run;
+                      }
+                    }});
 }
 
 // A feedback echo on a loop: the first pass only runs the delay line so that
-// the second starts with the repeats that the loop's end leaves behind.
+// the second starts with the repeats that the loop's end leaves behind; the
+// second turns the bus's echoed parts into their mix with the repeats.
 void MusicComposer::planEcho() {
   tasks_.push_back({1, 1, [this](std::size_t, std::size_t) { echoLine_.assign(kEchoDelay, 0.0f); }});
   auto pass = [this](bool write) {
@@ -110,33 +125,29 @@ void MusicComposer::planEcho() {
       const std::size_t last = std::min(end * kChunk, kLoopSamples);
       for (std::size_t i = begin * kChunk; i < last; ++i) {
         echoTone_ += kEchoTone * (echoLine_[echoAt_] - echoTone_);
-        const float out = echoed_[i] + kEchoFeedback * echoTone_;
+        const float out = bus_[i] + kEchoFeedback * echoTone_;
         echoLine_[echoAt_] = out;
         echoAt_ = (echoAt_ + 1) % kEchoDelay;
-        if (write) dry_[i] += echoed_[i] + kEchoMix * (out - echoed_[i]);
+        if (write) bus_[i] += kEchoMix * (out - bus_[i]);
       }
     };
   };
   tasks_.push_back({chunks(kLoopSamples), kChunk, pass(false)});
   tasks_.push_back({chunks(kLoopSamples), kChunk, pass(true)});
+  tasks_.push_back({1, 1, [this](std::size_t, std::size_t) { echoLine_ = {}; }});
 }
 
 void MusicComposer::planMixdown() {
-  tasks_.push_back({1, 1, [this](std::size_t, std::size_t) {
-                      echoed_ = {};
-                      echoLine_ = {};
-                      duck_ = {};
-                      notes_.clear();
-                    }});
+  tasks_.push_back({1, 1, [this](std::size_t, std::size_t) { duck_ = {}; }});
   tasks_.push_back({chunks(kLoopSamples), kChunk, [this](std::size_t begin, std::size_t end) {
                       const std::size_t last = std::min(end * kChunk, kLoopSamples);
                       for (std::size_t i = begin * kChunk; i < last; ++i)
-                        peak_ = std::max(peak_, std::fabs(dry_[i]));
+                        peak_ = std::max(peak_, std::fabs(bus_[i]));
                     }});
   tasks_.push_back({chunks(kLoopSamples), kChunk, [this](std::size_t begin, std::size_t end) {
                       const float scale = peak_ > 0.0f ? kPeak / peak_ : 1.0f;
                       const std::size_t last = std::min(end * kChunk, kLoopSamples);
-                      for (std::size_t i = begin * kChunk; i < last; ++i) dry_[i] *= scale;
+                      for (std::size_t i = begin * kChunk; i < last; ++i) bus_[i] *= scale;
                     }});
 }
 
@@ -163,11 +174,15 @@ float MusicComposer::progress() const {
   return workTotal_ > 0 ? static_cast<float>(workDone_) / static_cast<float>(workTotal_) : 1.0f;
 }
 
+std::size_t MusicComposer::heldBytes() const {
+  return (bus_.capacity() + note_.capacity() + echoLine_.capacity() + duck_.capacity()) * sizeof(float);
+}
+
 engine::AudioClip MusicComposer::take() {
   engine::AudioClip clip;
   clip.sampleRate = music::kRate;
-  clip.samples = std::move(dry_);
-  dry_ = {};
+  clip.samples = std::move(bus_);
+  bus_ = {};
   return clip;
 }
 

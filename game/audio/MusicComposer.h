@@ -3,7 +3,9 @@
 // can be made over the first frames of a run without holding one up, and
 // without a thread. The notes are synthesised once each and copied to every
 // place they are played; the samples are the same however the work is
-// sliced, run after run.
+// sliced, run after run. It holds the track's one bus and one note at a
+// time (heldBytes()), so making the music costs little more memory than
+// keeping it.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -11,7 +13,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,9 @@ class MusicComposer {
   bool done() const { return task_ == tasks_.size(); }
   // Share of the work done, 0 to 1.
   float progress() const;
+  // The bytes of samples it holds now: the bus, the note being made, the
+  // echo's delay line.
+  std::size_t heldBytes() const;
   // The finished track; once, after done().
   engine::AudioClip take();
 
@@ -40,15 +44,16 @@ class MusicComposer {
     std::size_t cost;    // units of work per step
     std::function<void(std::size_t begin, std::size_t end)> run;
   };
-  void planRenders();
-  void planPlacing();
+  void planBus();
+  void planNotes(bool echoed);
+  void planPlacing(const music::Event& event);
   void planEcho();
   void planMixdown();
 
   std::vector<music::Event> score_;
-  std::map<music::NoteKey, std::vector<float>> notes_;
   std::unique_ptr<music::Voice> voice_;  // the note being rendered
-  std::vector<float> dry_, echoed_;
+  std::vector<float> note_;              // its samples
+  std::vector<float> bus_;
   std::vector<float> echoLine_;
   std::vector<float> duck_;  // the pads' gain over one beat
   float echoTone_ = 0.0f;

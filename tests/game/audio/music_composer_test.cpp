@@ -64,4 +64,14 @@ TEST(MusicTrack, IsTheSameHoweverItsWorkIsSliced) {
   EXPECT_TRUE(composer.take().samples == track().samples);
 }
 
+// Making the track holds about what the finished track does: one bus and
+// the note being synthesised, never a second bus or every note at once.
+TEST(MusicTrack, IsMadeInLittleMoreMemoryThanItKeeps) {
+  game::MusicComposer composer;
+  std::size_t most = 0;
+  while (!composer.compose(50000)) most = std::max(most, composer.heldBytes());
+  const std::size_t track = composer.take().samples.size() * sizeof(float);
+  EXPECT_LE(most, track + track / 8) << "held " << most << " bytes for a " << track << "-byte track";
+}
+
 }  // namespace
