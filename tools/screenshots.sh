@@ -3,7 +3,7 @@
 # landscape 1280x720 and portrait 720x1280:
 #   tools/screens/NAME.jsonl  -> docs/screens/NAME-landscape.png and -portrait.png:
 #     one screen of the game each, the last frame of the run
-#   tools/moments/NAME.jsonl  -> docs/moments/SHOT-landscape.png and -portrait.png:
+#   tools/moments/NAME.jsonl  -> docs/moments/SHOT-landscape.jpg and -portrait.jpg (JPEG: the VHS grain makes PNGs of 2 MB):
 #     the moments of play (the level groups, the portal, the space view, a
 #     transition, the VHS pass on and off), several shots from one run
 # Each script is an input script (README, "Scripted input") whose first line,
@@ -84,7 +84,7 @@ xargs -P "${JOBS:-4}" -L 1 sh -c '
     shots="--screenshot $root/docs/screens/$name-$orientation.png"
   else
     list=$(sed -n "s/^# shots: //p" "$input" | tr "," "\n" |
-      awk -v dir="$root/docs/moments" -v o="$orientation" "NF == 2 { printf \"%s%s:%s/%s-%s.png\", n++ ? \",\" : \"\", \$1, dir, \$2, o }")
+      awk -v dir="$root/docs/moments" -v o="$orientation" "NF == 2 { printf \"%s%s:%s/%s-%s.jpg\", n++ ? \",\" : \"\", \$1, dir, \$2, o }")
     [ -n "$list" ] || fail "no \"# shots:\" line"
     shots="--screenshot-at $list"
   fi

@@ -1,5 +1,6 @@
-// Writes an RGBA image to a PNG file. Depends on stb_image_write (inside the
-// .cpp only).
+// Writes an RGBA image to a PNG file, or to a JPEG one where the path ends in
+// .jpg or .jpeg (screenshots of noisy frames for the docs, a tenth the size).
+// Depends on stb_image_write (inside the .cpp only).
 #pragma once
 
 #include <cstdint>
@@ -13,5 +14,9 @@ namespace engine {
 // success, else one line saying what failed.
 std::string writePng(const std::filesystem::path& path, int width, int height,
                      const std::vector<std::uint8_t>& rgba);
+
+// As writePng, but JPEG (alpha dropped, quality 90) for a .jpg or .jpeg path.
+std::string writeImage(const std::filesystem::path& path, int width, int height,
+                       const std::vector<std::uint8_t>& rgba);
 
 }  // namespace engine

@@ -974,7 +974,7 @@ std::string GlRenderer::screenshot(const std::filesystem::path& path) const {
   int w = 0, h = 0;
   const std::vector<std::uint8_t> pixels = readPixels(&w, &h);
   if (pixels.empty()) return "No frame has been rendered yet to write to " + path.string();
-  return writePng(path, w, h, pixels);
+  return writeImage(path, w, h, pixels);
 }
 
 }  // namespace engine
