@@ -10,11 +10,11 @@
 
 #if defined(__linux__) || defined(__APPLE__)
 #define NEON_FORKED_JOBS 1
-#include <climits>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <climits>
 #endif
 
 namespace app {
@@ -133,7 +133,7 @@ std::vector<std::optional<std::string>> runForkedJobs(std::size_t count, int wor
     }
     if (pid < 0) {
       engine::Log::warning(std::string("Could not start a worker process (") + std::strerror(errno) +
-                        "); the others take its share");
+                           "); the others take its share");
       break;
     }
     started.push_back(pid);
