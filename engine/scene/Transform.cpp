@@ -61,6 +61,17 @@ glm::quat Transform::rotation() const {
   return worldPose().rotation;
 }
 
+void Transform::worldPositionAndRotation(glm::vec3& position, glm::quat& rotation) const {
+  if (!parent_) {
+    position = localPosition;
+    rotation = localRotation;
+    return;
+  }
+  const WorldPose& pose = worldPose();
+  position = pose.position;
+  rotation = pose.rotation;
+}
+
 void Transform::setPosition(const glm::vec3& world) {
   if (!parent_) {
     localPosition = world;

@@ -45,6 +45,10 @@ class Transform {
   glm::vec3 up() const;
   glm::vec3 right() const;
 
+  // The world position and rotation at once, for a caller that needs both
+  // (the same values as position() and rotation()).
+  void worldPositionAndRotation(glm::vec3& position, glm::quat& rotation) const;
+
   glm::mat4 localToWorld() const;
   // Product of the local scales up the hierarchy (exact without rotated, non-uniform parents).
   glm::vec3 lossyScale() const;
