@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__linux__) || defined(__APPLE__)
+#if (defined(__linux__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #define NEON_FORKED_JOBS 1
 #include <fcntl.h>
 #include <sched.h>
@@ -20,7 +20,7 @@
 namespace app {
 
 int availableProcessors() {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));

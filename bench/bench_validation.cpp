@@ -51,7 +51,8 @@ double validationSeconds(bool hard, int* status) {
 double sessionsOnlySeconds(bool hard) {
   std::string error;
   const auto levels = game::loadLevelList(kAssets + "/levels", &error);
-  const auto looks = levels ? game::loadLevelLooks(kAssets + "/levels", levels->size(), &error) : std::nullopt;
+  const auto looks =
+      levels ? game::loadLevelLooks(kAssets + "/levels", levels->size(), &error) : std::nullopt;
   if (!levels || !looks) return -1.0;
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < levels->size(); ++i)
@@ -88,8 +89,10 @@ int main() {
       floor = std::min(floor, sessionsOnlySeconds(hard));
       if (status != 0) ++failures;
     }
-    std::printf("--validate-levels, %s mode: %.2f s (target < %.1f s; floor, the sessions started undriven: %.2f s)\n",
-                mode, best, kTargetSeconds, floor);
+    std::printf(
+        "--validate-levels, %s mode: %.2f s (target < %.1f s; floor, the sessions started undriven: %.2f "
+        "s)\n",
+        mode, best, kTargetSeconds, floor);
   }
   if (failures > 0) std::printf("%d validation runs failed\n", failures);
   return failures > 0 ? 1 : 0;
