@@ -1,5 +1,6 @@
 #include "app/LevelValidation.h"
 
+#include "app/ForkedJobs.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -19,8 +20,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace app {
 
@@ -68,6 +72,50 @@ double driveToRest(game::GameSession& session, const game::Car& car) {
   }
   return -1.0;
 }
+
+// One drive of the validation: a level and who drives it.
+struct Drive {
+  std::size_t level;   // index into the level list
+  std::size_t driver;  // index into validationDrivers()
+};
+
+// What a drive's worker hands back: the run's figures (the level's number
+// and name are the parent's to fill in).
+struct DriveAnswer {
+  int completed;
+  int cubes;
+  int totalCubes;
+  int respawns;
+  double seconds;
+  double secondsToRest;
+};
+
+std::string toAnswer(const LevelRun& run) {
+  const DriveAnswer answer{run.completed ? 1 : 0, run.cubes,   run.totalCubes,
+                           run.respawns,          run.seconds, run.secondsToRest};
+  return std::string(reinterpret_cast<const char*>(&answer), sizeof answer);
+}
+
+// A drive whose worker did not answer counts as failed.
+LevelRun fromAnswer(const std::optional<std::string>& bytes, int number, const std::string& name) {
+  LevelRun run;
+  run.number = number;
+  run.name = name;
+  DriveAnswer answer{};
+  if (!bytes || bytes->size() != sizeof answer) return run;
+  std::memcpy(&answer, bytes->data(), sizeof answer);
+  run.completed = answer.completed != 0;
+  run.cubes = answer.cubes;
+  run.totalCubes = answer.totalCubes;
+  run.respawns = answer.respawns;
+  run.seconds = answer.seconds;
+  run.secondsToRest = answer.secondsToRest;
+  return run;
+}
+
+// Worker processes for the validation: one a processor this process may use,
+// at most eight (past that the drives are too few to share out).
+constexpr int kMostValidationWorkers = 8;
 
 }  // namespace
 
@@ -144,6 +192,29 @@ int validateLevels(const Options& options) {
   for (std::size_t d = 1; d < drivers.size(); ++d) std::printf(" %14s", drivers[d].name);
   std::printf("\n");
   const auto wallStart = std::chrono::steady_clock::now();
+  // Every drive is a fresh session of its own, so the drives run in worker
+  // processes, each single-threaded and deterministic; the rows below are
+  // printed from their answers in the level order.
+  std::vector<Drive> drives;
+  std::vector<std::vector<std::size_t>> drivesOf(levels->size(), std::vector<std::size_t>(drivers.size(), 0));
+  for (std::size_t i = 0; i < levels->size(); ++i)
+    for (std::size_t d = 0; d < drivers.size(); ++d)
+      if (d == 0 || drivers[d].covers(static_cast<int>(i) + 1)) {
+        drivesOf[i][d] = drives.size();
+        drives.push_back({i, d});
+      }
+  const int workers = std::min(availableProcessors(), kMostValidationWorkers);
+  const auto answers = runForkedJobs(drives.size(), workers, [&](std::size_t j) {
+    const Drive& drive = drives[j];
+    return toAnswer(driveLevel((*levels)[drive.level], (*looks)[drive.level / 10],
+                               static_cast<int>(drive.level) + 1, options.hard, drivers[drive.driver].human));
+  });
+  int lost = 0;
+  auto runOf = [&](std::size_t i, std::size_t d) {
+    const std::size_t j = drivesOf[i][d];
+    if (!answers[j]) ++lost;
+    return fromAnswer(answers[j], static_cast<int>(i) + 1, (*levels)[i].name);
+  };
   int completed = 0;
   int allCubes = 0;
   int rested = 0;
@@ -153,7 +224,7 @@ int validateLevels(const Options& options) {
   std::vector<int> driverCovered(drivers.size(), 0);
   for (std::size_t i = 0; i < levels->size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const LevelRun run = driveLevel((*levels)[i], (*looks)[i / 10], number, options.hard);
+    const LevelRun run = runOf(i, 0);
     if (run.completed) ++completed;
     if (run.completed && run.cubes == run.totalCubes) ++allCubes;
     if (run.completed && run.secondsToRest >= 0.0) ++rested;
@@ -175,8 +246,7 @@ int validateLevels(const Options& options) {
     for (std::size_t d = 1; d < drivers.size(); ++d) {
       char cell[32] = "-";
       if (drivers[d].covers(number)) {
-        const LevelRun human =
-            driveLevel((*levels)[i], (*looks)[i / 10], number, options.hard, drivers[d].human);
+        const LevelRun human = runOf(i, d);
         ++driverCovered[d];
         if (human.passedClean()) {
           ++driverPassed[d];
@@ -204,6 +274,7 @@ int validateLevels(const Options& options) {
     std::printf("%s (reaction %.1f s, %s steering): %d of %d levels\n", drivers[d].name,
                 drivers[d].human.reactionDelay, drivers[d].human.keys ? "key" : "analogue", driverPassed[d],
                 driverCovered[d]);
+  if (lost > 0) std::printf("%d drives failed because their worker process ended without an answer\n", lost);
   if (tooShort > 0)
     std::printf(
         "%d levels end sooner than %.0f s from the spawn point: move the portal further along the road\n",

@@ -57,8 +57,10 @@ class Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate(float /*fixedDelta*/) {}
-  virtual void update(float /*deltaTime*/) {}
+  // The defaults do nothing and note so: the scene then stops calling them
+  // on this component (a class with a step of its own never reaches these).
+  virtual void fixedUpdate(float /*fixedDelta*/) { noFixedUpdate_ = true; }
+  virtual void update(float /*deltaTime*/) { noUpdate_ = true; }
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
@@ -72,6 +74,8 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;
+  bool noFixedUpdate_ = false;
+  bool noUpdate_ = false;
   std::size_t creationIndex_ = 0;
   std::vector<std::pair<std::string, std::function<Routine()>>> namedRoutines_;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace engine {
 
@@ -23,6 +24,7 @@ Scene::~Scene() {
     Component* c = *it;
     if (c->enableCalled_) {
       c->enableCalled_ = false;
+      noteStepping(*c);
       c->onDisable();
     }
   }
@@ -75,6 +77,8 @@ void Scene::begin() {
 void Scene::componentAdded(Component& component) {
   component.creationIndex_ = components_.size();
   components_.push_back(&component);
+  fixedUpdaters_.push_back(0);
+  updaters_.push_back(0);
   if (begun_ && component.gameObject().activeInHierarchy()) {
     component.awoken_ = true;
     component.awake();
@@ -116,6 +120,7 @@ void Scene::deactivateTree(GameObject& object) {
   for (auto& c : object.components_) {
     if (!c->enableCalled_) continue;
     c->enableCalled_ = false;
+    noteStepping(*c);
     c->onDisable();
     routines_.stopAll(c.get());
   }
@@ -130,12 +135,14 @@ void Scene::componentEnabledChanged(Component& component) {
     enable(component);
   } else if (!component.enabled_ && component.enableCalled_) {
     component.enableCalled_ = false;
+    noteStepping(component);
     component.onDisable();
   }
 }
 
 void Scene::enable(Component& component) {
   component.enableCalled_ = true;
+  noteStepping(component);
   if (!component.started_) pendingStarts_.push_back(&component);
   component.onEnable();
 }
@@ -151,20 +158,51 @@ void Scene::runPendingStarts() {
   for (Component* c : startsNow_) {
     if (c->started_ || !c->enableCalled_) continue;
     c->started_ = true;
+    noteStepping(*c);
     c->start();
   }
   startsNow_.clear();
+}
+
+void Scene::noteStepping(const Component& component) {
+  const bool stepping = component.started_ && component.enableCalled_;
+  fixedUpdaters_[component.creationIndex_] = stepping && !component.noFixedUpdate_ ? 1 : 0;
+  updaters_[component.creationIndex_] = stepping && !component.noUpdate_ ? 1 : 0;
+}
+
+// Calls `step` on every component marked in `wants` (by creation index), in
+// creation order, as a walk over every component of the scene asking each
+// whether it is started and enabled would: the marks follow every change of
+// the two at once, and components created by a step wait for the next walk.
+// Most components sit switched off or have no step of their own, so the
+// marks are read eight at a time. A component whose step turned out to be
+// the empty default (`step` returns true) loses its mark for good.
+template <typename Step>
+void Scene::stepComponents(std::vector<uint8_t>& wants, Step step) {
+  const std::size_t count = components_.size();
+  std::size_t i = 0;
+  while (i < count) {
+    if (i + 8 <= count) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, &wants[i], sizeof eight);
+      if (eight == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (wants[i] && step(*components_[i])) wants[i] = 0;
+    ++i;
+  }
 }
 
 void Scene::fixedStep() {
   services_.time.inFixedStep = true;
   runPendingStarts();
   const float dt = services_.time.fixedDeltaTime;
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && c.enableCalled_) c.fixedUpdate(dt);
-  }
+  stepComponents(fixedUpdaters_, [dt](Component& c) {
+    c.fixedUpdate(dt);
+    return c.noFixedUpdate_;
+  });
   bridge_->syncToPhysics();
   physics_->step(dt);
   bridge_->syncFromPhysics();
@@ -194,11 +232,10 @@ void Scene::dispatchTriggers() {
 void Scene::frameUpdate() {
   runPendingStarts();
   const float dt = services_.time.deltaTime;
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && c.enableCalled_) c.update(dt);
-  }
+  stepComponents(updaters_, [dt](Component& c) {
+    c.update(dt);
+    return c.noUpdate_;
+  });
   routines_.tick();
   tweens_.tick(dt);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ class Scene {
   void enable(Component& component);
   void runPendingStarts();
   void dispatchTriggers();
+  void noteStepping(const Component& component);
+  template <typename Step>
+  void stepComponents(std::vector<uint8_t>& wants, Step step);
 
   std::string name_;
   Services& services_;
@@ -87,6 +91,11 @@ class Scene {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PhysicsBridge> bridge_;
   std::vector<TriggerEnter> triggerScratch_;
+  // By creation index, 1 where the component gets its fixed step or its
+  // update: started and enabled, and not known to have the empty default
+  // (kept by every change of the three).
+  std::vector<uint8_t> fixedUpdaters_;
+  std::vector<uint8_t> updaters_;
   bool begun_ = false;
 };
 

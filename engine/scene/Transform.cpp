@@ -4,17 +4,72 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
+namespace {
+
+// Every worked-out pose gets a number of its own, so a child can tell
+// whether its parent's pose is still the one it was built on.
+std::uint64_t nextPoseStamp = 0;
+
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+const Transform::WorldPose& Transform::worldPose() const {
+  const WorldPose* parentPose = parent_ ? &parent_->worldPose() : nullptr;
+  WorldPose& p = pose_;
+  const std::uint64_t parentStamp = parentPose ? parentPose->stamp : 0;
+  if (p.stamp != 0 && p.parent == parent_ && p.parentStamp == parentStamp &&
+      sameBits(p.localPosition, localPosition) && sameBits(p.localRotation, localRotation) &&
+      sameBits(p.localScale, localScale))
+    return p;
+  p.localPosition = localPosition;
+  p.localRotation = localRotation;
+  p.localScale = localScale;
+  p.parent = parent_;
+  p.parentStamp = parentStamp;
+  p.stamp = ++nextPoseStamp;
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                          glm::scale(glm::mat4(1.0f), localScale);
+  if (parentPose) {
+    p.localToWorld = parentPose->localToWorld * local;
+    p.rotation = parentPose->rotation * localRotation;
+    p.position = glm::vec3(parentPose->localToWorld * glm::vec4(localPosition, 1.0f));
+    p.lossyScale = parentPose->lossyScale * localScale;
+  } else {
+    p.localToWorld = local;
+    p.rotation = localRotation;
+    p.position = localPosition;
+    p.lossyScale = localScale;
+  }
+  return p;
+}
+
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition;
-  return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition, 1.0f));
+  return worldPose().position;
 }
 
 glm::quat Transform::rotation() const {
   if (!parent_) return localRotation;
-  return parent_->rotation() * localRotation;
+  return worldPose().rotation;
+}
+
+void Transform::worldPositionAndRotation(glm::vec3& position, glm::quat& rotation) const {
+  if (!parent_) {
+    position = localPosition;
+    rotation = localRotation;
+    return;
+  }
+  const WorldPose& pose = worldPose();
+  position = pose.position;
+  rotation = pose.rotation;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -59,13 +114,11 @@ glm::vec3 Transform::right() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
-  return parent_ ? parent_->localToWorld() * local : local;
+  return worldPose().localToWorld;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale : localScale;
+  return parent_ ? worldPose().lossyScale : localScale;
 }
 
 void Transform::setParent(Transform* parent) {

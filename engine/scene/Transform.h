@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -44,6 +45,10 @@ class Transform {
   glm::vec3 up() const;
   glm::vec3 right() const;
 
+  // The world position and rotation at once, for a caller that needs both
+  // (the same values as position() and rotation()).
+  void worldPositionAndRotation(glm::vec3& position, glm::quat& rotation) const;
+
   glm::mat4 localToWorld() const;
   // Product of the local scales up the hierarchy (exact without rotated, non-uniform parents).
   glm::vec3 lossyScale() const;
@@ -56,9 +61,29 @@ class Transform {
   const std::vector<Transform*>& children() const { return children_; }
 
  private:
+  // The world pose as last worked out, with the local values and the
+  // parent's pose it came from. The local values are plain fields anyone
+  // may write, so a read compares them (bit for bit) instead of trusting a
+  // dirty flag; a match up the hierarchy reuses the pose, which is then the
+  // very result working it out again would give.
+  struct WorldPose {
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    std::uint64_t stamp = 0;  // 0: never worked out; else unique to this result
+    glm::mat4 localToWorld{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 lossyScale{1.0f};
+  };
+  const WorldPose& worldPose() const;
+
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable WorldPose pose_;
 };
 
 // The rotation whose forward (+z) axis points along `direction`, with `up` as up.

@@ -23,8 +23,10 @@ void PhysicsBridge::syncToPhysics() {
     if (c->transform().lossyScale() != c->syncedScale_) rescaled_.push_back(c);
   for (Collider* c : rescaled_) c->rebuildBody();
   for (Collider* c : colliders_) {
-    const glm::quat rotation = c->transform().rotation();
-    const glm::vec3 position = c->transform().position() + rotation * c->center;
+    glm::vec3 origin;
+    glm::quat rotation;
+    c->transform().worldPositionAndRotation(origin, rotation);
+    const glm::vec3 position = origin + rotation * c->center;
     // Only a pose the game changed is a teleport; untouched bodies keep
     // the physics world's own state.
     if (position == c->syncedPosition_ && rotation == c->syncedRotation_) continue;
@@ -44,8 +46,9 @@ void PhysicsBridge::syncFromPhysics() {
     // Remember the pose as the transform reads it back, not as the body
     // holds it: taking the offset off and adding it again may round by a
     // unit in the last place, and that must not pass for a teleport.
-    c->syncedRotation_ = t.rotation();
-    c->syncedPosition_ = t.position() + c->syncedRotation_ * c->center;
+    glm::vec3 origin;
+    t.worldPositionAndRotation(origin, c->syncedRotation_);
+    c->syncedPosition_ = origin + c->syncedRotation_ * c->center;
   }
 }
 

@@ -92,6 +92,54 @@ TEST_F(SceneFixture, ADisabledComponentWakesButNeverStartsOrUpdates) {
             (std::vector<std::string>{"object:awake", "object:enable", "object:start", "object:update"}));
 }
 
+// No step of its own.
+class Plain : public Component {};
+
+// In its update, switches the given components off and on again.
+class Switcher : public Component {
+ public:
+  std::vector<Component*> targets;
+
+ protected:
+  void update(float) override {
+    for (Component* target : targets) {
+      target->setEnabled(false);
+      target->setEnabled(true);
+    }
+  }
+};
+
+TEST_F(SceneFixture, AComponentSwitchedBackOnMidFrameUpdatesThatFrameOnlyIfItComesLater) {
+  // As if every component were asked in creation order whether it is on: a
+  // component switched off and on by an earlier one still updates in that
+  // frame, one switched by a later one was asked already. Components without
+  // steps of their own, and switched-off ones, sit between them.
+  Scene scene("Test", services);
+  auto& early = scene.createObject("early").addComponent<Recorder>(log);
+  for (int i = 0; i < 11; ++i) scene.createObject("plain").addComponent<Plain>();
+  auto& off = scene.createObject("off").addComponent<Recorder>(log);
+  off.setEnabled(false);
+  auto& switcher = scene.createObject("switcher").addComponent<Switcher>();
+  for (int i = 0; i < 9; ++i) scene.createObject("plain").addComponent<Plain>();
+  auto& late = scene.createObject("late").addComponent<Recorder>(log);
+  scene.begin();
+  scene.frameUpdate();
+  scene.frameUpdate();
+  log.clear();
+  switcher.targets = {&early, &late};
+  early.setEnabled(false);
+  scene.frameUpdate();
+  EXPECT_EQ(log, (std::vector<std::string>{"early:disable", "early:enable", "late:disable", "late:enable",
+                                           "late:update"}));
+  log.clear();
+  switcher.targets.clear();
+  off.setEnabled(true);
+  scene.frameUpdate();
+  scene.fixedStep();
+  EXPECT_EQ(log, (std::vector<std::string>{"off:enable", "off:start", "early:update", "off:update",
+                                           "late:update", "early:fixed", "off:fixed", "late:fixed"}));
+}
+
 TEST_F(SceneFixture, ComponentsInChildrenSkipInactiveObjectsUnlessAsked) {
   Scene scene("Test", services);
   GameObject& root = scene.createObject("root");
