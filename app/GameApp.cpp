@@ -230,19 +230,21 @@ class SilentRecording final : public game::SessionRecording {
 
 }  // namespace
 
-// The local ad layer: on in a window on the desktop unless --ads off, off
-// headless (and in the browser) unless --ads on.
+// The local ad layer: on in a window (the desktop's and the browser's, as on
+// a phone) unless --ads off, off headless unless --ads on.
 int GameApp::openAds() {
-#ifdef __EMSCRIPTEN__
-  const bool byDefault = false;
-#else
   const bool byDefault = !options_.headless;
-#endif
   if (!options_.ads.value_or(byDefault)) return 0;
   game::LocalAdSettings settings;
   const bool given = !options_.adSettingsPath.empty();
-  const std::filesystem::path file =
-      given ? std::filesystem::path(options_.adSettingsPath) : dataDir_ / "ads.json";
+#ifdef __EMSCRIPTEN__
+  // The page puts ads.json from beside the game (with the address's
+  // adSettings over it) here before the start (web/pre.js).
+  const std::filesystem::path byDefaultFile = "/web/ads.json";
+#else
+  const std::filesystem::path byDefaultFile = dataDir_ / "ads.json";
+#endif
+  const std::filesystem::path file = given ? std::filesystem::path(options_.adSettingsPath) : byDefaultFile;
   std::error_code ec;
   if (given && !std::filesystem::exists(file, ec))
     return fail(2, "--ad-settings " + file.string() + " does not exist");

@@ -94,7 +94,12 @@ function(neon_web_page target)
   add_custom_command(OUTPUT ${site}/remote-config.json
     COMMAND ${CMAKE_COMMAND} -E copy ${web}/remote-config.json ${site}/remote-config.json
     DEPENDS ${web}/remote-config.json VERBATIM)
-  add_custom_target(${target}_web_files DEPENDS ${icons} ${site}/manifest.webmanifest ${site}/remote-config.json)
+  # The local ad layer's settings, which the page reads before the start.
+  add_custom_command(OUTPUT ${site}/ads.json
+    COMMAND ${CMAKE_COMMAND} -E copy ${web}/ads.json ${site}/ads.json
+    DEPENDS ${web}/ads.json VERBATIM)
+  add_custom_target(${target}_web_files
+    DEPENDS ${icons} ${site}/manifest.webmanifest ${site}/remote-config.json ${site}/ads.json)
   add_dependencies(${target} ${target}_web_files)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${web}/sw.js.in -P ${PROJECT_SOURCE_DIR}/cmake/NeonWebVersion.cmake

@@ -7,7 +7,7 @@
 # hash of every file the service worker caches, so that each build that
 # changes one of them gets a cache of its own.
 set(files index.html index.js index.wasm index.data manifest.webmanifest icons/icon-192.png icons/icon-512.png
-  icons/icon-maskable-512.png remote-config.json)
+  icons/icon-maskable-512.png remote-config.json ads.json)
 foreach(file IN LISTS files)
   if(NOT EXISTS ${SITE}/${file})
     message(FATAL_ERROR "${SITE}/${file} is missing: the service worker would cache an incomplete page")

@@ -37,6 +37,16 @@ mergeInto(LibraryManager.library, {
     if (Module.onFrameShown) Module.onFrameShown();
   },
 
+  // A new tab that cannot reach back into the game's page.
+  neon_open_url: function (url) {
+    var opened = window.open(UTF8ToString(url), '_blank');
+    if (!opened) return 0;
+    try {
+      opened.opener = null;
+    } catch (ignored) {}
+    return 1;
+  },
+
   neon_page_failed: function (reason) {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(reason));
   },

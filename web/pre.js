@@ -9,8 +9,40 @@
 Module.arguments = ['--data-dir', '/saves'].concat(
   (new URLSearchParams(location.search).get('args') || '').split(' ').filter(Boolean),
 );
+// The local ad layer's settings: ads.json beside the game (kept by the
+// service worker for offline starts), with the address's adSettings (a JSON
+// object, e.g. ?adSettings={"countdown":2,"fillRate":0.5}) over its keys.
+// The game reads the result from /web/ads.json and says in one line what is
+// wrong with it; without either the layer runs on its defaults. Fetched at
+// once, beside the game's own download; the start waits for it at most 3 s.
+Module.neonAdSettings = (function () {
+  var fromAddress = new URLSearchParams(location.search).get('adSettings');
+  var served = fetch('ads.json', { credentials: 'same-origin', cache: 'no-cache' })
+    .then(function (response) { return response.ok ? response.text() : ''; })
+    .catch(function () { return ''; });
+  var late = new Promise(function (resolve) { setTimeout(function () { resolve(''); }, 3000); });
+  return Promise.race([served, late]).then(function (text) {
+    if (fromAddress === null) return text;
+    try {
+      var base = text ? JSON.parse(text) : {};
+      var over = JSON.parse(fromAddress);
+      if (base && typeof base === 'object' && !Array.isArray(base) && over && typeof over === 'object' && !Array.isArray(over)) {
+        return JSON.stringify(Object.assign(base, over));
+      }
+    } catch (ignored) {}
+    return fromAddress;  // as it is: the game names what is wrong with it
+  });
+})();
 Module.neonSaves = { persistent: false, flushing: false, again: false, flushed: 0, problem: '' };
 Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  addRunDependency('ad-settings');
+  Module.neonAdSettings.then(function (text) {
+    FS.mkdir('/web');
+    if (text) FS.writeFile('/web/ads.json', text);
+    removeRunDependency('ad-settings');
+  });
+});
 Module.preRun.push(function () {
   var saves = Module.neonSaves;
   var refused = function (problem) {

@@ -11,18 +11,22 @@
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/StoreEntry.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiTree.h"
 #include "game/level/DataCube.h"
 #include "game/level/MapManager.h"
+#include "game/scenes/GameSession.h"
+#include "game/ui/AdScreen.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/Car.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -55,14 +59,26 @@ int runWindowed(const Options& options, const InputScript& script, std::function
     engine::Log::error(
         "This browser does not let the game keep its saves (private browsing or storage turned off); "
         "progress lasts until the page is closed");
+  // "Rate the game" opens the store page in a new tab.
+  run->game->services().openUrl = [](const std::string& url) { return engine::BrowserPage::openUrl(url); };
   RunParts parts = run->runParts();
   parts.displayDriven = true;
   page = run.release();
   auto* loop = new RunLoop(page->game->session(), parts, {options.seconds, {}, std::move(firstFrameShown)});
-  engine::BrowserPage::runEveryDisplayFrame([loop] {
+  auto* lastCopy = new std::chrono::steady_clock::time_point(std::chrono::steady_clock::now());
+  engine::BrowserPage::runEveryDisplayFrame([loop, lastCopy] {
     const auto before = page->game->services().time.frameCount;
     const bool more = loop->frame();
     if (page->game->services().time.frameCount != before) engine::BrowserPage::frameShown();
+    // The session recording and the analytics outbox are written to the
+    // saves folder as the game goes; a copy to the browser's storage once a
+    // second keeps them as a kill keeps them on the desktop (the copy
+    // writes only the files that changed).
+    const auto now = std::chrono::steady_clock::now();
+    if (now - *lastCopy >= std::chrono::seconds(1)) {
+      *lastCopy = now;
+      engine::BrowserPage::flushSaves();
+    }
     return more;
   });
 }
@@ -77,6 +93,9 @@ extern "C" {
 // player resumes from that screen when back.
 void neonPageHidden() {
   engine::BrowserPage::setAudioPaused(true);
+  // A hidden page may be closed or reloaded next: what was written goes to
+  // the storage now.
+  engine::BrowserPage::flushSaves();
   if (!app::page) return;
   app::page->platform->setPageHidden(true);
   app::page->game->session().checkPlayerAway();
@@ -89,8 +108,9 @@ void neonPageShown() {
 }
 
 // What the page (and the browser test) can see of the run, as JSON: frames,
-// the screen and its safe-area insets (canvas pixels), the level, the car's steering and heading (degrees,
-// positive to the right), every saved key, and whether the saves are persistent.
+// the screen and its safe-area insets (canvas pixels), the scene, the level, the car's steering and heading
+// (degrees, positive to the right), every saved key, whether the saves are persistent, the controls a
+// player can reach and the ad layer's banner strip.
 const char* neonState() {
   static std::string text;
   nlohmann::json state;
@@ -112,17 +132,29 @@ const char* neonState() {
     state["saved"] = saved;
   }
   state["persistentSaves"] = engine::BrowserPage::savesPersistent();
-  // The controls a player can reach now, by name, at their centres in
-  // canvas pixels: what a test taps.
+  // The controls a player can reach now, by name: their centres and sizes
+  // in canvas pixels, what a test taps and measures.
   if (app::page && app::page->game && app::page->game->session().scene()) {
+    game::GameSession& session = app::page->game->session();
     const engine::Services& services = app::page->game->services();
+    state["scene"] = session.scene()->name();
+    // Those the keys skip (the play screen's pause and skip buttons) too.
     nlohmann::json controls = nlohmann::json::object();
-    if (auto* events = engine::UiEventSystem::find(*app::page->game->session().scene()))
-      for (const engine::Selectable* control : events->navigableControls()) {
-        const engine::UiRect r = engine::uiScreenRect(control->gameObject(), services.screen);
-        controls[control->gameObject().name()] = {r.centerX(), r.centerY()};
-      }
+    std::vector<engine::UiNode> nodes;
+    engine::collectUiNodes(*session.scene(), services.screen, nodes);
+    for (const engine::UiNode& node : nodes) {
+      // The test ad's countdown as the player reads it.
+      if (node.label && node.alpha > 0.0f && node.object->name() == "adCountdown")
+        state["adCountdown"] = node.label->text;
+      if (node.alpha <= 0.0f || !node.interactable) continue;
+      if (!node.control || !node.control->isInteractable()) continue;
+      controls[node.object->name()] = {node.rect.centerX(), node.rect.centerY(), node.rect.width,
+                                       node.rect.height};
+    }
     state["controls"] = controls;
+    // The banner strip along the bottom while it is up: its height.
+    const game::AdScreen* ads = session.parts().screens.adScreen;
+    state["bannerPixels"] = ads ? ads->bannerPixels() : 0;
   }
   if (game::UIManager::instance) state["screen"] = game::UIManager::instance->screen;
   if (game::MapManager::instance) state["level"] = game::MapManager::getCurrentLevelIndex() + 1;

@@ -70,7 +70,9 @@ ServiceSettings defaultServiceSettings() {
   settings.analytics.configUrl = remoteConfigUrl();
   settings.analytics.collectorUrl = collectorUrl();
 #ifdef __EMSCRIPTEN__
-  if (settings.analytics.configUrl.empty()) settings.analytics.configUrl = "remote-config.json";
+  // Beside the page: a relative address must say so ("./"), or the
+  // fetch refuses it as not an address at all.
+  if (settings.analytics.configUrl.empty()) settings.analytics.configUrl = "./remote-config.json";
 #endif
   return settings;
 }

@@ -177,6 +177,84 @@ async function playIntoLevel1(page, cdp, viewport) {
   return { ok: s && s.level === 1 && (await running(page)), taps };
 }
 
+// A control's rectangle in CSS pixels (the game gives canvas pixels).
+function cssRect(s, name, viewport) {
+  const c = s && s.controls && s.controls[name];
+  if (!c) return null;
+  const scale = viewport.width / s.width;
+  return { x: (c[0] - c[2] / 2) * scale, y: (c[1] - c[3] / 2) * scale, w: c[2] * scale, h: c[3] * scale };
+}
+
+// Every named control is at least 48x48 CSS pixels, and no two of them
+// are closer than 8 CSS pixels (room between for a finger).
+function fingerSized(s, names, viewport) {
+  const rects = names.map((name) => [name, cssRect(s, name, viewport)]);
+  const faults = [];
+  for (const [name, r] of rects) {
+    if (!r) faults.push(`${name} missing`);
+    else if (r.w < 48 || r.h < 48) faults.push(`${name} ${r.w.toFixed(0)}x${r.h.toFixed(0)}`);
+  }
+  for (let i = 0; i < rects.length; i++)
+    for (let j = i + 1; j < rects.length; j++) {
+      const a = rects[i][1], b = rects[j][1];
+      if (!a || !b) continue;
+      const gap = Math.max(b.x - (a.x + a.w), a.x - (b.x + b.w), b.y - (a.y + a.h), a.y - (b.y + b.h));
+      if (gap < 8) faults.push(`${rects[i][0]} and ${rects[j][0]} ${gap.toFixed(0)} px apart`);
+    }
+  const sizes = rects.filter(([, r]) => r).map(([name, r]) => `${name} ${r.w.toFixed(0)}x${r.h.toFixed(0)}`);
+  return { ok: faults.length === 0, detail: faults.length ? faults.join(', ') : sizes.join(', ') };
+}
+
+async function tapControl(page, cdp, name, viewport) {
+  const s = await state(page);
+  const c = s && s.controls && s.controls[name];
+  if (!c) return false;
+  const scale = viewport.width / s.width;
+  await tap(cdp, c[0] * scale, c[1] * scale);
+  return true;
+}
+
+// Waits until the game offers `name` (or `test` holds for its state).
+async function waitFor(page, test, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const s = await state(page);
+    if (s && (typeof test === 'string' ? s.controls && s.controls[test] : test(s))) return s;
+    if (Date.now() > until) return null;
+    await page.waitForTimeout(100);
+  }
+}
+
+// The game's trace (run with --trace /tmp/trace.jsonl in the address).
+const TRACE_ARGS = 'args=--trace%20/tmp/trace.jsonl';
+const readTrace = (page) =>
+  page.evaluate(() => {
+    try {
+      return FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' }).split('\n').filter(Boolean).map((line) => JSON.parse(line));
+    } catch (error) {
+      return [];
+    }
+  });
+
+// Plays on from whatever covers the game (a test ad between levels, the
+// pause screen after it) until `done` holds: the taps a player would make.
+async function playOn(page, cdp, viewport, done, timeout = 20000) {
+  const until = Date.now() + timeout;
+  const tapped = [];
+  while (Date.now() < until) {
+    const s = await state(page);
+    if (s && (await done(s))) return { ok: true, tapped };
+    for (const name of ['adClose', 'pauseResume']) {
+      if (await tapControl(page, cdp, name, viewport)) {
+        tapped.push(name);
+        break;
+      }
+    }
+    await page.waitForTimeout(400);
+  }
+  return { ok: false, tapped };
+}
+
 async function main() {
   const started = Date.now();
   statSync(join(site, 'index.html'));
@@ -243,6 +321,49 @@ async function main() {
     console.log(`web: navigation to first frame ${firstFrameMs.toFixed(0)} ms`);
     check('first frame within 1.5 s of the navigation', firstFrameMs <= MAX_FIRST_FRAME_MS, `${firstFrameMs.toFixed(0)} ms`);
 
+    // The boot: the splash is the very first frame, and the menu ("Main")
+    // follows after its 3 seconds.
+    const bootState = await state(page);
+    const splash = await page.screenshot({ scale: 'css' });
+    writeFileSync(join(docs, 'splash.png'), splash);
+    const splashStats = pictureStats(splash);
+    const mainState = await waitFor(page, (now) => now.scene === 'Main', 15000);
+    const mainAt = await page.evaluate(() => performance.now() - window.neon.firstFrameAt);
+    check('the first frame is the splash, and the menu follows after 3 s',
+      bootState.scene === 'Boot' && splashStats.colours >= 8 && splashStats.brightShare > 0.001 && !!mainState &&
+        mainState.time >= 3 && mainAt >= 2900 && mainAt < 8000,
+      `first frame in "${bootState.scene}" (${splashStats.colours} colours), "Main" ${(mainAt / 1000).toFixed(2)} s later ` +
+        `at game time ${mainState ? mainState.time.toFixed(2) : '-'}`);
+
+    // First run: the consent dialog, answered by a tap; the app-open test ad
+    // that follows, closed by a tap on its CLOSE.
+    const consentState = await waitFor(page, 'consentAllow', 10000);
+    const consentSizes = fingerSized(consentState, ['consentAllow', 'consentRefuse'], PORTRAIT);
+    check('the consent dialog\'s answers are at least 48x48 CSS px, apart', !!consentState && consentSizes.ok, consentSizes.detail);
+    await tapControl(page, cdp, 'consentAllow', PORTRAIT);
+    const allowed = await waitFor(page, (now) => now.saved.adConsent === 1 && !now.controls.consentAllow, 5000);
+    const openAd = await waitFor(page, 'adClose', 10000);
+    const openAdSize = fingerSized(openAd, ['adClose'], PORTRAIT);
+    await tapControl(page, cdp, 'adClose', PORTRAIT);
+    const openAdClosed = await waitFor(page, (now) => !now.controls.adClose && !!now.controls.menuPlay, 5000);
+    check('consent given by a tap is kept; the app-open test ad\'s close control (48x48 CSS px at least) closes it by a tap',
+      !!allowed && !!openAd && openAdSize.ok && !!openAdClosed, `adConsent ${allowed && allowed.saved.adConsent}, ${openAdSize.detail}`);
+
+    // "Rate the game": the store page in a new tab.
+    await context.route(/^https:\/\/play\.google\.com\//, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: 'store' }));
+    const menuSizes = fingerSized(await state(page), ['menuPlay', 'menuLevels', 'menuSettings', 'menuCredits', 'menuRate'], PORTRAIT);
+    const popup = context.waitForEvent('page', { timeout: 5000 }).catch(() => null);
+    await tapControl(page, cdp, 'menuRate', PORTRAIT);
+    const storeTab = await popup;
+    let storeUrl = '';
+    if (storeTab) {
+      await storeTab.waitForLoadState('domcontentloaded').catch(() => {});
+      storeUrl = storeTab.url();
+      await storeTab.close();
+    }
+    check('"Rate the game" opens the store page in a new tab', /^https:\/\/play\.google\.com\/store\/apps\/details\?id=[\w.]+$/.test(storeUrl) &&
+      !lines.some((line) => /store page cannot be opened/.test(line)) && menuSizes.ok, `${storeUrl || 'no tab'}; menu ${menuSizes.detail}`);
+
     // What the first visit really transferred, once the service worker has
     // made its offline copy: every file once, compressed.
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -267,6 +388,16 @@ async function main() {
 
     const into = await playIntoLevel1(page, cdp, PORTRAIT);
     check('taps lead into level 1 with the car driving', into.ok, `${into.taps} taps`);
+
+    // The banner strip along the bottom of a 390x844 phone: no control under it.
+    const bannered = await waitFor(page, (now) => now.bannerPixels > 0, 5000);
+    const playSizes = fingerSized(bannered, ['pauseButton', 'skipButton'], PORTRAIT);
+    const underBanner = bannered ? Object.entries(bannered.controls)
+      .filter(([, c]) => c[1] + c[3] / 2 > bannered.height - bannered.bannerPixels + 0.5).map(([name]) => name) : [];
+    check('a banner along the bottom of a 390x844 screen covers no control; the play controls are 48x48 CSS px at least',
+      !!bannered && underBanner.length === 0 && playSizes.ok,
+      `banner ${bannered ? (bannered.bannerPixels * PORTRAIT.width / bannered.width).toFixed(0) : 0} CSS px high` +
+        `${underBanner.length ? `, under it: ${underBanner}` : ''}; ${playSizes.detail}`);
 
     // Hold a touch on the right half (62 % across: a position read in the
     // wrong unit would land on the left half) and watch the heading.
@@ -372,15 +503,85 @@ async function main() {
       `paused when hidden ${hiddenState.car.paused}, pause screen ${!!resume}, page layers [${pageLayers}], ` +
         `controls after resuming [${Object.keys(resumedState.controls || {})}]`);
 
+    // Skipping level 1 through the skip offer: "Watch ad", the rewarded test
+    // ad with its countdown, its close control tapped, level 2 starts.
+    await tapControl(page, cdp, 'skipButton', PORTRAIT);
+    const offer = await waitFor(page, 'skipAccept', 5000);
+    const offerSizes = fingerSized(offer, ['skipAccept', 'skipDecline'], PORTRAIT);
+    await tapControl(page, cdp, 'skipAccept', PORTRAIT);
+    const rewarded = await waitFor(page, 'adClose', 10000);
+    const rewardedSize = fingerSized(rewarded, ['adClose'], PORTRAIT);
+    const rewardedAt = Date.now();
+    const rewardedLinesFrom = lines.length;
+    // The countdown runs (5 s by default in ads.json) down to the reward.
+    const countdown = [];
+    for (let i = 0; i < 40 && countdown[countdown.length - 1] !== 'earned'; i++) {
+      const now = await state(page);
+      const text = (now && now.adCountdown) || '';
+      const reading = /Reward earned/.test(text) ? 'earned' : (/Reward in (\d+) s/.exec(text) || [])[1] || text;
+      if (countdown[countdown.length - 1] !== reading) countdown.push(reading);
+      await page.waitForTimeout(250);
+    }
+    const countingDown = countdown.length >= 4 && countdown[countdown.length - 1] === 'earned' &&
+      countdown.slice(0, -1).every((seconds, i, all) => /^\d+$/.test(seconds) && (i === 0 || Number(seconds) < Number(all[i - 1])));
+    await tapControl(page, cdp, 'adClose', PORTRAIT);
+    const level2 = await playOn(page, cdp, PORTRAIT, async (now) => now.level === 2 && !now.controls.adClose && (await running(page)));
+    // (The first visit runs without a trace, which would make its address
+    // another than the one the service worker keeps: the game's lines.)
+    const adLines = lines.slice(rewardedLinesFrom);
+    const rewardLine = adLines.findIndex((line) => /Rewarded ad rewarded the user/.test(line));
+    const closedLine = adLines.findIndex((line) => /Rewarded ad full screen content closed/.test(line));
+    check('the skip offer\'s "Watch ad" by touch: the test ad counts down, its CLOSE (48x48 CSS px at least) ends it, level 2 starts',
+      offerSizes.ok && !!rewarded && rewardedSize.ok && countingDown && rewardLine >= 0 && closedLine >= 0 && level2.ok,
+      `${offerSizes.detail}; ${rewardedSize.detail}; countdown ${countdown.join(' ')}, reward ${rewardLine >= 0}, closed ${closedLine >= 0} ` +
+        `after ${((Date.now() - rewardedAt) / 1000).toFixed(1)} s; level ${(await state(page)).level}` +
+        `${level2.tapped.length ? `, then tapped ${level2.tapped}` : ''}`);
+
+    // The session recording is in the saves folder, copied to the browser's
+    // storage about once a second: a reload finds all but the last seconds.
+    const recorded = await page.evaluate(() =>
+      FS.readdir('/saves/recordings').filter((name) => name.endsWith('.nrrec'))
+        .map((name) => [name, FS.stat('/saves/recordings/' + name).size]));
+    await page.waitForTimeout(2500);
+
     // Progress over a reload: the autopilot finishes level 1, which stores
     // its cubes; after a reload the game has them from the browser storage.
-    await page.goto(`${url}?args=--level%201%20--autopilot`);
+    // (No ads here: they would pause the car.)
+    // The remote configuration served beside the game asks for a review
+    // after the first level completed (through the service worker, which
+    // asks the network first).
+    const remoteConfig = readFileSync(join(served, 'remote-config.json'), 'utf8');
+    writeFileSync(join(served, 'remote-config.json'), '{"AdCooldown": 40, "ReviewCooldown": 1, "OpenAd": true}');
+    await page.goto(`${url}?${TRACE_ARGS}%20--level%201%20--autopilot%20--ads%20off`);
+    await firstFrame(page);
+    const kept = await page.evaluate((names) => names.map(([name]) => {
+      try {
+        return FS.stat('/saves/recordings/' + name).size;
+      } catch (error) {
+        return -1;
+      }
+    }), recorded).catch(() => []);
+    check('the session recording is kept over a reload', recorded.length === 1 && kept.length === 1 && kept[0] >= recorded[0][1] &&
+      recorded[0][1] > 0, `${recorded.map(([name, size]) => `${name} ${size} bytes`)} -> ${kept} bytes`);
     await firstFrame(page);
     await page.waitForFunction(() => {
       const now = window.neon.state();
       return now && now.saved && Object.keys(now.saved).some((key) => key.startsWith('datacubes-0'));
     }, null, { timeout: 90000, polling: 500 });
     const savedBefore = (await state(page)).saved;
+    // The review dialog after the level, closed by a tap.
+    const reviewState = await waitFor(page, 'reviewClose', 15000);
+    const reviewSizes = fingerSized(reviewState, ['reviewRate', 'reviewDecline', 'reviewClose'], PORTRAIT);
+    await tapControl(page, cdp, 'reviewClose', PORTRAIT);
+    const reviewGone = await waitFor(page, (now) => !now.controls.reviewClose, 5000);
+    const reviewTrace = await readTrace(page);
+    const answered = reviewTrace.filter((line) => line.kind === 'review' && line.event === 'answered');
+    const fetched = reviewTrace.filter((line) => line.kind === 'config' && line.event === 'fetched' && line.source === 'remote');
+    check('the remote configuration beside the game asks for the review; its dialog (48x48 CSS px controls at least) closes by a tap',
+      fetched.length === 1 && !!reviewState && reviewSizes.ok && !!reviewGone && answered.length === 1 && answered[0].choice === 'close',
+      `${reviewSizes.detail}; answered ${JSON.stringify(answered.map((line) => line.choice))}` +
+        (reviewState ? '' : `; trace: ${reviewTrace.filter((line) => /config|review|level/.test(line.kind)).map((line) => JSON.stringify(line)).join(' ')}`));
+    writeFileSync(join(served, 'remote-config.json'), remoteConfig);
     await page.waitForFunction(() => !Module.neonSaves.flushing && Module.neonSaves.flushed > 0, null, { timeout: 10000 });
     await page.goto(url);
     await firstFrame(page);
@@ -458,6 +659,37 @@ async function main() {
       `${oldCache} -> ${cachesAfter.join(', ')}`);
     await context.close();
 
+    // Consent refused by a tap: no ad is ever requested, and "Watch ad"
+    // on the skip offer shows none.
+    const refusedContext = await browser.newContext(phone(PORTRAIT));
+    const refusedPage = await refusedContext.newPage();
+    const refusedLines = [];
+    watch(refusedPage, refusedLines);
+    const refusedCdp = await refusedContext.newCDPSession(refusedPage);
+    await refusedPage.goto(`${url}?${TRACE_ARGS}%20--level%201`);
+    await firstFrame(refusedPage);
+    const asked = await waitFor(refusedPage, 'consentRefuse', 10000);
+    await tapControl(refusedPage, refusedCdp, 'consentRefuse', PORTRAIT);
+    const refused = await waitFor(refusedPage, (now) => now.saved.adConsent === 2 && !now.controls.consentRefuse, 5000);
+    const driving = await playOn(refusedPage, refusedCdp, PORTRAIT, async (now) =>
+      !!now.controls.skipButton && (await running(refusedPage)), 20000);
+    await tapControl(refusedPage, refusedCdp, 'skipButton', PORTRAIT);
+    const refusedOffer = await waitFor(refusedPage, 'skipAccept', 5000);
+    await tapControl(refusedPage, refusedCdp, 'skipAccept', PORTRAIT);
+    const noAd = !(await waitFor(refusedPage, 'adClose', 4000));
+    const refusedTrace = await readTrace(refusedPage);
+    const requests = refusedTrace.filter((line) => line.kind === 'ad' && line.event === 'request');
+    const consentLines = refusedTrace.filter((line) => line.kind === 'consent' && line.event === 'answered' && line.answer === 'refused');
+    check('consent refused by a tap: kept, no ad requested, "Watch ad" shows none',
+      !!asked && !!refused && driving.ok && !!refusedOffer && noAd && requests.length === 0 && consentLines.length === 1 &&
+        refusedTrace.length > 0,
+      `asked ${!!asked}, driving ${driving.ok}, offer ${!!refusedOffer}, no ad shown ${noAd}, ` +
+        `adConsent ${refused && refused.saved.adConsent}, ${requests.length} ad requests, consent answered ${consentLines.length === 1 ? 'refused' : JSON.stringify(consentLines)}, ` +
+        `${refusedTrace.length} trace lines`);
+    const refusedErrors = refusedLines.filter((line) => line.startsWith('pageerror'));
+    if (refusedErrors.length) lines.push(...refusedErrors);
+    await refusedContext.close();
+
     // Storage refused (private browsing): a clear message, and the game plays on.
     const privateContext = await browser.newContext(phone(PORTRAIT));
     await privateContext.addInitScript(() => {
@@ -525,7 +757,7 @@ async function main() {
     const lostPage = await lostContext.newPage();
     const lostLines = [];
     watch(lostPage, lostLines);
-    await lostPage.goto(`${url}?args=--level%201%20--autopilot`);
+    await lostPage.goto(`${url}?args=--level%201%20--autopilot%20--ads%20off`);
     await firstFrame(lostPage);
     const lostDriving = await running(lostPage);
     const lostFrames = await frameCount(lostPage);

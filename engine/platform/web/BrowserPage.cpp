@@ -11,6 +11,7 @@ void neon_saves_flush();
 void neon_frame_shown();
 void neon_audio_paused(int paused);
 void neon_page_failed(const char* reason);
+int neon_open_url(const char* url);
 void neon_safe_area(float* leftTopRightBottom);
 }
 
@@ -50,6 +51,10 @@ void BrowserPage::frameShown() {
 
 void BrowserPage::showFailure(const std::string& reason) {
   neon_page_failed(reason.c_str());
+}
+
+bool BrowserPage::openUrl(const std::string& url) {
+  return neon_open_url(url.c_str()) != 0;
 }
 
 ScreenInsets BrowserPage::safeAreaInsets() {

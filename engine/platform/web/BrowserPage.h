@@ -36,6 +36,10 @@ class BrowserPage {
   // The game cannot run: the page shows `reason` in place of the canvas.
   static void showFailure(const std::string& reason);
 
+  // Opens `url` in a new tab; false when the browser refused (a popup
+  // blocker: the call must follow a tap or a key press closely).
+  static bool openUrl(const std::string& url);
+
   // The page's safe-area insets (CSS env(safe-area-inset-*): a notch, the
   // rounded corners, the home bar) in canvas pixels; zero where there are
   // none. Asked every frame: a rotation moves the notch.
