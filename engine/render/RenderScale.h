@@ -13,7 +13,7 @@
 namespace engine {
 
 struct RenderScaleLimits {
-  float floor = 0.6f;   // never drawn at fewer pixels than this times the window's side
+  float floor = 0.6f;  // never drawn at fewer pixels than this times the window's side
   float ceiling = 1.0f;
   float step = 0.1f;
 };

@@ -887,10 +887,14 @@ struct GlRenderer::Impl : PassContext {
     CameraInfo camera;
     camera.kind = frame.cameraKind;
     camera.targetDesc = ColorTargetDesc{worldWidth, worldHeight, ColorFormat::Rgba8, 24};
-    const bool withPasses = preparePasses(camera);
+    // A screen that hides the whole window leaves the world undrawn (still
+    // gathered: the trails' histories go on).
+    stats.worldHidden = frame.hasCamera && uiDrawsWith && ui.coversScreen();
+    const bool drawWorld = frame.hasCamera && !stats.worldHidden;
+    const bool withPasses = drawWorld && preparePasses(camera);
     // Without passes a world below full scale still goes through the
     // camera's target, to be stretched over the window.
-    const bool stretchOnly = !withPasses && scaled && frame.hasCamera && bindCameraTarget(camera);
+    const bool stretchOnly = !withPasses && scaled && drawWorld && bindCameraTarget(camera);
     const bool intoTarget = withPasses || stretchOnly;
     viewWidth = intoTarget ? worldWidth : width;
     viewHeight = intoTarget ? worldHeight : height;
@@ -898,7 +902,7 @@ struct GlRenderer::Impl : PassContext {
     resetState();
     glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.hasCamera) {
+    if (drawWorld) {
       beginPart("World");
       for (const DrawItem& item : frame.opaque) draw(item, true);
       glDepthFunc(GL_LEQUAL);

@@ -67,6 +67,8 @@ struct RenderStats {
   float renderScale = 1.0f;
   int worldWidth = 0;
   int worldHeight = 0;
+  // The world and its passes were left out: an opaque screen hid them.
+  bool worldHidden = false;
 };
 
 // When the renderer hands shader programs to a driver that has the

@@ -352,5 +352,45 @@ TEST_F(VHSImage, TheUiStaysSharpAtTheLowestRenderScale) {
   EXPECT_GT(compared, 1000);
 }
 
+// An opaque screen over the whole window hides the world: the world and its
+// passes are left out and the picture is the screen's alone, the same as
+// when they were drawn; a screen that lets the world through a little, a
+// rounded one or one short of the edges keeps it drawn.
+TEST_F(VHSImage, AnOpaqueScreenOverTheWholeWindowLeavesTheWorldOut) {
+  GameObject& screen = scene.createObject("Screen");
+  RectLayout& layout = screen.addComponent<RectLayout>();
+  layout.stretch();
+  UiImage& image = screen.addComponent<UiImage>();
+  image.color = {0.04f, 0.02f, 0.09f, 1.0f};
+  GameObject& label = scene.createObject("Mark", &screen);
+  RectLayout& markLayout = label.addComponent<RectLayout>();
+  markLayout.layout.size = {200, 100};
+  label.addComponent<UiImage>().color = {0.2f, 1.0f, 0.4f, 0.5f};
+  VHSFeature feature;
+  auto renderer = makeRenderer(kShaders, &feature);
+  ASSERT_TRUE(renderer);
+  const std::vector<std::uint8_t> hidden = draw(*renderer);
+  EXPECT_TRUE(renderer->stats().worldHidden);
+  EXPECT_EQ(renderer->stats().passCount, 0) << "no VHS pass under it";
+  // The same picture as with the world drawn under it: the world under a
+  // rectangle that hides all but the last bit of it.
+  image.color.w = 0.999f;
+  const std::vector<std::uint8_t> drawnUnder = draw(*renderer);
+  EXPECT_FALSE(renderer->stats().worldHidden);
+  EXPECT_EQ(renderer->stats().passCount, 1);
+  EXPECT_LT(changedShare(hidden, drawnUnder), 0.001);
+  image.color.w = 1.0f;
+  image.cornerRadius = 8.0f;
+  draw(*renderer);
+  EXPECT_FALSE(renderer->stats().worldHidden) << "the corners let the world through";
+  image.cornerRadius = 0.0f;
+  layout.layout.size = {-2.0f, 0.0f};
+  draw(*renderer);
+  EXPECT_FALSE(renderer->stats().worldHidden) << "short of the edges";
+  layout.layout.size = {0.0f, 0.0f};
+  draw(*renderer);
+  EXPECT_TRUE(renderer->stats().worldHidden);
+}
+
 }  // namespace
 }  // namespace game
