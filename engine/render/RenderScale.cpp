@@ -41,9 +41,12 @@ void RenderScaleController::change(float to) {
 bool RenderScaleController::observe(double busySeconds, double periodSeconds) {
   if (!(periodSeconds > 0.0) || !std::isfinite(busySeconds)) return false;
   window_.push_back(std::max(busySeconds, 0.0) / periodSeconds);
-  if (static_cast<int>(window_.size()) < kWindowFrames) return false;
+  windowSeconds_ += std::max(busySeconds, periodSeconds);
+  const int frames = static_cast<int>(window_.size());
+  if (frames < kWindowFrames && (frames < kMinWindowFrames || windowSeconds_ < kWindowSeconds)) return false;
   const double load = percentile90(window_);
   window_.clear();
+  windowSeconds_ = 0.0;
   if (windowsSinceRaise_ >= 0) ++windowsSinceRaise_;
 
   const float before = scale_;

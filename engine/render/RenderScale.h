@@ -20,7 +20,12 @@ struct RenderScaleLimits {
 
 class RenderScaleController {
  public:
-  static constexpr int kWindowFrames = 30;  // frames judged together (half a second at 60)
+  // Frames are judged together, half a second's worth: 30 at 60 fps, and
+  // fewer when they run late (at least kMinWindowFrames), so a slow
+  // machine comes down as quickly.
+  static constexpr int kWindowFrames = 30;
+  static constexpr int kMinWindowFrames = 3;
+  static constexpr double kWindowSeconds = 0.5;
   static constexpr int kRaiseWaitWindows = 2;
   static constexpr int kMaxRaiseWaitWindows = 16;
 
@@ -37,6 +42,7 @@ class RenderScaleController {
   RenderScaleLimits limits_;
   float scale_;
   std::vector<double> window_;  // busy time over the period, this window's frames
+  double windowSeconds_ = 0.0;  // the time they took, at least a period each
   int roomyWindows_ = 0;        // windows in a row with room to raise
   int raiseWait_ = kRaiseWaitWindows;
   int windowsSinceRaise_ = -1;  // -1: no raise to take back

@@ -28,6 +28,14 @@ TEST(RenderScale, LateFramesLowerItStepByStepDownToTheFloor) {
   EXPECT_FLOAT_EQ(controller.scale(), 0.6f);
 }
 
+// At 10 frames a second a window of 30 frames would take 3 s: the window
+// is half a second's frames instead, so the floor comes as quickly.
+TEST(RenderScale, VeryLateFramesComeDownAsQuickly) {
+  RenderScaleController controller;
+  run(controller, 6.0, 25);  // 2.5 s at 10 fps
+  EXPECT_FLOAT_EQ(controller.scale(), 0.6f);
+}
+
 TEST(RenderScale, EarlyFramesRaiseItBackToTheCeilingAndNoFurther) {
   RenderScaleController controller;
   run(controller, 1.5, 60 * 10);
