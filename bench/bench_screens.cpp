@@ -60,8 +60,8 @@ Figures measure(engine::SdlWindow& window, double warmSeconds, double seconds,
   engine::FramePacer pacer(60);
   Figures figures;
   float delta = 1.0f / 60.0f;
-  const auto warmEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(warmSeconds));
+  const auto warmEnd =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(warmSeconds));
   while (Clock::now() < warmEnd) {
     const auto started = Clock::now();
     frame(delta);
@@ -97,10 +97,11 @@ void print(const char* name, const Figures& f) {
   const int worstBucket = f.buckets.empty() ? 0 : *std::min_element(f.buckets.begin(), f.buckets.end());
   long total = 0;
   for (int b : f.buckets) total += b;
-  std::printf("%-12s %6.1f fps, worst second %2d (target >= 59), worst frame %5.1f ms (target <= 20), median "
-              "%.1f ms\n             buckets:",
-              name, f.buckets.empty() ? 0.0 : static_cast<double>(total) / static_cast<double>(f.buckets.size()),
-              worstBucket, worst, median);
+  std::printf(
+      "%-12s %6.1f fps, worst second %2d (target >= 59), worst frame %5.1f ms (target <= 20), median "
+      "%.1f ms\n             buckets:",
+      name, f.buckets.empty() ? 0.0 : static_cast<double>(total) / static_cast<double>(f.buckets.size()),
+      worstBucket, worst, median);
   for (int b : f.buckets) std::printf(" %d", b);
   if (autoScale) std::printf("; render scale %.2f to %.2f", f.lowestScale, f.lastScale);
   std::printf("\n");
@@ -110,7 +111,8 @@ void print(const char* name, const Figures& f) {
 // Where a frame's time goes on this screen: 30 frames with each labelled
 // part waited for and timed on its own (which costs the frame its
 // parallelism, so these are not the frames counted above).
-void printParts(engine::SdlWindow& window, engine::GlRenderer& renderer, const std::function<void(float)>& frame) {
+void printParts(engine::SdlWindow& window, engine::GlRenderer& renderer,
+                const std::function<void(float)>& frame) {
   renderer.setFinishEachPart(true);
   std::vector<std::pair<std::string, double>> sums;
   constexpr int kFrames = 30;
@@ -121,8 +123,10 @@ void printParts(engine::SdlWindow& window, engine::GlRenderer& renderer, const s
     for (int p = 0; p < stats.partCount; ++p) {
       const auto& part = stats.parts[static_cast<std::size_t>(p)];
       auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == part.label; });
-      if (it == sums.end()) sums.emplace_back(part.label, part.ms);
-      else it->second += part.ms;
+      if (it == sums.end())
+        sums.emplace_back(part.label, part.ms);
+      else
+        it->second += part.ms;
     }
   }
   renderer.setFinishEachPart(false);
@@ -169,9 +173,11 @@ int main(int argc, char** argv) {
   const std::string assets = std::string(NEON_SOURCE_DIR) + "/assets";
   const auto dataDir = std::filesystem::temp_directory_path() / "neon-bench-screens";
   std::filesystem::remove_all(dataDir);
-  auto run = [&](std::optional<int> level, const std::function<void(app::GameApp&, engine::GlRenderer&)>& body) {
-    auto renderer = engine::GlRenderer::create(std::filesystem::path(assets) / "shaders", &error,
-                                               {engine::EarlyCompile::WhereItPays, &engine::SdlWindow::glFunction});
+  auto run = [&](std::optional<int> level,
+                 const std::function<void(app::GameApp&, engine::GlRenderer&)>& body) {
+    auto renderer =
+        engine::GlRenderer::create(std::filesystem::path(assets) / "shaders", &error,
+                                   {engine::EarlyCompile::WhereItPays, &engine::SdlWindow::glFunction});
     if (!renderer) {
       std::fprintf(stderr, "bench_screens: %s\n", error.c_str());
       std::exit(1);
