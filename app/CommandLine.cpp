@@ -75,6 +75,8 @@ const OptionInfo kOptions[] = {
      "start through the boot scene (splash, recording, the menu after 3 s) in a headless run too"},
     {"--replay", "FILE", "a session recording",
      "play a session recording (recordings/ in the data folder) back headless, frame for frame"},
+    {"--render-scale", "SCALE", "auto or a number from 0.6 to 1",
+     "in a window: the world's resolution as a share of the window's (auto: lowered while frames run late)"},
     {"--help", nullptr, nullptr, "this text (also -h)"},
     {"--version", nullptr, nullptr, "the game's version"},
 };
@@ -216,6 +218,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--ads") {
       if (text != "on" && text != "off") return fail("--ads must be on or off, got '" + text + "'");
       o.ads = text == "on";
+    } else if (name == "--render-scale") {
+      const std::optional<double> scale = text == "auto" ? std::nullopt : parseNumber(text);
+      if (text != "auto" && (!scale || !(*scale >= 0.6 && *scale <= 1.0)))
+        return fail("--render-scale must be auto or a number from 0.6 to 1, got '" + text + "'");
+      o.renderScaleAuto = text == "auto";
+      if (scale) o.renderScale = static_cast<float>(*scale);
     } else if (name == "--ad-settings") {
       o.adSettingsPath = text;
     } else if (name == "--size") {

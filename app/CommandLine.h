@@ -41,6 +41,12 @@ struct Options {
   std::optional<engine::ScreenInsets> safeArea;
   // The local ad layer (--ads on|off); unset: on in a window, off headless.
   std::optional<bool> ads;
+  // The world's resolution (--render-scale auto|S): a share S of the
+  // window's sides from 0.6 to 1, or chosen from the frame times as they
+  // come. Unset: auto in a window a player drives, 1 where a run has to
+  // repeat (--seconds, --input, --unpaced, --autopilot, screenshots).
+  std::optional<float> renderScale;
+  bool renderScaleAuto = false;
   std::string adSettingsPath;  // --ad-settings; empty: ads.json in the data folder
   bool validateLevels = false;
   // Start through the boot scene (splash, recording, "Main" after 3 s):

@@ -6,7 +6,10 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
+
+#include <chrono>
 
 #include <cmath>
 
@@ -56,7 +59,8 @@ bool RunLoop::reachedEnd() const {
 //   4. audio: the mixer follows the scene at the player's master volume,
 //      handed in as a value, then a slice of making clips and music
 //   5. render (and the run's screenshot on its last frame)
-//   6. present
+//   6. present, and the render scale for the next frames from how long
+//      this one took
 //   7. pacing, second half: the pacer waits out the frame and measures it
 //      for the next frame's delta
 bool RunLoop::frame() {
@@ -66,6 +70,7 @@ bool RunLoop::frame() {
     pacer->setTargetFrameRate(game_.services().time.targetFrameRate);
     if (parts_.displayDriven && !pacer->frameDue()) return true;
   }
+  const auto started = std::chrono::steady_clock::now();
 
   if (parts_.nextDelta) {
     const std::optional<float> next = parts_.nextDelta();
@@ -104,6 +109,8 @@ bool RunLoop::frame() {
   }
 
   parts_.platform.present();
+  if (parts_.renderScale && parts_.renderer)
+    followFrameTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   if (!shown_) {
     shown_ = true;
     if (parts_.audio) parts_.audio->firstFrameShown();
@@ -125,6 +132,22 @@ bool RunLoop::frame() {
     // session recording keeps in two bytes.
     delta_ = wholeMicroseconds(parts_.displayDriven ? pacer->endFrameNow() : pacer->endFrame());
   return true;
+}
+
+void RunLoop::followFrameTime(double busySeconds) {
+  const int rate = game_.services().time.targetFrameRate;
+  const double period = 1.0 / (rate > 0 ? rate : 60);
+  if (!parts_.renderScale->observe(busySeconds, period)) return;
+  const float scale = parts_.renderScale->scale();
+  parts_.renderer->setRenderScale(scale);
+  if (engine::Trace* trace = game_.services().trace) {
+    const engine::Screen& screen = game_.services().screen;
+    trace->write("render",
+                 {{"event", "scale"},
+                  {"scale", std::round(static_cast<double>(scale) * 100.0) / 100.0},
+                  {"width", static_cast<int>(std::lround(static_cast<float>(screen.width) * scale))},
+                  {"height", static_cast<int>(std::lround(static_cast<float>(screen.height) * scale))}});
+  }
 }
 
 int runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) {

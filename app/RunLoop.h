@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace engine {
+class RenderScaleController;
 class FramePacer;
 class Renderer;
 class Platform;
@@ -41,6 +42,10 @@ struct RunParts {
   // A replay's frame lengths, one per call; nothing left ends the run.
   // Absent: the pacer's (or fixed 1/60 s) frames.
   std::function<std::optional<float>()> nextDelta;
+  // Chooses the renderer's render scale from each frame's busy time (the
+  // frame's work up to and with the present, not the pacer's wait); absent:
+  // the renderer keeps the scale it has.
+  engine::RenderScaleController* renderScale = nullptr;
 };
 
 struct RunEnd {
@@ -75,6 +80,7 @@ class RunLoop {
 
  private:
   bool reachedEnd() const;
+  void followFrameTime(double busySeconds);
 
   game::GameSession& game_;
   RunParts parts_;

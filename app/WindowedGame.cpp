@@ -8,6 +8,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/render/VHSFeature.h"
 #include "game/vehicle/CarControls.h"
@@ -21,7 +22,18 @@ WindowedGame::~WindowedGame() = default;
 RunParts WindowedGame::runParts() {
   RunParts parts{*scripted, renderer.get(), audio.get(), pacer.get()};
   parts.recorder = game->recorder();
+  parts.renderScale = renderScale.get();
   return parts;
+}
+
+std::optional<float> fixedRenderScale(const Options& options) {
+  if (options.renderScale) return options.renderScale;
+  if (options.renderScaleAuto) return std::nullopt;
+  // A run that has to come out the same each time keeps the full picture.
+  const bool repeatable = options.seconds || !options.inputPath.empty() || options.unpaced ||
+                          options.autopilot || !options.screenshotPath.empty() || !options.timedShots.empty();
+  if (repeatable) return 1.0f;
+  return std::nullopt;
 }
 
 std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const InputScript& script, int* status,
@@ -61,6 +73,10 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
   // clear colour and the world comes in behind it over the next frames,
   // none of them waiting on the driver's compiler for long.
   run->renderer->setNewProgramsPerFrame(1);
+  if (const std::optional<float> scale = fixedRenderScale(options))
+    run->renderer->setRenderScale(*scale);
+  else
+    run->renderScale = std::make_unique<engine::RenderScaleController>();
 
   run->input = std::make_unique<engine::InputSystem>(game::loadInputBindings(assets));
   GameApp* game = run->game.get();

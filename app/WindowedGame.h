@@ -19,6 +19,7 @@ namespace engine {
 class FramePacer;
 class GlRenderer;
 class InputSystem;
+class RenderScaleController;
 class SdlPlatform;
 }  // namespace engine
 
@@ -47,11 +48,17 @@ struct WindowedGame {
   std::unique_ptr<GameApp> game;
   std::unique_ptr<GameAudio> audio;
   std::unique_ptr<engine::FramePacer> pacer;
+  // While the render scale follows the frame times (--render-scale auto).
+  std::unique_ptr<engine::RenderScaleController> renderScale;
 };
 
 // Null with *status set when the game cannot run: 1 with one error line when
 // no window or renderer opens, else GameApp::start's status. `beforeStart`
 // may set up the game (store hooks) before it starts.
+// The render scale a run asks for: a fixed share, or none (the run's
+// frame times choose it, from `floor` up).
+std::optional<float> fixedRenderScale(const Options& options);
+
 std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const InputScript& script, int* status,
                                                const std::function<void(GameApp&)>& beforeStart = {});
 

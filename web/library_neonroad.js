@@ -87,6 +87,13 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = (parseFloat(edges[i]) || 0) * ratio;
   },
 
+  // The canvas's pixels per CSS pixel: the render scale goes no lower than
+  // one pixel per CSS pixel.
+  neon_canvas_pixel_ratio: function () {
+    var canvas = Module.canvas;
+    return canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1;
+  },
+
   // SDL sizes the canvas at its CSS size times this ratio. A phone's full
   // ratio (3 and more) would fill several million pixels a frame; past
   // twice the CSS size, or about a 1080p frame, the game draws fewer pixels

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/web/BrowserPage.h"
+#include "engine/render/RenderScale.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/StoreEntry.h"
 #include "engine/ui/Label.h"
@@ -23,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -61,6 +63,11 @@ int runWindowed(const Options& options, const InputScript& script, std::function
         "progress lasts until the page is closed");
   // "Rate the game" opens the store page in a new tab.
   run->game->services().openUrl = [](const std::string& url) { return engine::BrowserPage::openUrl(url); };
+  // The render scale of the page goes no lower than one pixel per CSS
+  // pixel: below that the picture would be blurrier than the page itself.
+  if (run->renderScale)
+    run->renderScale = std::make_unique<engine::RenderScaleController>(engine::RenderScaleLimits{
+        std::min(1.0f, std::max(0.6f, 1.0f / engine::BrowserPage::canvasPixelsPerCssPixel())), 1.0f, 0.1f});
   RunParts parts = run->runParts();
   parts.displayDriven = true;
   page = run.release();

@@ -18,6 +18,12 @@ class Renderer {
   // Draws one frame, `width` x `height` pixels; without an active camera
   // it only clears.
   virtual void render(Scene& scene, int width, int height) = 0;
+  // The world's resolution as a share of the window's sides, from the next
+  // frame on (clamped to 0.05..1; 1, the default, draws it at full size).
+  // Below 1 the world is drawn smaller and stretched over the window in the
+  // frame's last pass; the UI is drawn at full size whatever the scale.
+  virtual void setRenderScale(float scale) = 0;
+  virtual float renderScale() const = 0;
   // Asked for passes for every camera's frame, in the order added; not
   // owned, and must outlive the renderer.
   virtual void addFeature(RenderFeature& feature) = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -80,6 +81,29 @@ TEST(CommandLine, BadInputIsOneLineNamingTheProblem) {
   }
 }
 
+TEST(CommandLine, RenderScaleIsAutoOrAShareFromTheFloorToOne) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::optional<float> scale;
+    bool automatic;
+  };
+  for (const Case& c : {Case{"auto", true, std::nullopt, true}, Case{"1", true, 1.0f, false},
+                        Case{"0.75", true, 0.75f, false}, Case{"0.6", true, 0.6f, false},
+                        Case{"0.5", false, std::nullopt, false}, Case{"1.2", false, std::nullopt, false},
+                        Case{"fast", false, std::nullopt, false}, Case{"nan", false, std::nullopt, false}}) {
+    const auto parsed = parseCommandLine({"--render-scale", c.text});
+    EXPECT_EQ(parsed.error.empty(), c.ok) << c.text << ": " << parsed.error;
+    if (!c.ok) {
+      EXPECT_NE(parsed.error.find("--render-scale must be auto or a number from 0.6 to 1"),
+                std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(parsed.options.renderScale, c.scale) << c.text;
+    EXPECT_EQ(parsed.options.renderScaleAuto, c.automatic) << c.text;
+  }
+}
+
 // --help shows each option on one line of its own, and every option it
 // shows is one the command line takes.
 TEST(CommandLine, HelpListsEveryOptionTheControlsTheSavesAndTheExitStatuses) {
@@ -94,6 +118,7 @@ TEST(CommandLine, HelpListsEveryOptionTheControlsTheSavesAndTheExitStatuses) {
     if (m[2].matched) args.push_back(m[2] == " WxH" ? "640x480" : m[2] == " N" || m[2] == " S" ? "2" : "x");
     if (m[2] == " L,T,R,B") args.back() = "0,47,0,34";
     if (m[2] == " SWITCH") args.back() = "on";
+    if (m[2] == " SCALE") args.back() = "auto";
     if (args[0] == "--screenshot-at") args.back() = "0.5:a.png,1:b.png";
     if (args[0] == "--screenshot" || args[0] == "--screenshot-at")
       args.insert(args.end(), {"--seconds", "1"});

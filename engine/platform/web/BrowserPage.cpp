@@ -13,6 +13,7 @@ void neon_audio_paused(int paused);
 void neon_page_failed(const char* reason);
 int neon_open_url(const char* url);
 void neon_safe_area(float* leftTopRightBottom);
+float neon_canvas_pixel_ratio();
 }
 
 namespace engine {
@@ -61,6 +62,11 @@ ScreenInsets BrowserPage::safeAreaInsets() {
   float edges[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   neon_safe_area(edges);
   return {edges[0], edges[1], edges[2], edges[3]};
+}
+
+float BrowserPage::canvasPixelsPerCssPixel() {
+  const float ratio = neon_canvas_pixel_ratio();
+  return ratio > 0.0f ? ratio : 1.0f;
 }
 
 void BrowserPage::setAudioPaused(bool paused) {

@@ -44,6 +44,9 @@ class BrowserPage {
   // rounded corners, the home bar) in canvas pixels; zero where there are
   // none. Asked every frame: a rotation moves the notch.
   static ScreenInsets safeAreaInsets();
+  // The canvas's pixels per CSS pixel (its width over its CSS width); 1
+  // before it is laid out.
+  static float canvasPixelsPerCssPixel();
 
   // Stops or restarts all sound: the browser goes on playing for a hidden page.
   static void setAudioPaused(bool paused);

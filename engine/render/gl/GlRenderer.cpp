@@ -209,6 +209,7 @@ struct GlRenderer::Impl : PassContext {
     GLuint depth = 0;
     ColorTargetDesc desc;
     bool repeat = false;
+    bool linear = false;  // sampled with linear filtering (stretched by a blit)
   };
   std::vector<ColorTarget> targets;
   static constexpr std::uint32_t kCameraColour = 1;
@@ -255,6 +256,13 @@ struct GlRenderer::Impl : PassContext {
   std::uint64_t frameIndex = 0;
   int width = 0;
   int height = 0;
+  // The world's size at the render scale, and the viewport resetState sets
+  // (the world's while it draws, else the window's).
+  float renderScale = 1.0f;
+  int worldWidth = 0;
+  int worldHeight = 0;
+  int viewWidth = 0;
+  int viewHeight = 0;
   const ShaderGlobals* globals = nullptr;
   GlProgram* current = nullptr;
   DrawState state;
@@ -459,7 +467,7 @@ struct GlRenderer::Impl : PassContext {
   }
 
   void resetState() {
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, viewWidth, viewHeight);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -651,6 +659,7 @@ struct GlRenderer::Impl : PassContext {
   void allocate(ColorTarget& target, const ColorTargetDesc& desc) {
     release(target);
     target.desc = desc;
+    target.linear = false;
     ++allocations;
     glGenTextures(1, &target.texture);
     glBindTexture(GL_TEXTURE_2D, target.texture);
@@ -732,12 +741,17 @@ struct GlRenderer::Impl : PassContext {
     // passes. A later blit that reads the camera's colour gets it back
     // from the window first.
     if (source.id == kCameraColour && cameraInWindow) {
-      copyFramebuffer(0, targets[0].framebuffer);
+      copyFramebuffer(0, width, height, targets[0].framebuffer, targets[0].desc.width,
+                      targets[0].desc.height);
       cameraInWindow = false;
     }
+    // Into the window, the blit also stretches a world drawn below full
+    // scale over it, filtered.
     const bool intoWindow = destination.id == kCameraColour;
+    const int toWidth = intoWindow ? width : to->desc.width;
+    const int toHeight = intoWindow ? height : to->desc.height;
     glBindFramebuffer(GL_FRAMEBUFFER, intoWindow ? 0 : to->framebuffer);
-    glViewport(0, 0, to->desc.width, to->desc.height);
+    glViewport(0, 0, toWidth, toHeight);
     cameraInWindow = cameraInWindow || intoWindow;
     glDisable(GL_DEPTH_TEST);
     setBlend(BlendMode::Opaque);
@@ -746,6 +760,13 @@ struct GlRenderer::Impl : PassContext {
     current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from->texture);
+    if (const bool linear = from->desc.width != toWidth || from->desc.height != toHeight;
+        linear != from->linear) {
+      from->linear = linear;
+      const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
     if (const GLint at = p->location("_MainTex"); at >= 0) glUniform1i(at, 0);
     if (const GLint at = p->location("_MainTex_TexelSize"); at >= 0)
       glUniform4f(at, 1.0f / static_cast<float>(from->desc.width),
@@ -782,11 +803,35 @@ struct GlRenderer::Impl : PassContext {
     if (popDebugGroup) popDebugGroup();
   }
 
-  void copyFramebuffer(GLuint from, GLuint to) const {
+  // Filtered when the sizes differ (a world below full scale stretched
+  // over the window).
+  static void copyFramebuffer(GLuint from, int fromWidth, int fromHeight, GLuint to, int toWidth,
+                              int toHeight) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool same = fromWidth == toWidth && fromHeight == toHeight;
+    glBlitFramebuffer(0, 0, fromWidth, fromHeight, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // The camera's colour target allocated for `camera` (unless it matches)
+  // and bound; false when the driver cannot make it.
+  bool bindCameraTarget(CameraInfo& camera) {
+    if (targets.empty()) targets.emplace_back();
+    ColorTarget& colour = targets[0];
+    if (!colour.framebuffer || colour.desc != camera.targetDesc) allocate(colour, camera.targetDesc);
+    if (!colour.framebuffer) return false;
+    camera.colorTarget = TargetHandle{kCameraColour};
+    glBindFramebuffer(GL_FRAMEBUFFER, colour.framebuffer);
+    return true;
+  }
+
+  void copyCameraToWindow() {
+    beginPart("Copy");
+    const ColorTarget& colour = targets[0];
+    copyFramebuffer(colour.framebuffer, colour.desc.width, colour.desc.height, 0, width, height);
+    endPart();
   }
 
   // Asks the features for this camera's passes; when there are any, the
@@ -796,11 +841,7 @@ struct GlRenderer::Impl : PassContext {
     if (!frame.hasCamera) return false;
     for (RenderFeature* feature : features) feature->addPasses(camera, passes);
     if (passes.empty()) return false;
-    if (targets.empty()) targets.emplace_back();
-    ColorTarget& colour = targets[0];
-    if (!colour.framebuffer || colour.desc != camera.targetDesc) allocate(colour, camera.targetDesc);
-    if (!colour.framebuffer) return false;
-    camera.colorTarget = TargetHandle{1};
+    if (!bindCameraTarget(camera)) return false;
     for (RenderFeature* feature : features) feature->setupPasses(camera, *this);
     for (RenderPass* pass : passes) pass->configure(camera, *this);
     // The passes may have added targets: `colour` may have moved.
@@ -820,13 +861,8 @@ struct GlRenderer::Impl : PassContext {
       endLabel();
       partTimer.end();
     }
-    if (!cameraInWindow) {
-      beginPart("Copy");
-      copyFramebuffer(targets[0].framebuffer, 0);
-      endPart();
-    }
+    if (!cameraInWindow) copyCameraToWindow();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    resetState();
   }
 
   void render(Scene& scene, int w, int h) {
@@ -841,15 +877,32 @@ struct GlRenderer::Impl : PassContext {
     GlProgram* const uiDrawsWith = gatherUi(scene);
     uiFirst = uiDrawsWith && !uiDrawsWith->broughtUp;
 
+    worldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale)));
+    worldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale)));
+    const bool scaled = worldWidth != width || worldHeight != height;
+    stats.renderScale = scaled ? renderScale : 1.0f;
+    stats.worldWidth = frame.hasCamera ? worldWidth : 0;
+    stats.worldHeight = frame.hasCamera ? worldHeight : 0;
+
     CameraInfo camera;
     camera.kind = frame.cameraKind;
-    camera.targetDesc = ColorTargetDesc{width, height, ColorFormat::Rgba8, 24};
-    const bool withPasses = preparePasses(camera);
+    camera.targetDesc = ColorTargetDesc{worldWidth, worldHeight, ColorFormat::Rgba8, 24};
+    // A screen that hides the whole window leaves the world undrawn (still
+    // gathered: the trails' histories go on).
+    stats.worldHidden = frame.hasCamera && uiDrawsWith && ui.coversScreen();
+    const bool drawWorld = frame.hasCamera && !stats.worldHidden;
+    const bool withPasses = drawWorld && preparePasses(camera);
+    // Without passes a world below full scale still goes through the
+    // camera's target, to be stretched over the window.
+    const bool stretchOnly = !withPasses && scaled && drawWorld && bindCameraTarget(camera);
+    const bool intoTarget = withPasses || stretchOnly;
+    viewWidth = intoTarget ? worldWidth : width;
+    viewHeight = intoTarget ? worldHeight : height;
 
     resetState();
     glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.hasCamera) {
+    if (drawWorld) {
       beginPart("World");
       for (const DrawItem& item : frame.opaque) draw(item, true);
       glDepthFunc(GL_LEQUAL);
@@ -861,6 +914,13 @@ struct GlRenderer::Impl : PassContext {
       endPart();
     }
     if (withPasses) runPasses(camera);
+    if (stretchOnly) {
+      copyCameraToWindow();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    viewWidth = width;
+    viewHeight = height;
+    resetState();
     if (uiDrawsWith) {
       beginPart("UI");
       drawUi(*uiDrawsWith);
@@ -913,6 +973,14 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
 
 void GlRenderer::render(Scene& scene, int width, int height) {
   impl_->render(scene, width, height);
+}
+
+void GlRenderer::setRenderScale(float scale) {
+  impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.05f, 1.0f) : 1.0f;
+}
+
+float GlRenderer::renderScale() const {
+  return impl_->renderScale;
 }
 
 void GlRenderer::addFeature(RenderFeature& feature) {

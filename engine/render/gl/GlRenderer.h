@@ -48,7 +48,8 @@ struct RenderStats {
   int passCount = 0;
   // Where a frame's time goes, part by part in the order drawn: "World"
   // (opaque, sky, transparent, trails), each pass by its label, "Copy"
-  // (the camera's colour onto the window) and "UI". Each part is a GPU
+  // (the camera's colour onto the window, stretched when the render scale
+  // is below 1) and "UI". Each part is a GPU
   // debugger's group (KHR_debug) and is timed: GPU time from timer queries
   // where the GL has them (`gpuTimed`), read back a few frames later, so
   // they tell of a recent frame, not necessarily this one; else the CPU
@@ -61,6 +62,13 @@ struct RenderStats {
   std::array<PartTime, kMaxParts> parts{};
   int partCount = 0;
   bool gpuTimed = false;
+  // The world's resolution this frame (Renderer::setRenderScale): its
+  // size in pixels and its share of the window's sides.
+  float renderScale = 1.0f;
+  int worldWidth = 0;
+  int worldHeight = 0;
+  // The world and its passes were left out: an opaque screen hid them.
+  bool worldHidden = false;
 };
 
 // When the renderer hands shader programs to a driver that has the
@@ -108,6 +116,10 @@ class GlRenderer : public Renderer {
   // Draws one frame into the current framebuffer, `width` x `height` pixels
   // (the window's drawable size). Without an active camera it only clears.
   void render(Scene& scene, int width, int height) override;
+  // A change of scale reallocates the world's targets at the next frame;
+  // a steady scale allocates nothing.
+  void setRenderScale(float scale) override;
+  float renderScale() const override;
 
   // The last frame as RGBA, row 0 at the top. Read it after render() and
   // before the window swaps its buffers.

@@ -31,9 +31,32 @@ GlUiPass::~GlUiPass() {
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
 }
 
+namespace {
+
+// A plain rectangle, opaque to its edges, over every pixel of the screen:
+// nothing drawn before it shows.
+bool hidesTheScreen(const UiQuad& quad, int width, int height) {
+  if (quad.font || quad.color.w < 1.0f || quad.cornerRadius > 0.0f) return false;
+  if (quad.borderWidth > 0.0f && quad.borderColor.w < 1.0f) return false;
+  return quad.clip.x <= 0.0f && quad.clip.y <= 0.0f && quad.clip.right() >= static_cast<float>(width) &&
+         quad.clip.bottom() >= static_cast<float>(height);
+}
+
+}  // namespace
+
 bool GlUiPass::gather(const Scene& scene, int width, int height) {
   gatherUiDrawList(scene, width, height, list_);
-  return !list_.quads.empty();
+  coversScreen_ = false;
+  std::vector<UiQuad>& quads = list_.quads;
+  for (std::size_t i = quads.size(); i-- > 0;) {
+    if (!hidesTheScreen(quads[i], width, height)) continue;
+    coversScreen_ = true;
+    quads.erase(quads.begin(), quads.begin() + static_cast<std::ptrdiff_t>(i));
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    if (list_.focusQuad != kNone) list_.focusQuad = list_.focusQuad < i ? kNone : list_.focusQuad - i;
+    break;
+  }
+  return !quads.empty();
 }
 
 void GlUiPass::makeBuffers(GlProgram& program) {

@@ -33,7 +33,13 @@ class GlUiPass {
   GlUiPass& operator=(const GlUiPass&) = delete;
 
   // Collects this frame's widgets; true when there is anything to draw.
+  // What an opaque rectangle over the whole screen hides (the quads drawn
+  // before it) is left out of the list.
   bool gather(const Scene& scene, int width, int height);
+  // Whether the gathered UI has an opaque rectangle over the whole screen,
+  // which hides the world drawn under it: the renderer then leaves the
+  // world out.
+  bool coversScreen() const { return coversScreen_; }
   // Draws what gather collected with `program` (the ui shader). Leaves blend,
   // depth and cull state changed: the caller resets them.
   void draw(GlProgram& program, int width, int height, RenderStats& stats);
@@ -44,6 +50,7 @@ class GlUiPass {
   void appendQuad(const UiQuad& quad);
 
   UiDrawList list_;
+  bool coversScreen_ = false;
   std::vector<float> vertices_;
   std::vector<UiBatch> batches_;
   struct Atlas {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -60,7 +62,10 @@ class PassBlits : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     window_ = testing_support::openHiddenGlWindow(160, 90, skipReason_);
-    folder_ = std::filesystem::temp_directory_path() / "neon_pass_blits";
+    // One folder per process: ctest runs this suite's tests side by side,
+    // and one removing a shared folder would pull the shaders from under
+    // the other.
+    folder_ = std::filesystem::temp_directory_path() / ("neon_pass_blits_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::copy(std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders", folder_,
                           std::filesystem::copy_options::recursive);

@@ -12,6 +12,8 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiImage.h"
 #include "game/render/VHSFeature.h"
 
 #include "support/HiddenGlWindow.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -264,6 +267,129 @@ TEST_F(VHSImage, AZeroSizedOrMinimisedWindowIsNoGlErrorAndThePictureComesBack) {
   EXPECT_EQ(draw(*renderer), normal) << "the same picture again at the window's size";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_EQ(GlRenderer::glObjects().live(), alive) << "the tiny targets' objects were replaced, not added";
+}
+
+// Below full scale the world is drawn smaller and stretched over the
+// window, with the VHS pass (its last blit stretches) and without it (one
+// filtered copy); its targets are allocated when the scale changes and not
+// otherwise, and back at 1 the picture is the full-scale one again.
+TEST_F(VHSImage, ARenderScaleDrawsTheWorldSmallerAndStretchesItOverTheWindow) {
+  for (const bool vhs : {true, false}) {
+    SCOPED_TRACE(vhs ? "VHS on" : "VHS off");
+    VHSFeature feature;
+    VHSFeature::isEnabled = vhs;
+    auto renderer = makeRenderer(kShaders, &feature);
+    ASSERT_TRUE(renderer);
+    const std::vector<std::uint8_t> full = draw(*renderer);
+    const int fullAllocations = renderer->targetAllocations();
+    EXPECT_EQ(fullAllocations, vhs ? 2 : 0);
+    renderer->setRenderScale(0.6f);
+    int w = 0, h = 0;
+    renderer->render(scene, width, height);
+    const std::vector<std::uint8_t> scaled = renderer->readPixels(&w, &h);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    EXPECT_FLOAT_EQ(renderer->stats().renderScale, 0.6f);
+    EXPECT_EQ(renderer->stats().worldWidth, static_cast<int>(std::lround(width * 0.6)));
+    EXPECT_EQ(renderer->stats().worldHeight, static_cast<int>(std::lround(height * 0.6)));
+    EXPECT_EQ(renderer->targetAllocations(), vhs ? 4 : 1) << "the targets at the world's size";
+    // The same picture, a little softer: the boxes where they were.
+    const std::size_t centre = (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) +
+                                static_cast<std::size_t>(width / 2)) *
+                               4;
+    EXPECT_GT(scaled[centre + 1], 150);
+    EXPECT_LT(scaled[centre], 80);
+    EXPECT_LT(changedShare(full, scaled), vhs ? 0.5 : 0.1);
+    const long created = GlRenderer::glObjects().created;
+    for (int i = 0; i < 5; ++i) draw(*renderer);
+    EXPECT_EQ(GlRenderer::glObjects().created, created) << "a steady scale creates no GL object";
+    if (!vhs) {
+      // The parts' times tell of a frame a few back.
+      bool copied = false;
+      for (int i = 0; i < renderer->stats().partCount; ++i)
+        copied = copied || std::string(renderer->stats().parts[static_cast<std::size_t>(i)].label) == "Copy";
+      EXPECT_TRUE(copied) << "one stretching copy";
+    }
+    renderer->setRenderScale(1.0f);
+    const std::vector<std::uint8_t> back = draw(*renderer);
+    EXPECT_FLOAT_EQ(renderer->stats().renderScale, 1.0f);
+    if (!vhs)
+      EXPECT_EQ(back, full) << "straight into the window again";
+    else
+      EXPECT_LT(changedShare(full, back), 0.01);
+  }
+}
+
+// The UI is drawn over the stretched world at the window's own resolution:
+// a panel's pixels, to its very edge, are the same at scale 0.6 as at 1.
+TEST_F(VHSImage, TheUiStaysSharpAtTheLowestRenderScale) {
+  GameObject& panel = scene.createObject("Panel");
+  RectLayout& layout = panel.addComponent<RectLayout>();
+  layout.layout.anchorMin = layout.layout.anchorMax = {0.0f, 0.0f};
+  layout.layout.pivot = {0.0f, 0.0f};
+  layout.layout.offset = {13, 11};
+  layout.layout.size = {297, 161};
+  panel.addComponent<UiImage>().color = {1.0f, 0.9f, 0.2f, 1.0f};
+  const UiRect rect =
+      computeRect(layout.layout, UiRect{0, 0, static_cast<float>(width), static_cast<float>(height)},
+                  uiScale(static_cast<float>(height)));
+  VHSFeature feature;
+  auto renderer = makeRenderer(kShaders, &feature);
+  ASSERT_TRUE(renderer);
+  const std::vector<std::uint8_t> full = draw(*renderer);
+  renderer->setRenderScale(0.6f);
+  const std::vector<std::uint8_t> scaled = draw(*renderer);
+  int compared = 0;
+  for (int y = static_cast<int>(std::ceil(rect.y)); y < static_cast<int>(rect.y + rect.height); ++y)
+    for (int x = static_cast<int>(std::ceil(rect.x)); x < static_cast<int>(rect.x + rect.width); ++x) {
+      const std::size_t at =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+      ASSERT_EQ(full[at], scaled[at]) << x << "," << y;
+      ASSERT_EQ(full[at + 1], scaled[at + 1]) << x << "," << y;
+      ASSERT_EQ(full[at + 2], scaled[at + 2]) << x << "," << y;
+      ++compared;
+    }
+  EXPECT_GT(compared, 1000);
+}
+
+// An opaque screen over the whole window hides the world: the world and its
+// passes are left out and the picture is the screen's alone, the same as
+// when they were drawn; a screen that lets the world through a little, a
+// rounded one or one short of the edges keeps it drawn.
+TEST_F(VHSImage, AnOpaqueScreenOverTheWholeWindowLeavesTheWorldOut) {
+  GameObject& screen = scene.createObject("Screen");
+  RectLayout& layout = screen.addComponent<RectLayout>();
+  layout.stretch();
+  UiImage& image = screen.addComponent<UiImage>();
+  image.color = {0.04f, 0.02f, 0.09f, 1.0f};
+  GameObject& label = scene.createObject("Mark", &screen);
+  RectLayout& markLayout = label.addComponent<RectLayout>();
+  markLayout.layout.size = {200, 100};
+  label.addComponent<UiImage>().color = {0.2f, 1.0f, 0.4f, 0.5f};
+  VHSFeature feature;
+  auto renderer = makeRenderer(kShaders, &feature);
+  ASSERT_TRUE(renderer);
+  const std::vector<std::uint8_t> hidden = draw(*renderer);
+  EXPECT_TRUE(renderer->stats().worldHidden);
+  EXPECT_EQ(renderer->stats().passCount, 0) << "no VHS pass under it";
+  // The same picture as with the world drawn under it: the world under a
+  // rectangle that hides all but the last bit of it.
+  image.color.w = 0.999f;
+  const std::vector<std::uint8_t> drawnUnder = draw(*renderer);
+  EXPECT_FALSE(renderer->stats().worldHidden);
+  EXPECT_EQ(renderer->stats().passCount, 1);
+  EXPECT_LT(changedShare(hidden, drawnUnder), 0.001);
+  image.color.w = 1.0f;
+  image.cornerRadius = 8.0f;
+  draw(*renderer);
+  EXPECT_FALSE(renderer->stats().worldHidden) << "the corners let the world through";
+  image.cornerRadius = 0.0f;
+  layout.layout.size = {-2.0f, 0.0f};
+  draw(*renderer);
+  EXPECT_FALSE(renderer->stats().worldHidden) << "short of the edges";
+  layout.layout.size = {0.0f, 0.0f};
+  draw(*renderer);
+  EXPECT_TRUE(renderer->stats().worldHidden);
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+// Frame rates of the game's screens in a real window, counted by buffer
+// swaps: the menu, the level list, level 1 (VHS pass on) and the transition
+// at its end (the portal, the level dissolving, the result screen), each after a warm-up,
+// beside a bare window (clear and swap) in the same run. Frames are paced
+// to 60 a second as the game paces them; each 1-second bucket's swap count
+// and the worst frame are printed beside the target (59 fps in every
+// bucket, no frame over 20 ms).
+// Run it as a phone stands in here, on two cores under Xvfb:
+//   xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0,1 bench_screens [SECONDS] [WxH] [SCALE]
+// SECONDS per screen (default 10), the window size (default 1280x720) and
+// the render scale: a fixed share (default 1) or auto, as the game chooses it.
+#include "app/GameApp.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/RenderScale.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/render/VHSFeature.h"
+#include "game/ui/UIManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Figures {
+  std::vector<int> buckets;    // swaps in each whole second
+  std::vector<double> frames;  // ms between swaps
+  float lowestScale = 1.0f;
+  float lastScale = 1.0f;
+};
+
+// With SCALE "auto": the render scale follows each frame's busy time (its
+// work and the swap, not the pacer's wait), as in the game.
+engine::RenderScaleController* autoScale = nullptr;
+engine::GlRenderer* scaledRenderer = nullptr;
+
+void followFrameTime(Clock::time_point started, Figures* figures) {
+  if (!autoScale || !scaledRenderer) return;
+  if (autoScale->observe(std::chrono::duration<double>(Clock::now() - started).count(), 1.0 / 60.0))
+    scaledRenderer->setRenderScale(autoScale->scale());
+  if (figures) {
+    figures->lowestScale = std::min(figures->lowestScale, autoScale->scale());
+    figures->lastScale = autoScale->scale();
+  }
+}
+
+// Runs `frame` paced at 60 a second for `seconds` of wall time (after
+// `warmSeconds` not counted), swapping after each.
+Figures measure(engine::SdlWindow& window, double warmSeconds, double seconds,
+                const std::function<void(float)>& frame) {
+  engine::FramePacer pacer(60);
+  Figures figures;
+  float delta = 1.0f / 60.0f;
+  const auto warmEnd =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(warmSeconds));
+  while (Clock::now() < warmEnd) {
+    const auto started = Clock::now();
+    frame(delta);
+    window.swap();
+    followFrameTime(started, nullptr);
+    delta = pacer.endFrame();
+  }
+  const auto start = Clock::now();
+  auto last = start;
+  figures.buckets.assign(static_cast<std::size_t>(seconds), 0);
+  if (autoScale) figures.lowestScale = figures.lastScale = autoScale->scale();
+  for (;;) {
+    const auto started = Clock::now();
+    frame(delta);
+    window.swap();
+    followFrameTime(started, &figures);
+    const auto now = Clock::now();
+    const double at = std::chrono::duration<double>(now - start).count();
+    if (at >= seconds) break;
+    ++figures.buckets[static_cast<std::size_t>(at)];
+    figures.frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+    delta = pacer.endFrame();
+  }
+  return figures;
+}
+
+void print(const char* name, const Figures& f) {
+  std::vector<double> sorted = f.frames;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+  const double worst = sorted.empty() ? 0.0 : sorted.back();
+  const int worstBucket = f.buckets.empty() ? 0 : *std::min_element(f.buckets.begin(), f.buckets.end());
+  long total = 0;
+  for (int b : f.buckets) total += b;
+  std::printf(
+      "%-12s %6.1f fps, worst second %2d (target >= 59), worst frame %5.1f ms (target <= 20), median "
+      "%.1f ms\n             buckets:",
+      name, f.buckets.empty() ? 0.0 : static_cast<double>(total) / static_cast<double>(f.buckets.size()),
+      worstBucket, worst, median);
+  for (int b : f.buckets) std::printf(" %d", b);
+  if (autoScale) std::printf("; render scale %.2f to %.2f", f.lowestScale, f.lastScale);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// Where a frame's time goes on this screen: 30 frames with each labelled
+// part waited for and timed on its own (which costs the frame its
+// parallelism, so these are not the frames counted above).
+void printParts(engine::SdlWindow& window, engine::GlRenderer& renderer,
+                const std::function<void(float)>& frame) {
+  renderer.setFinishEachPart(true);
+  std::vector<std::pair<std::string, double>> sums;
+  constexpr int kFrames = 30;
+  for (int i = 0; i < kFrames; ++i) {
+    frame(1.0f / 60.0f);
+    window.swap();
+    const engine::RenderStats& stats = renderer.stats();
+    for (int p = 0; p < stats.partCount; ++p) {
+      const auto& part = stats.parts[static_cast<std::size_t>(p)];
+      auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == part.label; });
+      if (it == sums.end())
+        sums.emplace_back(part.label, part.ms);
+      else
+        it->second += part.ms;
+    }
+  }
+  renderer.setFinishEachPart(false);
+  std::printf("             parts:");
+  for (const auto& [label, ms] : sums) std::printf(" %s %.2f ms", label.c_str(), ms / kFrames);
+  std::printf(", %d draw calls\n", renderer.stats().drawCalls);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 10.0;
+  int width = 1280, height = 720;
+  if (argc > 2 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+    std::fprintf(stderr, "bench_screens: the size is WxH, got '%s'\n", argv[2]);
+    return 1;
+  }
+  const bool automatic = argc > 3 && std::string(argv[3]) == "auto";
+  const float scale = argc > 3 && !automatic ? static_cast<float>(std::atof(argv[3])) : 1.0f;
+  std::string error;
+  engine::WindowSettings windowSettings;
+  windowSettings.width = width;
+  windowSettings.height = height;
+  windowSettings.vsync = false;
+  auto window = engine::SdlWindow::create(windowSettings, &error);
+  if (!window) {
+    std::fprintf(stderr, "bench_screens: %s\n", error.c_str());
+    return 1;
+  }
+  const engine::DrawableSize size = window->drawableSize();
+  if (automatic)
+    std::printf("bench_screens: %dx%d, %.0f s per screen after a warm-up, paced at 60, render scale auto\n",
+                size.width, size.height, seconds);
+  else
+    std::printf("bench_screens: %dx%d, %.0f s per screen after a warm-up, paced at 60, render scale %.2f\n",
+                size.width, size.height, seconds, static_cast<double>(scale));
+
+  print("bare window", measure(*window, 1.0, seconds, [](float) {
+          glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+          glClear(GL_COLOR_BUFFER_BIT);
+        }));
+
+  const std::string assets = std::string(NEON_SOURCE_DIR) + "/assets";
+  const auto dataDir = std::filesystem::temp_directory_path() / "neon-bench-screens";
+  std::filesystem::remove_all(dataDir);
+  auto run = [&](std::optional<int> level,
+                 const std::function<void(app::GameApp&, engine::GlRenderer&)>& body) {
+    auto renderer =
+        engine::GlRenderer::create(std::filesystem::path(assets) / "shaders", &error,
+                                   {engine::EarlyCompile::WhereItPays, &engine::SdlWindow::glFunction});
+    if (!renderer) {
+      std::fprintf(stderr, "bench_screens: %s\n", error.c_str());
+      std::exit(1);
+    }
+    game::VHSFeature vhs;
+    game::VHSFeature::isEnabled = true;
+    renderer->addFeature(vhs);
+    renderer->setNewProgramsPerFrame(1);
+    renderer->setRenderScale(scale);
+    engine::RenderScaleController controller;
+    autoScale = automatic ? &controller : nullptr;
+    scaledRenderer = renderer.get();
+    app::Options options;
+    options.level = level;
+    options.autopilot = level.has_value();
+    options.ads = false;
+    options.dataDir = dataDir.string();
+    options.assetsDir = assets;
+    app::GameApp game(options);
+    if (game.start() != 0) std::exit(1);
+    game.services().screen = {size.width, size.height};
+    body(game, *renderer);
+    autoScale = nullptr;
+    scaledRenderer = nullptr;
+  };
+  auto frameOf = [&](app::GameApp& game, engine::GlRenderer& renderer) {
+    return [&game, &renderer, size](float delta) {
+      game.frame(delta);
+      game::VHSFeature::isEnabled = true;  // whatever the saved setting
+      if (engine::Scene* scene = game.session().scene()) renderer.render(*scene, size.width, size.height);
+    };
+  };
+
+  run(std::nullopt, [&](app::GameApp& game, engine::GlRenderer& renderer) {
+    // The boot's splash hands over to the menu after 3 s.
+    print("menu", measure(*window, 5.0, seconds, frameOf(game, renderer)));
+    printParts(*window, renderer, frameOf(game, renderer));
+    game::UIManager::openLevelSelect();
+    print("level list", measure(*window, 2.0, seconds, frameOf(game, renderer)));
+    printParts(*window, renderer, frameOf(game, renderer));
+  });
+  run(1, [&](app::GameApp& game, engine::GlRenderer& renderer) {
+    print("level 1", measure(*window, 2.0, seconds, frameOf(game, renderer)));
+    printParts(*window, renderer, frameOf(game, renderer));
+    // Driven on to just before the level's end, then its end measured.
+    const auto frame = frameOf(game, renderer);
+    engine::FramePacer pacer(60);
+    float delta = 1.0f / 60.0f;
+    const auto giveUp = Clock::now() + std::chrono::seconds(90);
+    // Level 1 ends 23.8 s into the drive (autopilot): the portal, the
+    // level dissolving and the result screen over it.
+    constexpr double kBeforeTheEnd = 23.0;
+    while (game.services().time.time < kBeforeTheEnd && Clock::now() < giveUp) {
+      const auto started = Clock::now();
+      frame(delta);
+      window->swap();
+      followFrameTime(started, nullptr);
+      delta = pacer.endFrame();
+    }
+    if (game.services().time.time < kBeforeTheEnd)
+      std::printf("transition   level 1 did not reach its end within 90 s\n");
+    else
+      print("transition", measure(*window, 0.0, seconds, frame));
+  });
+  std::filesystem::remove_all(dataDir);
+  return 0;
+}

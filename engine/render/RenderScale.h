@@ -1,0 +1,53 @@
+// The world's internal resolution, chosen frame by frame from how long the
+// frames take: a run of late frames lowers the scale one step, a long run of
+// frames with room to spare raises it one step, and the two thresholds sit
+// far enough apart (with a wait after each change that grows when a raise
+// had to be taken back) that the scale settles instead of swinging between
+// two steps. The renderer draws the world at the scale and stretches it over
+// the window in its last pass; the UI is always drawn at full resolution.
+// Standard library only: the clock is whatever the caller measures.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+struct RenderScaleLimits {
+  float floor = 0.6f;  // never drawn at fewer pixels than this times the window's side
+  float ceiling = 1.0f;
+  float step = 0.1f;
+};
+
+class RenderScaleController {
+ public:
+  // Frames are judged together, half a second's worth: 30 at 60 fps, and
+  // fewer when they run late (at least kMinWindowFrames), so a slow
+  // machine comes down as quickly.
+  static constexpr int kWindowFrames = 30;
+  static constexpr int kMinWindowFrames = 3;
+  static constexpr double kWindowSeconds = 0.5;
+  static constexpr int kRaiseWaitWindows = 2;
+  static constexpr int kMaxRaiseWaitWindows = 16;
+
+  explicit RenderScaleController(RenderScaleLimits limits = {});
+
+  // One frame: `busySeconds`, the time its work took (not the pacer's wait),
+  // against `periodSeconds`, the time one frame may take. True when the
+  // scale changed with this frame.
+  bool observe(double busySeconds, double periodSeconds);
+  float scale() const { return scale_; }
+  const RenderScaleLimits& limits() const { return limits_; }
+
+ private:
+  RenderScaleLimits limits_;
+  float scale_;
+  std::vector<double> window_;  // busy time over the period, this window's frames
+  double windowSeconds_ = 0.0;  // the time they took, at least a period each
+  int roomyWindows_ = 0;        // windows in a row with room to raise
+  int raiseWait_ = kRaiseWaitWindows;
+  int windowsSinceRaise_ = -1;  // -1: no raise to take back
+
+  void change(float to);
+};
+
+}  // namespace engine
