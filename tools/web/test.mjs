@@ -383,7 +383,12 @@ async function main() {
       coldBytes <= MAX_DOWNLOAD_BYTES && coldBytes < rawBytes * 0.6, `${coldBytes} of ${rawBytes} bytes`);
 
     let s = await state(page);
-    check('canvas at the capped device resolution', s.width === 780 && s.height === 1688, `${s.width}x${s.height}`);
+    // Twice the CSS size at most; on a slow machine the page may already
+    // have stepped it down by quarters (never below the CSS size).
+    const steps = (2 - s.width / PORTRAIT.width) / 0.25;
+    check('canvas at the capped device resolution, or stepped down from it by quarters',
+      s.width <= 780 && s.width >= PORTRAIT.width && Math.abs(steps - Math.round(steps)) < 0.02 &&
+        Math.abs(s.height / s.width - 1688 / 780) < 0.01, `${s.width}x${s.height}`);
     check('the saves are in persistent storage', s.persistentSaves === true);
 
     const into = await playIntoLevel1(page, cdp, PORTRAIT);
