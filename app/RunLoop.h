@@ -83,6 +83,7 @@ class RunLoop {
   bool shown_ = false;
   std::size_t nextShot_ = 0;
   int warmFrames_ = 0;
+  bool warming_ = true;
   int status_ = 0;
 };
 
