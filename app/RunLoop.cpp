@@ -98,11 +98,16 @@ bool RunLoop::frame() {
     // frame clears it away), one new shader program and a few meshes each
     // frame, until its meshes and programs are all on the GPU before its
     // first frame.
-    if (engine::Scene* next = game_.preparedScene(); next && warming_) {
-      parts_.renderer->render(*next, std::max(screen.width / kUnseenShrink, 1),
-                              std::max(screen.height / kUnseenShrink, 1));
+    // The last unseen frame is at the window's size, so that its render
+    // targets are made (and first touched) before its first frame too.
+    if (engine::Scene* next = game_.preparedScene(); next && warm_ != Warm::Done) {
+      const int shrink = warm_ == Warm::Shrunk ? kUnseenShrink : 1;
+      parts_.renderer->render(*next, std::max(screen.width / shrink, 1), std::max(screen.height / shrink, 1));
       ++warmFrames_;
-      warming_ = warmFrames_ < kMostWarmFrames && parts_.renderer->waitingToBringUp();
+      if (warm_ == Warm::FullSize)
+        warm_ = Warm::Done;
+      else if (warmFrames_ >= kMostWarmFrames || !parts_.renderer->waitingToBringUp())
+        warm_ = Warm::FullSize;
     }
     parts_.renderer->render(*scene, screen.width, screen.height);
     if (reachedEnd() && !end_.screenshotPath.empty() &&

@@ -115,8 +115,8 @@ class Runner {
   }
 
   bool whileAnimating(Phase& phase) {
-    for (int guard = 0; guard < 60 * 20 && game::MapManager::instance && game::MapManager::instance->animating;
-         ++guard)
+    for (int guard = 0;
+         guard < 60 * 20 && game::MapManager::instance && game::MapManager::instance->animating; ++guard)
       if (!frame(phase)) return false;
     return true;
   }
@@ -130,12 +130,14 @@ class Runner {
 
 void printPhase(const Phase& phase) {
   for (const Phase::Slow& slow : phase.slow) std::printf("  %-8s spike %s\n", phase.name, slow.what.c_str());
-  std::printf("  %-8s %4d frames, median %6.2f ms, slowest %6.2f ms; over 20 ms: %d (target 0), spikes: %zu\n",
-              phase.name, phase.frames, median(phase.times), phase.slowest, phase.hitches, phase.slow.size());
-  std::printf("  %-8s brought up %d programs (at most %d in a frame), %d meshes of %.0f KB (at most %.0f KB in a "
-              "frame)\n",
-              phase.name, phase.programs, phase.mostPrograms, phase.meshes,
-              static_cast<double>(phase.meshBytes) / 1024.0, static_cast<double>(phase.mostMeshBytes) / 1024.0);
+  std::printf(
+      "  %-8s %4d frames, median %6.2f ms, slowest %6.2f ms; over 20 ms: %d (target 0), spikes: %zu\n",
+      phase.name, phase.frames, median(phase.times), phase.slowest, phase.hitches, phase.slow.size());
+  std::printf(
+      "  %-8s brought up %d programs (at most %d in a frame), %d meshes of %.0f KB (at most %.0f KB in a "
+      "frame)\n",
+      phase.name, phase.programs, phase.mostPrograms, phase.meshes,
+      static_cast<double>(phase.meshBytes) / 1024.0, static_cast<double>(phase.mostMeshBytes) / 1024.0);
 }
 
 // The bare window prints nothing: its first frame is timed by the byte it
@@ -187,18 +189,16 @@ int main() {
   app::RunLoop loop(run->game->session(), parts);
   Runner runner(*run, loop);
 
-  std::printf("hitches, frames over %.0f ms at 1280x720, back to back, each waited out on the GPU:\n", kHitchMs);
+  std::printf("hitches, frames over %.0f ms at 1280x720, back to back, each waited out on the GPU:\n",
+              kHitchMs);
   Phase launch{"launch"}, toLevel{"menu->1"}, between{"1->2"};
   bool ok = runner.frames(launch, 5 * 60);
-  ok = ok && runner.frame(toLevel, [] { game::MapManager::selectLevel(0); }) && runner.whileAnimating(toLevel) &&
-       runner.frames(toLevel, 60);
-  ok = ok &&
-       runner.frame(between,
-                    [] {
-                      game::Car::endLevel();
-                      game::MapManager::EndLevel();
-                    }) &&
-       runner.whileAnimating(between);
+  ok = ok && runner.frame(toLevel, [] { game::MapManager::selectLevel(0); }) &&
+       runner.whileAnimating(toLevel) && runner.frames(toLevel, 60);
+  ok = ok && runner.frame(between, [] {
+    game::Car::endLevel();
+    game::MapManager::EndLevel();
+  }) && runner.whileAnimating(between);
   ok = ok &&
        runner.frame(between,
                     [] {
@@ -212,8 +212,9 @@ int main() {
   printPhase(toLevel);
   printPhase(between);
   const Bare bare = bareWindow(gameFrames);
-  std::printf("  bare window (clear + swap): %d frames, first shown %.0f ms after its launch, %.3f ms a frame\n",
-              gameFrames, bare.firstMs, (bare.totalMs - bare.firstMs) / std::max(gameFrames - 1, 1));
+  std::printf(
+      "  bare window (clear + swap): %d frames, first shown %.0f ms after its launch, %.3f ms a frame\n",
+      gameFrames, bare.firstMs, (bare.totalMs - bare.firstMs) / std::max(gameFrames - 1, 1));
   std::filesystem::remove_all(dataDir);
   return ok ? 0 : 1;
 }
