@@ -483,8 +483,9 @@ TEST_P(GlMeshUploads, EachFrameUploadsWithinItsBudgetAndDrawsOnlyWhatIsUp) {
     const RenderStats& stats = renderer->stats();
     up += stats.meshesUploaded;
     EXPECT_EQ(renderer->broughtUp().meshes, up);
-    if (c.bytesPerFrame > 0 && stats.meshesUploaded > 1)
+    if (c.bytesPerFrame > 0 && stats.meshesUploaded > 1) {
       EXPECT_LE(stats.meshBytesUploaded, c.bytesPerFrame) << "past the budget only a frame's first mesh";
+    }
     EXPECT_GE(stats.meshesUploaded, 1) << "every frame with meshes waiting uploads one at least";
     const std::vector<std::uint8_t> pixels = renderer->readPixels(nullptr, nullptr);
     int drawn = 0;
