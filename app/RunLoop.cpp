@@ -9,8 +9,8 @@
 #include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <chrono>
-
 #include <cmath>
 
 namespace app {
@@ -25,7 +25,13 @@ bool writeScreenshot(const engine::Renderer& renderer, const std::string& path) 
   return true;
 }
 
-constexpr int kWarmFrames = 24;
+// The most frames a prepared scene is drawn unseen; it stops sooner, once
+// a frame of it had nothing left waiting.
+constexpr int kMostWarmFrames = 120;
+// Drawn unseen at this fraction of the window's size each way: the same
+// view and draws, so the same programs and meshes come up, for little of
+// the pixel work.
+constexpr int kUnseenShrink = 8;
 
 float wholeMicroseconds(float seconds) {
   return static_cast<float>(std::llround(static_cast<double>(seconds) * 1e6) / 1e6);
@@ -93,11 +99,19 @@ bool RunLoop::frame() {
   if (parts_.renderer) {
     const engine::Screen& screen = game_.services().screen;
     // A scene prepared behind the splash is drawn unseen (the splash's
-    // frame clears it away) for a few frames, one new shader program each,
-    // so its meshes and programs are on the GPU before its first frame.
-    if (engine::Scene* next = game_.preparedScene(); next && warmFrames_ < kWarmFrames) {
-      parts_.renderer->render(*next, screen.width, screen.height);
+    // frame clears it away), one new shader program and a few meshes each
+    // frame, until its meshes and programs are all on the GPU before its
+    // first frame.
+    // The last unseen frame is at the window's size, so that its render
+    // targets are made (and first touched) before its first frame too.
+    if (engine::Scene* next = game_.preparedScene(); next && warm_ != Warm::Done) {
+      const int shrink = warm_ == Warm::Shrunk ? kUnseenShrink : 1;
+      parts_.renderer->render(*next, std::max(screen.width / shrink, 1), std::max(screen.height / shrink, 1));
       ++warmFrames_;
+      if (warm_ == Warm::FullSize)
+        warm_ = Warm::Done;
+      else if (warmFrames_ >= kMostWarmFrames || !parts_.renderer->waitingToBringUp())
+        warm_ = Warm::FullSize;
     }
     parts_.renderer->render(*scene, screen.width, screen.height);
     if (reachedEnd() && !end_.screenshotPath.empty() &&

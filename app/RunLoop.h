@@ -88,6 +88,10 @@ class RunLoop {
   float delta_;
   bool shown_ = false;
   std::size_t nextShot_ = 0;
+  // The prepared scene's unseen frames: shrunk while anything waits to
+  // come to the GPU, then one at the window's size.
+  enum class Warm { Shrunk, FullSize, Done };
+  Warm warm_ = Warm::Shrunk;
   int warmFrames_ = 0;
   int status_ = 0;
 };

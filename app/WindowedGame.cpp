@@ -73,6 +73,10 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
   // clear colour and the world comes in behind it over the next frames,
   // none of them waiting on the driver's compiler for long.
   run->renderer->setNewProgramsPerFrame(1);
+  // And about 128 KB of new meshes per frame: a scene's meshes
+  // (the menu's, a level's road and scenery at its start) come up over a
+  // few frames rather than all in the first that meets them.
+  run->renderer->setMeshBytesPerFrame(128 * 1024);
   if (const std::optional<float> scale = fixedRenderScale(options))
     run->renderer->setRenderScale(*scale);
   else

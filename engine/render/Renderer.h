@@ -29,6 +29,9 @@ class Renderer {
   virtual void addFeature(RenderFeature& feature) = 0;
   // The last frame written to a PNG file; "" on success, else one error line.
   virtual std::string screenshot(const std::filesystem::path& path) const = 0;
+  // True when the last frame left draws out that a later frame will make
+  // (a program or a mesh still waiting to come to the GPU).
+  virtual bool waitingToBringUp() const { return false; }
 };
 
 }  // namespace engine

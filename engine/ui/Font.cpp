@@ -14,6 +14,8 @@
 #include <array>
 #include <atomic>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -160,6 +162,16 @@ glm::vec2 Font::measure(std::string_view utf8, float pixelSize) const {
   }
   const float scale = pixelSize / basePixelSize_;
   return {width * scale, (ascent_ - descent_) * scale};
+}
+
+std::shared_ptr<const Font> Font::shared(const std::filesystem::path& path, std::string* error,
+                                         float basePixelSize) {
+  static std::map<std::pair<std::string, float>, std::weak_ptr<const Font>> held;
+  const auto key = std::make_pair(path.lexically_normal().string(), basePixelSize);
+  if (std::shared_ptr<const Font> font = held[key].lock()) return font;
+  std::shared_ptr<const Font> font = load(path, error, basePixelSize);
+  if (font) held[key] = font;
+  return font;
 }
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string* error, float basePixelSize) {

@@ -43,6 +43,11 @@ class Font {
   // Null, with one line in *error, when the file is missing or no font.
   static std::unique_ptr<Font> load(const std::filesystem::path& path, std::string* error,
                                     float basePixelSize = kDefaultBasePixelSize);
+  // The same, but while a font of that file and size loaded this way is
+  // still held anywhere, that one: a screen built behind the splash shares
+  // the splash's font instead of baking it again.
+  static std::shared_ptr<const Font> shared(const std::filesystem::path& path, std::string* error,
+                                            float basePixelSize = kDefaultBasePixelSize);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

@@ -27,7 +27,7 @@ BootSceneParts buildBootScene(engine::Scene& scene, const std::filesystem::path&
     std::string error;
     engine::UiLayoutContext context;
     std::shared_ptr<const engine::Font> font =
-        engine::Font::load(engine::defaultUiFontPath(assetsDir), &error);
+        engine::Font::shared(engine::defaultUiFontPath(assetsDir), &error);
     if (!font) engine::Log::error("The splash's font: " + error);
     context.defaultFont = font;
     engine::UiLayout layout = engine::UiLayout::load(assetsDir / "ui" / "splash.json", root, context);

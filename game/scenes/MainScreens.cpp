@@ -267,7 +267,8 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
 
   engine::UiLayoutContext context;
   std::string error;
-  std::shared_ptr<const engine::Font> font = engine::Font::load(engine::defaultUiFontPath(assetsDir), &error);
+  std::shared_ptr<const engine::Font> font =
+      engine::Font::shared(engine::defaultUiFontPath(assetsDir), &error);
   if (!font) engine::Log::error("The screens' font: " + error);
   context.defaultFont = font;
   registerScreenWidgets(context.widgets);

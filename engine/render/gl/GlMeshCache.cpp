@@ -18,11 +18,30 @@ GlMeshCache::~GlMeshCache() {
   for (auto& [key, entry] : meshes_) release(entry.gpu);
 }
 
-const GpuMesh& GlMeshCache::get(const std::shared_ptr<const MeshData>& mesh) {
+std::size_t GlMeshCache::uploadBytes(const MeshData& mesh) {
+  return mesh.positions.size() * kFloatsPerVertex * sizeof(float) + mesh.indices.size() * sizeof(uint32_t);
+}
+
+void GlMeshCache::beginFrame() {
+  spentThisFrame_ = 0;
+  uploadsThisFrame_ = 0;
+  waitingThisFrame_ = 0;
+}
+
+const GpuMesh* GlMeshCache::find(const std::shared_ptr<const MeshData>& mesh) {
   const auto found = meshes_.find(mesh.get());
-  if (found != meshes_.end()) return found->second.gpu;
+  if (found != meshes_.end()) return &found->second.gpu;
+  const std::size_t bytes = uploadBytes(*mesh);
+  if (bytesPerFrame_ > 0 && uploadsThisFrame_ > 0 && spentThisFrame_ + bytes > bytesPerFrame_) {
+    ++waitingThisFrame_;
+    return nullptr;
+  }
+  spentThisFrame_ += bytes;
+  ++uploadsThisFrame_;
+  ++uploaded_.meshes;
+  uploaded_.bytes += bytes;
   Entry entry{mesh, upload(*mesh)};
-  return meshes_.emplace(mesh.get(), std::move(entry)).first->second.gpu;
+  return &meshes_.emplace(mesh.get(), std::move(entry)).first->second.gpu;
 }
 
 void GlMeshCache::dropUnused() {

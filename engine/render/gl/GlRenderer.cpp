@@ -296,6 +296,7 @@ struct GlRenderer::Impl : PassContext {
   // help: the variant depends on the state of the real draw.
   int newProgramsPerFrame = 0;
   int broughtUpThisFrame = 0;
+  int programsBroughtUp = 0;  // since create
   bool uiFirst = false;
 
   ~Impl() override {
@@ -334,6 +335,7 @@ struct GlRenderer::Impl : PassContext {
       if (!mayBringUp()) return holdBack(p->heldBackFrame);
       p->broughtUp = true;
       ++broughtUpThisFrame;
+      ++programsBroughtUp;
     }
     return p;
   }
@@ -484,6 +486,13 @@ struct GlRenderer::Impl : PassContext {
   void draw(const DrawItem& item, bool depthWrite) {
     const MeshRenderer& renderer = *item.renderer;
     const Material& material = renderer.material;
+    // The mesh first: a program is brought up only by a draw that happens.
+    const gl::GpuMesh* uploaded = meshes.find(renderer.mesh);
+    if (!uploaded) {
+      ++stats.skippedDraws;
+      return;
+    }
+    const gl::GpuMesh& mesh = *uploaded;
     GlProgram* drawWith = drawProgram(material.shader);
     if (!drawWith) return;
     GlProgram& p = *drawWith;
@@ -492,7 +501,6 @@ struct GlRenderer::Impl : PassContext {
     setBlend(material.blend);
     setDepthWrite(depthWrite && !material.transparent());
 
-    const gl::GpuMesh& mesh = meshes.get(renderer.mesh);
     const gl::StandardUniforms& u = p.uniforms();
     if (u.pointLightCount >= 0) glUniform1i(u.pointLightCount, pointLightsReaching(mesh, item.model));
     if (u.model >= 0) glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -637,6 +645,7 @@ struct GlRenderer::Impl : PassContext {
     if (!p.broughtUp) {
       p.broughtUp = true;
       ++broughtUpThisFrame;
+      ++programsBroughtUp;
     }
     ui.draw(p, width, height, stats);
     resetState();
@@ -870,6 +879,9 @@ struct GlRenderer::Impl : PassContext {
     width = std::max(w, 1);
     height = std::max(h, 1);
     stats = {};
+    meshes.beginFrame();
+    const gl::GlMeshCache::Tally uploadedBefore = meshes.uploaded();
+    const int programsBefore = programsBroughtUp;
     partTimer.startFrame(frameIndex);
     globals = &scene.shaderGlobals();
     gatherRenderFrame(scene, static_cast<float>(width) / static_cast<float>(height), frame);
@@ -929,6 +941,10 @@ struct GlRenderer::Impl : PassContext {
     glBindVertexArray(0);
     setDepthWrite(true);
     partTimer.report(stats);
+    stats.meshesWaiting = meshes.waitingThisFrame();
+    stats.meshesUploaded = meshes.uploaded().meshes - uploadedBefore.meshes;
+    stats.meshBytesUploaded = meshes.uploaded().bytes - uploadedBefore.bytes;
+    stats.programsBroughtUp = programsBroughtUp - programsBefore;
     if (frameIndex % kMeshSweepFrames == 0) meshes.dropUnused();
   }
 };
@@ -997,6 +1013,19 @@ void GlRenderer::setNewProgramsPerFrame(int n) {
 
 bool GlRenderer::programsWaiting() const {
   return impl_->stats.programsWaiting > 0;
+}
+
+void GlRenderer::setMeshBytesPerFrame(std::size_t bytes) {
+  impl_->meshes.setBytesPerFrame(bytes);
+}
+
+bool GlRenderer::waitingToBringUp() const {
+  return impl_->stats.programsWaiting > 0 || impl_->stats.meshesWaiting > 0;
+}
+
+GlRenderer::BringUpTally GlRenderer::broughtUp() const {
+  const gl::GlMeshCache::Tally meshes = impl_->meshes.uploaded();
+  return {impl_->programsBroughtUp, meshes.meshes, meshes.bytes};
 }
 
 bool GlRenderer::compilesWorldEarly() const {

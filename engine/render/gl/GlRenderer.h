@@ -21,6 +21,7 @@
 #include "engine/render/gl/GlObjectTally.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -42,6 +43,14 @@ struct RenderStats {
   // Programs this frame held back for a later one (waiting their turn or
   // still compiling).
   int programsWaiting = 0;
+  // Draws left out because their mesh waits for a later frame's upload
+  // budget (setMeshBytesPerFrame); they are in skippedDraws too.
+  int meshesWaiting = 0;
+  // New to the GPU this frame: programs that made their first draw, and
+  // meshes uploaded with their bytes.
+  int programsBroughtUp = 0;
+  int meshesUploaded = 0;
+  std::size_t meshBytesUploaded = 0;
   // The labels of the full-screen passes this frame ran, in order.
   static constexpr int kMaxPassLabels = 8;
   std::array<const char*, kMaxPassLabels> passLabels{};
@@ -135,6 +144,20 @@ class GlRenderer : public Renderer {
   // True when the last frame held back a program, so a later one will
   // draw more than it did.
   bool programsWaiting() const;
+  // At most about `bytes` of new meshes are uploaded in one frame (the
+  // first of a frame always is, however big); a draw whose mesh has to
+  // wait is left out of that frame. 0 (the default) puts no limit.
+  void setMeshBytesPerFrame(std::size_t bytes);
+  // True when the last frame held back a program or a mesh.
+  bool waitingToBringUp() const override;
+  // Programs brought up and meshes uploaded since create (benchmarks tell
+  // a frame's share by the difference).
+  struct BringUpTally {
+    int programs = 0;
+    int meshes = 0;
+    std::size_t meshBytes = 0;
+  };
+  BringUpTally broughtUp() const;
   // Whether world programs start compiling when a frame first meets them
   // (the setting, and what the driver can).
   bool compilesWorldEarly() const;

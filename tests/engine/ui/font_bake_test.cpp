@@ -227,5 +227,31 @@ TEST(FontBake, TheBoxFilterGivesStbTruetypesPrefilterTexelForTexel) {
   }
 }
 
+// The splash and the screens built behind it share one baked font while
+// either holds it; once none does, the next asks for a fresh one. A size
+// of its own is a font of its own.
+TEST(FontShared, OneFontWhileHeldAFreshOneAfter) {
+  std::string error;
+  std::shared_ptr<const Font> first = Font::shared(fontPath(), &error);
+  ASSERT_TRUE(first) << error;
+  const std::shared_ptr<const Font> again = Font::shared(fontPath(), &error);
+  EXPECT_EQ(again.get(), first.get());
+  const std::shared_ptr<const Font> smaller = Font::shared(fontPath(), &error, 24.0f);
+  ASSERT_TRUE(smaller);
+  EXPECT_NE(smaller->id(), first->id());
+  const auto firstId = first->id();
+  first.reset();
+  EXPECT_EQ(Font::shared(fontPath(), &error)->id(), firstId) << "still held by `again`";
+  const std::shared_ptr<const Font> missing = Font::shared(fontPath().parent_path() / "none.ttf", &error);
+  EXPECT_FALSE(missing);
+  EXPECT_NE(error.find("none.ttf"), std::string::npos);
+}
+
+TEST(FontShared, ReleasedByAllItIsLoadedAgain) {
+  std::string error;
+  auto id = Font::shared(fontPath(), &error)->id();
+  EXPECT_NE(Font::shared(fontPath(), &error)->id(), id) << "nothing held the first";
+}
+
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/render/CameraMath.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectLayout.h"
@@ -437,6 +438,81 @@ INSTANTIATE_TEST_SUITE_P(
                       BringUpCase{"OnePerFrameCompiledAheadWithoutUi", 1, false, EarlyCompile::Always},
                       BringUpCase{"OnePerFrameCompiledAtFirstDraw", 1, true, EarlyCompile::Off}),
     [](const ::testing::TestParamInfo<BringUpCase>& param) { return param.param.name; });
+
+struct UploadCase {
+  const char* name;
+  std::size_t bytesPerFrame;
+  int framesForAll;  // with five small boxes and one mesh bigger than the budget
+};
+
+void PrintTo(const UploadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class GlMeshUploads : public GlRender, public ::testing::WithParamInterface<UploadCase> {};
+
+// Six glowing meshes in a row, one of them (padded with unused vertices)
+// bigger than any small budget: each frame uploads within its budget (or
+// the one mesh that opens it), a mesh draws only once it is up, and every
+// mesh gets there.
+TEST_P(GlMeshUploads, EachFrameUploadsWithinItsBudgetAndDrawsOnlyWhatIsUp) {
+  const UploadCase& c = GetParam();
+  renderer->setMeshBytesPerFrame(c.bytesPerFrame);
+  GameObject& camera = addCamera({0, 0, -14}, {0, 0, 0});
+  const MeshData small = makeBox({1.2f, 1.2f, 1.2f});
+  MeshData big = small;
+  big.positions.resize(big.positions.size() + 200, big.positions[0]);
+  const std::size_t smallBytes = gl::GlMeshCache::uploadBytes(small);
+  ASSERT_GT(gl::GlMeshCache::uploadBytes(big), 2 * smallBytes + 100);
+  std::vector<glm::vec3> at;
+  for (int i = 0; i < 6; ++i) {
+    at.push_back({-6.25f + 2.5f * static_cast<float>(i), 0.0f, 0.0f});
+    GameObject& object = scene.createObject("Box" + std::to_string(i));
+    object.transform().localPosition = at.back();
+    object.addComponent<MeshRenderer>(std::make_shared<const MeshData>(i == 3 ? big : small),
+                                      glowing({0.9f, 0.9f, 0.0f}));
+  }
+
+  const glm::mat4 vp = viewProjection(camera);
+  int up = 0;
+  int frames = 0;
+  for (int frame = 1; frame <= 10 && up < 6; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    renderer->render(scene, width, height);
+    frames = frame;
+    const RenderStats& stats = renderer->stats();
+    up += stats.meshesUploaded;
+    EXPECT_EQ(renderer->broughtUp().meshes, up);
+    if (c.bytesPerFrame > 0 && stats.meshesUploaded > 1) {
+      EXPECT_LE(stats.meshBytesUploaded, c.bytesPerFrame) << "past the budget only a frame's first mesh";
+    }
+    EXPECT_GE(stats.meshesUploaded, 1) << "every frame with meshes waiting uploads one at least";
+    const std::vector<std::uint8_t> pixels = renderer->readPixels(nullptr, nullptr);
+    int drawn = 0;
+    for (const glm::vec3& p : at) {
+      glm::vec2 pixel;
+      ASSERT_TRUE(worldToPixel(vp, p, width, height, &pixel));
+      if (pixelAt(pixels, pixel).r > 80) ++drawn;
+    }
+    EXPECT_EQ(drawn, up) << "a mesh draws from the frame it is uploaded in, never before";
+    EXPECT_EQ(stats.meshesWaiting, 6 - up);
+    EXPECT_EQ(stats.skippedDraws, 6 - up);
+    EXPECT_EQ(renderer->waitingToBringUp(), up < 6);
+  }
+  EXPECT_EQ(up, 6) << "every mesh gets there";
+  EXPECT_EQ(frames, c.framesForAll);
+  renderer->render(scene, width, height);
+  EXPECT_EQ(renderer->stats().meshesUploaded, 0) << "an uploaded mesh stays up";
+  EXPECT_EQ(renderer->stats().drawCalls, 6);
+}
+
+// makeBox's 24 vertices and 36 indices are 912 bytes: two fit in 2000,
+// and the big mesh goes alone: five small and one big take four frames.
+INSTANTIATE_TEST_SUITE_P(Budgets, GlMeshUploads,
+                         ::testing::Values(UploadCase{"NoLimitUploadsAllAtOnce", 0, 1},
+                                           UploadCase{"TwoSmallOnesAFrame", 2000, 4},
+                                           UploadCase{"OneAFrameUnderATinyBudget", 1, 6}),
+                         [](const ::testing::TestParamInfo<UploadCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace engine
