@@ -33,7 +33,9 @@ TEST(ImageFile, TheExtensionPicksTheFormat) {
   fs::create_directories(dir);
   std::vector<std::uint8_t> rgba(8 * 4 * 4);
   for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7);
-  const ImageCase cases[] = {{"shot.png", "\x89PNG"}, {"shot.jpg", "\xFF\xD8\xFF"}, {"SHOT.JPEG", "\xFF\xD8\xFF"},
+  const ImageCase cases[] = {{"shot.png", "\x89PNG"},
+                             {"shot.jpg", "\xFF\xD8\xFF"},
+                             {"SHOT.JPEG", "\xFF\xD8\xFF"},
                              {"shot", "\x89PNG"}};
   for (const ImageCase& c : cases) {
     EXPECT_EQ(engine::writeImage(dir / c.name, 8, 4, rgba), "") << c.name;
@@ -49,7 +51,8 @@ TEST(ImageFile, AnImageSmallerThanItsSizeOrAFolderThatIsNotThereWritesNothing) {
   EXPECT_NE(engine::writeImage(dir / "small.jpg", 8, 4, small), "");
   EXPECT_FALSE(fs::exists(dir / "small.jpg"));
   const std::vector<std::uint8_t> rgba(8 * 4 * 4);
-  EXPECT_NE(engine::writeImage(dir / "missing" / "shot.jpg", 8, 4, rgba).find("Cannot open"), std::string::npos);
+  EXPECT_NE(engine::writeImage(dir / "missing" / "shot.jpg", 8, 4, rgba).find("Cannot open"),
+            std::string::npos);
 }
 
 }  // namespace
