@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNEON_WERROR=ON -DNEON_TSAN=ON \
   -DNEON_BUILD_BENCH=OFF >/dev/null
-cmake --build build/tsan --target test_game_services test_app
+# test_app starts the game binary itself (the determinism test).
+cmake --build build/tsan --target test_game_services test_app neonroad
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tools/tsan.supp"
 export NEON_ASSETS="$root/assets"
 build/tsan/tests/test_game_services --gtest_brief=1
