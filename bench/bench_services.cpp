@@ -64,7 +64,8 @@ double percentile(std::vector<double> values, double share) {
 }
 
 app::Options benchOptions(bool services, bool headless) {
-  const fs::path dataDir = fs::temp_directory_path() / (services ? "neon-bench-services-on" : "neon-bench-services-off");
+  const fs::path dataDir =
+      fs::temp_directory_path() / (services ? "neon-bench-services-on" : "neon-bench-services-off");
   fs::remove_all(dataDir);
   fs::create_directories(dataDir);
   // Quick loads, a short countdown: every format loads and shows in the run.
@@ -113,7 +114,8 @@ bool run(bool services, bool headless, Figures& figures) {
     app::RunParts parts{scripted};
     parts.recorder = game.recorder();
     app::RunLoop loop(game.session(), parts);
-    timeFrames(loop, game.session(), [] {}, figures);
+    timeFrames(
+        loop, game.session(), [] {}, figures);
   } else {
     int status = 0;
     auto game = app::openWindowedGame(options, *events, &status,
@@ -122,7 +124,8 @@ bool run(bool services, bool headless, Figures& figures) {
     app::RunParts parts = game->runParts();
     parts.pacer = nullptr;  // back to back, 1/60 s of game time each: the frames' own cost
     app::RunLoop loop(game->game->session(), parts);
-    timeFrames(loop, game->game->session(), [&game] { game->renderer->finish(); }, figures);
+    timeFrames(
+        loop, game->game->session(), [&game] { game->renderer->finish(); }, figures);
   }
   fs::remove_all(options.dataDir);
   return true;
@@ -138,8 +141,8 @@ void print(const char* name, const Figures& f) {
   const std::vector<double> all = everyFrame(f);
   std::printf("  %-34s worst %6.2f  p99 %6.2f  median %5.2f  (%zu frames)\n", name, percentile(all, 1.0),
               percentile(all, 0.99), percentile(all, 0.5), all.size());
-  std::printf("  %-34s worst %6.2f  p99 %6.2f  median %5.2f\n", "    the boot's frames", percentile(f.boot, 1.0),
-              percentile(f.boot, 0.99), percentile(f.boot, 0.5));
+  std::printf("  %-34s worst %6.2f  p99 %6.2f  median %5.2f\n", "    the boot's frames",
+              percentile(f.boot, 1.0), percentile(f.boot, 0.99), percentile(f.boot, 0.5));
   std::printf("  %-34s worst %6.2f  p99 %6.2f  median %5.2f\n", "    Main's frames", percentile(f.game, 1.0),
               percentile(f.game, 0.99), percentile(f.game, 0.5));
 }
