@@ -138,11 +138,12 @@ void GameSession::takeInput() {
   checkPlayerAway();
 }
 
-// A full-screen ad or the consent dialog counts as the player being away,
-// as on a phone, where the ad covers the game and the game is paused.
+// A full-screen ad or the consent dialog covers the game as on a phone;
+// AwayPause decides what that means for the run.
 void GameSession::checkPlayerAway() {
   const bool adUp = config_.ads && config_.ads->coversGame();
-  if (platform_ || adUp) away_.update((platform_ && platform_->playerAway()) || adUp);
+  if (platform_ || adUp || adWasUp_) away_.update(platform_ && platform_->playerAway(), adUp);
+  adWasUp_ = adUp;
 }
 
 void GameSession::checkBanner() {

@@ -135,7 +135,8 @@ class GameSession {
   engine::Platform* platform_ = nullptr;
   engine::InputSystem* input_ = nullptr;
   AwayPause away_;
-  int bannerWidth_ = 0;  // the screen size the banner was last asked for
+  bool adWasUp_ = false;  // the ad's close reaches AwayPause also without a platform
+  int bannerWidth_ = 0;   // the screen size the banner was last asked for
   int bannerHeight_ = 0;
   MainSceneParts parts_;
   // "Main" as the boot prepares it, out of sight: handed to parts_ once it

@@ -166,8 +166,28 @@ void wireReview(UiLayout& review, UIManager& ui) {
 
 void wireSkip(UiLayout& skip, UIManager& ui) {
   ui.skipUI = &skip.require<engine::CanvasGroup>("skipUI");
-  onClick(skip, "skipAccept", [] {
+  GameObject* notReady = skip.object("skipNotReady");
+  GameObject* noAd = skip.object("skipNoAd");
+  GameObject* adsOff = skip.object("skipAdsOff");
+  for (GameObject* notice : {notReady, noAd, adsOff})
+    if (notice) ui.skipNotices.push_back(notice);
+  // With no ad to show the offer stays up, and says why.
+  onClick(skip, "skipAccept", [&ui, notReady, noAd, adsOff] {
+    const Ads::RewardedReadiness readiness = Ads::rewardedReadiness();
     if (MapManager::instance) MapManager::instance->skipLevel();
+    switch (readiness) {
+      case Ads::RewardedReadiness::Ready:
+        return;
+      case Ads::RewardedReadiness::Loading:
+        ui.showSkipNotice(notReady, "not ready");
+        return;
+      case Ads::RewardedReadiness::None:
+        ui.showSkipNotice(noAd, "no ad");
+        return;
+      case Ads::RewardedReadiness::Off:
+        ui.showSkipNotice(adsOff, "ads off");
+        return;
+    }
   });
   onClick(skip, "skipDecline", [] { UIManager::closeSkip(); });
 }

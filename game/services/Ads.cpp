@@ -45,6 +45,7 @@ void Ads::awake() {
 
 void Ads::OnConsentInfoUpdated(std::optional<AdError> consentError) {
   if (consentError) {
+    failed_ = true;
     error(consentError->text());
     return;
   }
@@ -54,10 +55,12 @@ void Ads::OnConsentInfoUpdated(std::optional<AdError> consentError) {
 
 void Ads::onConsentForm(std::optional<AdError> formError) {
   if (formError) {
+    failed_ = true;
     error(formError->text());
     return;
   }
-  if (network_->consent().canRequestAds()) initializeNetwork();
+  refused_ = !network_->consent().canRequestAds();
+  if (!refused_) initializeNetwork();
 }
 
 // Initialised twice over; the ads load only once the second has completed.
@@ -81,7 +84,8 @@ void Ads::reopenConsent() {
       ads->error(formError->text());
       return;
     }
-    if (ads->network_->consent().canRequestAds()) ads->initializeNetwork();
+    ads->refused_ = !ads->network_->consent().canRequestAds();
+    if (!ads->refused_) ads->initializeNetwork();
   });
 }
 

@@ -63,6 +63,12 @@ class Ads : public engine::Component {
   // Interstitial when the cooldown allows (the level flow calls it).
   static void ShowAd();
   static void showRewardedAd();
+  // What "Watch ad" would meet now, so the skip offer can tell the player
+  // why nothing happens: an ad that can show, one still on its way (the
+  // consent dialog unanswered, the network starting, a load running),
+  // none to come (a failed load or a failed start), or ads refused.
+  enum class RewardedReadiness { Ready, Loading, None, Off };
+  static RewardedReadiness rewardedReadiness();
   static void StartAd(bool OpenAd);
   static void tryloadBanner();
   static void destroyBanner();
@@ -109,6 +115,11 @@ class Ads : public engine::Component {
   std::thread::id mainThread_;
   std::atomic<bool> running_{false};
   std::atomic<bool> started_{false};  // the network's initialisation was asked for
+  std::atomic<bool> rewardedLoading_{false};
+  // The start-up chain ended without ads: by a consent or form error
+  // (failed_) or by the answer that ads may not be requested (refused_).
+  std::atomic<bool> failed_{false};
+  std::atomic<bool> refused_{false};
 };
 
 }  // namespace game

@@ -154,8 +154,10 @@ void Ads::LoadRewardedAd() {
   }
   info("Loading the rewarded ad.");
   const AdRequest request;
+  rewardedLoading_ = true;
   network_->load(AdFormat::Rewarded, AdUnits::rewarded(), request,
                  [this](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> loadError) {
+                   rewardedLoading_ = false;
                    if (!ad || loadError) {
                      error("Rewarded ad failed to load an ad with error : " +
                            (loadError ? loadError->text() : std::string()));
@@ -186,6 +188,19 @@ void Ads::RegisterRewardedHandlers(FullScreenAd& ad) {
 
 void Ads::showRewardedAd() {
   if (Ads* ads = instance) ads->ShowRewardedAd();
+}
+
+Ads::RewardedReadiness Ads::rewardedReadiness() {
+  const Ads* ads = instance;
+  if (!ads || !ads->network_ || ads->refused_) return RewardedReadiness::Off;
+  {
+    std::lock_guard<std::mutex> lock(ads->mutex_);
+    if (ads->rewardedAd && ads->rewardedAd->canShow()) return RewardedReadiness::Ready;
+  }
+  if (ads->failed_) return RewardedReadiness::None;
+  // Before the chain has loaded anything, or while a load runs, one is coming.
+  if (!ads->running_ || ads->rewardedLoading_) return RewardedReadiness::Loading;
+  return RewardedReadiness::None;
 }
 
 void Ads::ShowRewardedAd() {

@@ -13,10 +13,29 @@ bool driving(const Car& car) {
 
 }  // namespace
 
-void AwayPause::update(bool away) {
+void AwayPause::followAd(bool adUp) {
+  Car& car = *Car::instance;
+  if (adUp && !adWasUp_) adCaughtDriving_ = driving(car);
+  adWasUp_ = adUp;
+  if (adUp && !adCaughtDriving_ && driving(car)) {
+    engine::Log::debug("A level started under a full-screen ad: held until it closes");
+    Car::pauseGame();
+    held_ = car.paused;
+    return;
+  }
+  if (adUp || !held_) return;
+  held_ = false;
+  // Only what the hold did is undone: a screen that pauses the run by
+  // itself (the tutorial of level 1, a pause) keeps it paused.
+  if (car.paused && !car.levelEnded && !UIManager::holdsTheRun()) Car::resumeGame();
+}
+
+void AwayPause::update(bool away, bool adUp) {
   Car* car = Car::instance;
   UIManager* ui = UIManager::instance;
   if (!car || !ui) return;
+  followAd(adUp);
+  if (adUp && adCaughtDriving_) away = true;
   if (away && driving(*car)) {
     engine::Log::debug("The player left the game: paused");
     ui->openPause();

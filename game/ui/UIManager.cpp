@@ -337,9 +337,16 @@ void UIManager::answerReview(ReviewChoice choice) {
 void UIManager::openSkip() {
   if (!gameUI || gameUI->alpha != 1.0f) return;
   hide(gameUI, kQuick);
+  for (engine::GameObject* notice : skipNotices) notice->setActive(false);
   show(skipUI, kQuick);
   Car::pauseGame();
   MusicManager::pauseMusic();
+}
+
+void UIManager::showSkipNotice(engine::GameObject* notice, const char* why) {
+  for (engine::GameObject* other : skipNotices) other->setActive(other == notice);
+  if (engine::Trace* trace = scene().services().trace)
+    trace->write("screen", {{"screen", "skip"}, {"event", "notice"}, {"notice", why}});
 }
 
 void UIManager::closeSkip() {

@@ -85,6 +85,9 @@ class UIManager : public engine::Component {
   // The end screen's message after a skip of the last level while hard
   // mode is still locked: the skip opens nothing.
   engine::GameObject* endSkipped = nullptr;
+  // The skip offer's lines that say why "Watch ad" showed nothing (no ad
+  // ready yet, none to come, ads refused); all hidden when the offer opens.
+  std::vector<engine::GameObject*> skipNotices;
   float maxLandscape = 0.15f;  // steering meter half-width, share of the UI width
   float maxPortrait = 0.35f;
   engine::RectLayout* meterBorder = nullptr;
@@ -132,6 +135,9 @@ class UIManager : public engine::Component {
   void answerReview(ReviewChoice choice);
   void openSkip();
   static void closeSkip();
+  // Brings up `notice`, one of skipNotices, in place of any other; `why`
+  // names it in the trace.
+  void showSkipNotice(engine::GameObject* notice, const char* why);
   void openPause();
   void closePause();
   void openConfig();

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -331,6 +332,58 @@ TEST_F(AdsFixture, AnAdThatCannotShowLeavesLastAdAndTheHeldAd) {
   EXPECT_EQ(ads().lastAd, shownAt);
   EXPECT_EQ(ads()._interstitialAd, held);
   screen().closeAd();
+}
+
+// What "Watch ad" would meet, which the skip offer tells the player when
+// it is not an ad: each case sets the layer up and looks 3 s after start.
+struct ReadinessCase {
+  const char* name;
+  int consent;  // kept from an earlier run: 0 none (the dialog waits), 1 allowed, 2 refused
+  double loadDelay;
+  double fillRate;
+  bool consentError;
+  game::Ads::RewardedReadiness expected;
+};
+
+void PrintTo(const ReadinessCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Readiness : public AdsFixture, public ::testing::WithParamInterface<ReadinessCase> {};
+
+TEST_P(Readiness, WatchAdKnowsWhetherAnAdCanShowIsComingOrIsOff) {
+  const ReadinessCase c = GetParam();
+  game::LocalAdSettings settings;
+  settings.loadDelay = c.loadDelay;
+  settings.fillRate = c.fillRate;
+  settings.consentError = c.consentError;
+  start(settings, c.consent);
+  world.seconds(3.0);
+  EXPECT_EQ(game::Ads::rewardedReadiness(), c.expected);
+}
+
+using R = game::Ads::RewardedReadiness;
+INSTANTIATE_TEST_SUITE_P(Table, Readiness,
+                         ::testing::Values(ReadinessCase{"Loaded", 1, 1.0, 1.0, false, R::Ready},
+                                           ReadinessCase{"DialogUnanswered", 0, 1.0, 1.0, false, R::Loading},
+                                           ReadinessCase{"StillLoading", 1, 30.0, 1.0, false, R::Loading},
+                                           ReadinessCase{"NoFill", 1, 1.0, 0.0, false, R::None},
+                                           ReadinessCase{"ConsentError", 0, 1.0, 1.0, true, R::None},
+                                           ReadinessCase{"Refused", 2, 1.0, 1.0, false, R::Off}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// After a rewarded ad closes, the next is on its way: not ready, not off.
+TEST_F(AdsFixture, AfterARewardedAdClosesTheNextIsComing) {
+  start();
+  world.seconds(2.0);
+  game::Ads::showRewardedAd();
+  world.frames(1);
+  ASSERT_TRUE(screen().fullScreenUp());
+  screen().closeAd();
+  world.frames(1);
+  EXPECT_EQ(game::Ads::rewardedReadiness(), R::Loading);
+  world.seconds(2.0);
+  EXPECT_EQ(game::Ads::rewardedReadiness(), R::Ready);
 }
 
 // One rewarded ad shown and closed skips the level once, whether the
