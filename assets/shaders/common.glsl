@@ -73,6 +73,12 @@ vec4 dissolveEdge(float dist, float radius, float minWidth) {
   return vec4(rim * cover + accent * (0.9 * inside * inside * (1.0 - cover)), cover);
 }
 
+// How much of a glow still shows at `dist` from a dissolve mask's centre:
+// light has no edge to burn, so it fades out just inside the radius.
+float dissolveFade(float dist, float radius) {
+  return 1.0 - smoothstep(radius - 0.6, radius, dist);
+}
+
 // A lit colour and a glow behind the same fog.
 vec3 litAndGlowInFog(vec3 lit, vec3 glow, float fog) {
   return mix(lit, u_FogColor, fog) + glow * (1.0 - 0.75 * fog);

@@ -10,6 +10,8 @@ uniform float _EdgeWidth;  // share of a face, 0 for none
 uniform float u_Time;
 uniform float _Dissolves;  // 1: fades outside _CarDissolve (the car's parts)
 uniform vec4 _CarDissolve; // xyz centre, w radius
+uniform float _LevelDissolves;  // 1: goes with the level, outside _TerrainDissolve
+uniform vec4 _TerrainDissolve;  // xyz centre, w radius
 
 in vec3 v_WorldPos;
 in vec3 v_Normal;
@@ -21,6 +23,9 @@ void main() {
   // The car's parts burn away at the mask's edge (all or none of them).
   vec4 edge = vec4(0.0);
   if (_Dissolves > 0.5) edge = dissolveEdge(distance(v_WorldPos, _CarDissolve.xyz), _CarDissolve.w, 0.08);
+  // The level's pieces (cubes, the portal) burn away with the road.
+  if (_LevelDissolves > 0.5)
+    edge = dissolveEdge(distance(v_WorldPos.xz, _TerrainDissolve.xz), _TerrainDissolve.w, 0.6);
   vec3 n = normalize(v_Normal);
   vec3 toEye = normalize(u_CameraPosition - v_WorldPos);
   float facing = max(dot(n, toEye), 0.0);

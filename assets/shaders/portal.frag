@@ -7,7 +7,10 @@ uniform vec3 u_Emission;
 uniform float u_Opacity;
 uniform float u_Time;
 uniform vec4 _SecondColor;
+uniform float _LevelDissolves;  // 1: goes with the level, outside _TerrainDissolve
+uniform vec4 _TerrainDissolve;  // xyz centre, w radius
 
+in vec3 v_WorldPos;
 in vec2 v_UV;
 in float v_Fog;
 out vec4 fragColor;
@@ -21,5 +24,12 @@ void main() {
   float rings = 0.5 + 0.5 * sin(r * 30.0 - u_Time * 6.0);
   vec3 color = mix(u_Emission, _SecondColor.rgb, swirl) * (0.35 + 0.65 * rings * r);
   color += u_Emission * smoothstep(0.75, 1.0, r) * 1.5;
-  fragColor = vec4(glowThroughFog(color, v_Fog), inside * u_Opacity * (0.35 + 0.65 * r));
+  float alpha = inside * u_Opacity * (0.35 + 0.65 * r);
+  if (_LevelDissolves > 0.5) {
+    // A portal's face burns away with the road, its edge as bright as the arch.
+    vec4 edge = dissolveEdge(distance(v_WorldPos.xz, _TerrainDissolve.xz), _TerrainDissolve.w, 0.6);
+    color = color * (1.0 - edge.a) + edge.rgb;
+    alpha = mix(alpha, inside, edge.a);
+  }
+  fragColor = vec4(glowThroughFog(color, v_Fog), alpha);
 }

@@ -18,6 +18,11 @@ void DisolverCurve::appear() {
   if (disolver && !followTarget) disolver->setRadius(0.0f);
 }
 
+void DisolverCurve::reveal(float share) {
+  const float c = std::clamp(share, 0.0f, 1.0f);
+  if (disolver) disolver->setRadius(MapManager::getCurrentRoadWidth() * c * c);
+}
+
 void DisolverCurve::update(float deltaTime) {
   if (!target) return;
   if (followTarget) {

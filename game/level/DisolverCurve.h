@@ -23,6 +23,10 @@ class DisolverCurve : public engine::Component {
   // The car has just been put back on the road: dissolve it in.
   void appear();
   bool appearing() const { return appearElapsed_ < appearSeconds; }
+  // A level's start after the menu, where the car was hidden: `share` 0..1
+  // of the way through the level building itself, the car dissolves in
+  // with it (its middle first), whole at 1.
+  void reveal(float share);
 
  protected:
   void awake() override;

@@ -137,11 +137,18 @@ engine::Routine MapManager::Start_Anim() {
   // gate shrinks; the level then builds itself around the car.
   if (SpaceCamera* view = spaceViewOf(spaceCam)) view->arrive(animDuration);
   centreTerrainMaskOnCar();
+  // From the menu the car is hidden (its mask closed, or smaller than the
+  // car): it dissolves in with the level instead of popping up when the run
+  // starts. Between levels it stays shown.
+  const bool carHidden = carDisolver && carDisolver->disolver && carDisolver->disolver->radius() < 1.0f;
   co_await stage([this](float, float c) { setStargateScale(stargate, 1.0f - c); });
   if (stargate) stargate->gameObject().setActive(false);
   setActive(spaceCam, false);
   setActive(menuCam, false);
-  co_await stage([this](float t, float c) { applyFade(t, c, true); });
+  co_await stage([this, carHidden](float t, float c) {
+    applyFade(t, c, true);
+    if (carHidden) carDisolver->reveal(c);
+  });
   GAEvents::levelStart(levelIndex, hardmode);
   Car::startLevel();
   animating = false;

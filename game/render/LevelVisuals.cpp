@@ -31,13 +31,14 @@ void addPointLight(engine::GameObject& object, const glm::vec3& color, float int
 }  // namespace
 
 void addLightPool(engine::Scene& scene, engine::GameObject& object, const glm::vec3& color, float strength,
-                  float radius, float height) {
+                  float radius, float height, bool ofLevel) {
   static const MeshPtr disc = share(engine::makePlane(1.0f, 1.0f));
   engine::Material m;
   m.shader = "pool";
   m.emission = color;
   m.opacity = strength;
   m.blend = engine::BlendMode::Additive;
+  if (ofLevel) m = withLevel(std::move(m));
   // Undo the object's own scale so the pool keeps its size in the world.
   const glm::vec3 scale = object.transform().localScale;
   engine::MeshRenderer& pool = addMeshObject(scene, &object, "Light Pool", disc, std::move(m),
@@ -101,15 +102,15 @@ void addDataCubeVisuals(engine::Scene& scene, engine::GameObject& cube, const en
   // not as a flat glowing hexagon.
   engine::Material body = neon(palette::kDataGreen * 1.3f, 0.12f);
   body.color = {palette::kDataGreen * 0.35f, 1.0f};
-  cube.addComponent<engine::MeshRenderer>(box, std::move(body));
+  cube.addComponent<engine::MeshRenderer>(box, withLevel(std::move(body)));
   // The glow stays above the road: cut by it, its straight edge would show.
   const float overRoad = heightOverRoad(cube, road);
   const float scale = cube.transform().localScale.y;
   engine::MeshRenderer& glow =
-      addMeshObject(scene, &cube, "Glow", haloQuad(), halo(palette::kDataGreen, 0.6f));
+      addMeshObject(scene, &cube, "Glow", haloQuad(), withLevel(halo(palette::kDataGreen, 0.6f)));
   glow.gameObject().transform().localScale = glm::vec3(5.0f, 2.0f * overRoad, 1.0f) / scale;
   addPointLight(cube, palette::kDataGreen, 1.6f, 9.0f);
-  addLightPool(scene, cube, palette::kDataGreen, 0.45f, 4.5f, overRoad);
+  addLightPool(scene, cube, palette::kDataGreen, 0.45f, 4.5f, overRoad, true);
 }
 
 namespace {
@@ -136,12 +137,12 @@ void addGateVisuals(engine::Scene& scene, engine::GameObject& gate) {
   engine::MeshData arch;
   engine::appendMesh(arch, engine::makeTorus(kRadius, 0.3f, 40, 8, 180.0f),
                      glm::translate(glm::mat4(1.0f), roadLevel));
-  gate.addComponent<engine::MeshRenderer>(share(std::move(arch)), neon(palette::kMagenta * 1.4f));
+  gate.addComponent<engine::MeshRenderer>(share(std::move(arch)), withLevel(neon(palette::kMagenta * 1.4f)));
 
   addMeshObject(scene, &gate, "Gate Surface", share(engine::makeQuad(2.0f * kRadius, kRadius)),
-                portalSurface(0.8f), roadLevel + glm::vec3(0.0f, kRadius * 0.5f, 0.0f));
+                withLevel(portalSurface(0.8f)), roadLevel + glm::vec3(0.0f, kRadius * 0.5f, 0.0f));
   addPointLight(gate, palette::kMagenta, 2.5f, 22.0f);
-  addLightPool(scene, gate, palette::kMagenta, 0.5f, 9.0f, 2.0f);
+  addLightPool(scene, gate, palette::kMagenta, 0.5f, 9.0f, 2.0f, true);
 }
 
 void addStargateVisuals(engine::Scene& scene, engine::GameObject& stargate) {

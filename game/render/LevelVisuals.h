@@ -15,9 +15,10 @@ namespace game {
 
 void addRoadVisuals(engine::RoadMeshComponent& road);
 // Light thrown on the road: a flat additive glow `radius` wide lying just
-// above the road, `height` below `object`, and following it.
+// above the road, `height` below `object`, and following it; `ofLevel`: it
+// goes with the level when the level dissolves.
 void addLightPool(engine::Scene& scene, engine::GameObject& object, const glm::vec3& color, float strength,
-                  float radius, float height);
+                  float radius, float height, bool ofLevel = false);
 // `cube` is the visible cube the game spins and switches off when collected;
 // `road` the path of its level's road, which its glow stays above (null when
 // the level has none).

@@ -45,6 +45,11 @@ engine::Material halo(const glm::vec3& glow, float strength) {
   return m;
 }
 
+engine::Material withLevel(engine::Material material) {
+  material.setFloat("_LevelDissolves", 1.0f);
+  return material;
+}
+
 MeshPtr haloQuad() {
   static const MeshPtr quad = share(engine::makeQuad(1.0f, 1.0f));
   return quad;

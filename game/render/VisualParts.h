@@ -31,5 +31,8 @@ engine::Material neon(const glm::vec3& glow, float edgeWidth = 0.0f);
 // A camera-facing glow sprite; use with haloQuad().
 engine::Material halo(const glm::vec3& glow, float strength);
 MeshPtr haloQuad();
+// `material` for a piece of a level (a data cube, a portal): it burns away
+// with the road and the ground where the terrain's dissolve mask closes.
+engine::Material withLevel(engine::Material material);
 
 }  // namespace game::visuals

@@ -56,7 +56,9 @@ const glm::vec3 kCarHalfExtents{0.9f, 0.35f, 1.9f};
 const glm::vec3 kCameraOffset{0.0f, 4.5f, -9.0f};
 // The camera keeps up closely enough that the car stays large on a phone.
 constexpr float kCameraFollowSpeed = 4.0f;
-constexpr float kCameraLookSpeed = 6.0f;
+// As quick to turn as it may be: gliding over a respawned car it keeps the
+// car in the picture.
+constexpr float kCameraLookSpeed = 10.0f;
 // Gliding back to a respawned car, the camera goes round it this far from the
 // middle of its body, not over its roof; the offset is further than this, so
 // in the run of play it never holds.

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -15,7 +16,13 @@ follow::Pose follow::step(const Pose& camera, const glm::vec3& carPosition, cons
   const float t = std::clamp(lookSpeed * fixedDelta, 0.0f, 1.0f);
   // Normalised linear interpolation, along the shorter way round.
   const glm::quat target = glm::dot(camera.rotation, look) < 0.0f ? -look : look;
-  next.rotation = glm::normalize(camera.rotation * (1.0f - t) + target * t);
+  const glm::quat blended = glm::normalize(camera.rotation * (1.0f - t) + target * t);
+  // Blending two level rotations that differ in both heading and pitch
+  // rolls the camera on the way (a tilted horizon while it swings round a
+  // respawned car); the same view direction with world up stays level.
+  const glm::vec3 forward = blended * glm::vec3(0, 0, 1);
+  const bool steep = std::abs(forward.y) > 0.999f;  // straight down: no heading to keep level
+  next.rotation = steep ? blended : engine::lookRotation(forward, {0, 1, 0});
   const float k = std::clamp(followSpeed * fixedDelta, 0.0f, 1.0f);
   const glm::vec3 goal = carPosition + offset;
   next.position = camera.position + (goal - camera.position) * k;

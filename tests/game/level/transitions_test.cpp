@@ -93,6 +93,30 @@ TEST_F(MenuStart, TheStartTransitionRunsTwoStagesThenStartsTheRun) {
   EXPECT_TRUE(game::UIManager::instance->tutoUI->gameObject().activeSelf());
 }
 
+// The car waits hidden in the menu; it dissolves in while the level builds
+// itself (the second stage), growing all the way, and is whole when the run
+// starts.
+TEST_F(MenuStart, TheCarDissolvesInWithTheLevel) {
+  auto carMask = [&] {
+    return world.scene().shaderGlobals().getVector("_CarDissolve").value_or(glm::vec4(-1)).w;
+  };
+  EXPECT_EQ(carMask(), 0.0f) << "hidden in the menu";
+  MapManager::lastLevel();
+  world.frames(60);
+  EXPECT_EQ(carMask(), 0.0f) << "still hidden while the gate shrinks";
+  float previous = 0.0f;
+  bool grewMidway = false;
+  while (world.map().animating) {
+    world.frames(1);
+    EXPECT_GE(carMask(), previous) << "growing, never shrinking";
+    previous = carMask();
+    if (world.map().animating && previous > 0.0f && previous < world.level(0).width) grewMidway = true;
+  }
+  EXPECT_TRUE(grewMidway) << "it dissolves in during the stage, not at its end";
+  world.frames(1);
+  EXPECT_FLOAT_EQ(carMask(), world.level(0).width) << "then the mask is as wide as the road";
+}
+
 TEST_F(MenuStart, AFrameLongerThanAStageEndsItAfterTwoApplications) {
   world.map().animDuration = 0.01f;
   world.frames(1);

@@ -2,6 +2,7 @@
 // visuals on the object the game drives (so collecting, shattering and
 // switching levels show), and the look follows the level manager's choice.
 #include "engine/core/Log.h"
+#include "engine/effects/ParticleEffect.h"
 #include "engine/effects/RadialMask.h"
 #include "engine/effects/Terrain.h"
 #include "engine/effects/TrailEffect.h"
@@ -105,6 +106,34 @@ TEST_F(GameLook, ALevelNotOnShowIsBuiltAndDressedOnceWhenItIsFirstShown) {
   second.setActive(true);
   EXPECT_EQ(named("Road").size(), 2u) << "shown again, not built again";
   EXPECT_EQ(named("Gate Surface").size(), 2u) << "shown again, not dressed again";
+}
+
+// Everything a level is made of (road, cubes, portal, their glows and the
+// light they throw) burns away with the terrain's mask at a transition; the
+// car and the stargate, shown between levels, do not, nor do the effects
+// (the portal's burst plays on through the dissolve).
+TEST_F(GameLook, ALevelsPiecesGoWithTheLevelAndTheStargateStays) {
+  auto goesWithLevel = [](const MeshRenderer& r) {
+    if (r.material.shader == "road" || r.material.shader == "tree") return true;  // they always do
+    for (const auto& [name, value] : r.material.floats)
+      if (name == "_LevelDissolves") return value == 1.0f;
+    return false;
+  };
+  std::vector<const MeshRenderer*> pieces;
+  std::vector<GameObject*> stack{&world.level(0).gameObject()};
+  while (!stack.empty()) {
+    GameObject* object = stack.back();
+    stack.pop_back();
+    if (object->getComponent<engine::ParticleEffect>()) continue;
+    if (const auto* r = object->getComponent<MeshRenderer>()) pieces.push_back(r);
+    for (std::size_t i = 0; i < object->childCount(); ++i) stack.push_back(&object->child(i));
+  }
+  ASSERT_GE(pieces.size(), 10u) << "road, cubes with glows and pools, gate and its surface";
+  for (const MeshRenderer* r : pieces)
+    EXPECT_TRUE(goesWithLevel(*r)) << r->gameObject().name() << " (" << r->material.shader << ")";
+  const auto* gate = world.map().stargate->gameObject().getComponent<MeshRenderer>();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_FALSE(goesWithLevel(*gate)) << "the stargate shows between levels";
 }
 
 TEST_F(GameLook, ACollectedCubeAndAShatteredGateDisappear) {

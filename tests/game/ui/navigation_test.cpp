@@ -240,7 +240,8 @@ const OrderCase kOrderCases[] = {
        game::MapManager::EndLevel();
      },
      "loadNext",
-     {{Key::Down, "loadRetry"}, {Key::Down, "loadRetry"}, {Key::Up, "loadNext"}}},
+     // Side by side along the bottom, under the space view: retry on the left.
+     {{Key::Left, "loadRetry"}, {Key::Left, "loadRetry"}, {Key::Right, "loadNext"}}},
     {"Credits",
      true,
      [](ScreensWorld& w) { w.ui().openCredit(); },

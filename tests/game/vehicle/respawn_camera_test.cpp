@@ -14,6 +14,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -72,6 +73,42 @@ TEST(RespawnCamera, NeverComesNearerTheCarThanAMargin) {
     SCOPED_TRACE("level " + std::to_string(run.levelIndex + 1) + (run.steers ? ", random steering" : ""));
     EXPECT_GE(respawns, 3);
     EXPECT_GT(closest, kMargin);
+  }
+}
+
+// Gliding back to a respawned car the camera swings round, past and over
+// it: its horizon stays level all the way (a tilted one reads as a glitch)
+// and, once it has turned round to the car, keeps the car in the picture.
+TEST(RespawnCamera, KeepsTheHorizonLevelAndTheCarInView) {
+  std::string error;
+  auto levels = game::loadLevelList(std::string(NEON_SOURCE_DIR) + "/assets/levels", &error);
+  ASSERT_TRUE(levels) << error;
+  for (const Drive run : {Drive{0, false}, Drive{0, true}, Drive{19, true}, Drive{38, true}}) {
+    testing_support::GameWorld world(*levels, run.levelIndex, false);
+    world.load();
+    const engine::Transform& camera = world.session().parts().mainCamera->transform();
+    engine::Random random(static_cast<uint64_t>(run.levelIndex) + 11);
+    float steer = 0.0f;
+    float worstTilt = 0.0f;
+    float worstOffCentre = 0.0f;
+    int sinceRespawn = 1000;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+      if (run.steers && frame % 20 == 0) steer = random.range(-1.0f, 1.0f);
+      world.car().inputValue = steer;
+      const glm::vec3 was = world.car().transform().position();
+      world.frames(1);
+      if (glm::distance(was, world.car().transform().position()) > 5.0f) sinceRespawn = 0;
+      ++sinceRespawn;
+      // The tilt of the picture's horizontal axis out of the level plane.
+      worstTilt = std::max(worstTilt, glm::degrees(std::asin(std::min(std::abs(camera.right().y), 1.0f))));
+      const glm::vec3 toCar = glm::normalize(world.car().transform().position() - camera.position());
+      const float off = glm::degrees(std::acos(std::clamp(glm::dot(toCar, camera.forward()), -1.0f, 1.0f)));
+      // The first third of a second it turns round to the car put back behind it.
+      if (sinceRespawn > 20) worstOffCentre = std::max(worstOffCentre, off);
+    }
+    SCOPED_TRACE("level " + std::to_string(run.levelIndex + 1) + (run.steers ? ", random steering" : ""));
+    EXPECT_LT(worstTilt, 1.0f);
+    EXPECT_LT(worstOffCentre, 45.0f) << "the car within the picture as the camera passes over it";
   }
 }
 

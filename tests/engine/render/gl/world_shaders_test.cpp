@@ -126,11 +126,12 @@ TEST_F(WorldShaders, PaintedSurfacesTakeTheirLightFromTheLightMatrix) {
 }
 
 // Each surface a dissolve mask cuts, with the mask it reads: the ground and
-// the mountains (between levels), the road, and the car's parts.
+// the mountains (between levels), the road and the level's glowing pieces
+// (cubes and portals), and the car's parts.
 struct DissolvingSurface {
   const char* shader;
   const char* mask;
-  bool carPart;
+  const char* flag;  // the material's switch for the mask, if it has one
 };
 
 class DissolveEdges : public WorldShaders, public ::testing::WithParamInterface<DissolvingSurface> {};
@@ -146,7 +147,7 @@ TEST_P(DissolveEdges, AClosedMaskHidesTheSurfaceAndItsEdgeGlowsInTheAccentColour
   Material m;
   m.shader = surface.shader;
   m.color = {1.0f, 1.0f, 1.0f, 1.0f};
-  if (surface.carPart) m.setFloat("_Dissolves", 1.0f);
+  if (surface.flag) m.setFloat(surface.flag, 1.0f);
   scene.createObject("Floor").addComponent<MeshRenderer>(
       std::make_shared<const MeshData>(makePlane(200.0f, 200.0f, 8)), m);
   services.shaderGlobals.setVector("_DissolveEdgeColor", {1.0f, 0.0f, 0.0f, 1.0f});
@@ -170,13 +171,58 @@ TEST_P(DissolveEdges, AClosedMaskHidesTheSurfaceAndItsEdgeGlowsInTheAccentColour
 }
 
 INSTANTIATE_TEST_SUITE_P(WorldShaders, DissolveEdges,
-                         ::testing::Values(DissolvingSurface{"ground_dissolve", "_TerrainDissolve", false},
-                                           DissolvingSurface{"scenery_dissolve", "_TerrainDissolve", false},
-                                           DissolvingSurface{"road", "_TerrainDissolve", false},
-                                           DissolvingSurface{"lit", "_CarDissolve", true},
-                                           DissolvingSurface{"neon", "_CarDissolve", true}),
+                         ::testing::Values(DissolvingSurface{"ground_dissolve", "_TerrainDissolve", nullptr},
+                                           DissolvingSurface{"scenery_dissolve", "_TerrainDissolve", nullptr},
+                                           DissolvingSurface{"road", "_TerrainDissolve", nullptr},
+                                           DissolvingSurface{"neon", "_TerrainDissolve", "_LevelDissolves"},
+                                           DissolvingSurface{"lit", "_CarDissolve", "_Dissolves"},
+                                           DissolvingSurface{"neon", "_CarDissolve", "_Dissolves"}),
                          [](const ::testing::TestParamInfo<DissolvingSurface>& surface) {
-                           return std::string(surface.param.shader);
+                           const bool ofLevel = surface.param.flag && surface.param.flag[1] == 'L';
+                           return std::string(surface.param.shader) + (ofLevel ? "_with_level" : "");
+                         });
+
+// The light around a level's pieces (a cube's halo and the pool it throws
+// on the road, a portal's face) goes with the level too: added over the
+// scene, it shows with the mask open and not at all with it closed.
+struct LevelGlow {
+  const char* shader;
+  bool flat;  // lying on the ground (a pool) rather than standing up
+};
+
+class LevelGlows : public WorldShaders, public ::testing::WithParamInterface<LevelGlow> {};
+
+TEST_P(LevelGlows, GoWithTheLevelWhenItsMaskCloses) {
+  const LevelGlow& glow = GetParam();
+  const int background = centreBrightness();
+  camera->transform().localPosition = {0, 6, -6};
+  camera->transform().lookAt({0, 0, 0});
+  Material m;
+  m.shader = glow.shader;
+  m.emission = {1.0f, 1.0f, 1.0f};
+  m.opacity = 1.0f;
+  m.blend = BlendMode::Additive;
+  m.doubleSided = true;
+  m.setFloat("_LevelDissolves", 1.0f);
+  GameObject& piece = scene.createObject("Glow");
+  piece.addComponent<MeshRenderer>(
+      std::make_shared<const MeshData>(glow.flat ? makePlane(4.0f, 4.0f) : makeQuad(4.0f, 4.0f)), m);
+  // The quad's middle, where the portal's face and the halo both show.
+  if (!glow.flat) piece.transform().localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
+  auto maskRadius = [&](float radius) {
+    services.shaderGlobals.setVector("_TerrainDissolve", {30.0f, 0.0f, 0.0f, radius});
+    return centre().sum();
+  };
+  EXPECT_GT(maskRadius(1.0e7f), background + 60) << glow.shader << ": shown inside the mask";
+  EXPECT_LE(maskRadius(0.0f), background + 6) << glow.shader << ": gone with the mask closed";
+  EXPECT_LE(maskRadius(26.0f), background + 6) << glow.shader << ": and well outside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldShaders, LevelGlows,
+                         ::testing::Values(LevelGlow{"halo", false}, LevelGlow{"pool", true},
+                                           LevelGlow{"portal", false}),
+                         [](const ::testing::TestParamInfo<LevelGlow>& glow) {
+                           return std::string(glow.param.shader);
                          });
 
 }  // namespace
