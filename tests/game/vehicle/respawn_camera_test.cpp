@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -50,66 +51,77 @@ struct Drive {
   bool steers;  // random steering; otherwise none, off the first bend each time
 };
 
-TEST(RespawnCamera, NeverComesNearerTheCarThanAMargin) {
+constexpr Drive kDrives[] = {{0, false}, {0, true}, {19, true}, {38, true}};
+
+// Drives each of kDrives for 20 s of the real levels, a new random steer
+// every third of a second, and calls `each(world, camera, respawned)`
+// after every frame; `respawned` when the car jumped back to its spawn.
+template <typename EachFrame, typename AfterDrive>
+void driveTheLevels(std::uint64_t seed, EachFrame each, AfterDrive after) {
   std::string error;
   auto levels = game::loadLevelList(std::string(NEON_SOURCE_DIR) + "/assets/levels", &error);
   ASSERT_TRUE(levels) << error;
-  for (const Drive run : {Drive{0, false}, Drive{0, true}, Drive{19, true}, Drive{38, true}}) {
+  for (const Drive run : kDrives) {
     testing_support::GameWorld world(*levels, run.levelIndex, false);
     world.load();
     const engine::Transform& camera = world.session().parts().mainCamera->transform();
-    engine::Random random(static_cast<uint64_t>(run.levelIndex) + 7);
+    engine::Random random(static_cast<uint64_t>(run.levelIndex) + seed);
     float steer = 0.0f;
-    int respawns = 0;
-    float closest = 1e9f;
     for (int frame = 0; frame < 60 * 20; ++frame) {
       if (run.steers && frame % 20 == 0) steer = random.range(-1.0f, 1.0f);
       world.car().inputValue = steer;
       const glm::vec3 before = world.car().transform().position();
       world.frames(1);
-      if (glm::distance(before, world.car().transform().position()) > 5.0f) ++respawns;
-      closest = std::min(closest, distanceToBody(world.car().transform(), camera.position()));
+      each(world, camera, glm::distance(before, world.car().transform().position()) > 5.0f);
     }
     SCOPED_TRACE("level " + std::to_string(run.levelIndex + 1) + (run.steers ? ", random steering" : ""));
-    EXPECT_GE(respawns, 3);
-    EXPECT_GT(closest, kMargin);
+    after();
   }
+}
+
+TEST(RespawnCamera, NeverComesNearerTheCarThanAMargin) {
+  int respawns = 0;
+  float closest = 1e9f;
+  driveTheLevels(
+      7,
+      [&](testing_support::GameWorld& world, const engine::Transform& camera, bool respawned) {
+        if (respawned) ++respawns;
+        closest = std::min(closest, distanceToBody(world.car().transform(), camera.position()));
+      },
+      [&] {
+        EXPECT_GE(respawns, 3);
+        EXPECT_GT(closest, kMargin);
+        respawns = 0;
+        closest = 1e9f;
+      });
 }
 
 // Gliding back to a respawned car the camera swings round, past and over
 // it: its horizon stays level all the way (a tilted one reads as a glitch)
 // and, once it has turned round to the car, keeps the car in the picture.
 TEST(RespawnCamera, KeepsTheHorizonLevelAndTheCarInView) {
-  std::string error;
-  auto levels = game::loadLevelList(std::string(NEON_SOURCE_DIR) + "/assets/levels", &error);
-  ASSERT_TRUE(levels) << error;
-  for (const Drive run : {Drive{0, false}, Drive{0, true}, Drive{19, true}, Drive{38, true}}) {
-    testing_support::GameWorld world(*levels, run.levelIndex, false);
-    world.load();
-    const engine::Transform& camera = world.session().parts().mainCamera->transform();
-    engine::Random random(static_cast<uint64_t>(run.levelIndex) + 11);
-    float steer = 0.0f;
-    float worstTilt = 0.0f;
-    float worstOffCentre = 0.0f;
-    int sinceRespawn = 1000;
-    for (int frame = 0; frame < 60 * 20; ++frame) {
-      if (run.steers && frame % 20 == 0) steer = random.range(-1.0f, 1.0f);
-      world.car().inputValue = steer;
-      const glm::vec3 was = world.car().transform().position();
-      world.frames(1);
-      if (glm::distance(was, world.car().transform().position()) > 5.0f) sinceRespawn = 0;
-      ++sinceRespawn;
-      // The tilt of the picture's horizontal axis out of the level plane.
-      worstTilt = std::max(worstTilt, glm::degrees(std::asin(std::min(std::abs(camera.right().y), 1.0f))));
-      const glm::vec3 toCar = glm::normalize(world.car().transform().position() - camera.position());
-      const float off = glm::degrees(std::acos(std::clamp(glm::dot(toCar, camera.forward()), -1.0f, 1.0f)));
-      // The first third of a second it turns round to the car put back behind it.
-      if (sinceRespawn > 20) worstOffCentre = std::max(worstOffCentre, off);
-    }
-    SCOPED_TRACE("level " + std::to_string(run.levelIndex + 1) + (run.steers ? ", random steering" : ""));
-    EXPECT_LT(worstTilt, 1.0f);
-    EXPECT_LT(worstOffCentre, 45.0f) << "the car within the picture as the camera passes over it";
-  }
+  float worstTilt = 0.0f;
+  float worstOffCentre = 0.0f;
+  int sinceRespawn = 1000;
+  driveTheLevels(
+      11,
+      [&](testing_support::GameWorld& world, const engine::Transform& camera, bool respawned) {
+        if (respawned) sinceRespawn = 0;
+        ++sinceRespawn;
+        // The tilt of the picture's horizontal axis out of the level plane.
+        worstTilt = std::max(worstTilt, glm::degrees(std::asin(std::min(std::abs(camera.right().y), 1.0f))));
+        const glm::vec3 toCar = glm::normalize(world.car().transform().position() - camera.position());
+        const float off = glm::degrees(std::acos(std::clamp(glm::dot(toCar, camera.forward()), -1.0f, 1.0f)));
+        // The first third of a second it turns round to the car put back behind it.
+        if (sinceRespawn > 20) worstOffCentre = std::max(worstOffCentre, off);
+      },
+      [&] {
+        EXPECT_LT(worstTilt, 1.0f);
+        EXPECT_LT(worstOffCentre, 45.0f) << "the car within the picture as the camera passes over it";
+        worstTilt = 0.0f;
+        worstOffCentre = 0.0f;
+        sinceRespawn = 1000;
+      });
 }
 
 }  // namespace
