@@ -28,6 +28,11 @@ struct AdsFlowCase {
   bool allowed;
 };
 
+// ctest lists each row by its name, not its bytes.
+void PrintTo(const AdsFlowCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class AdsFlow : public ::testing::TestWithParam<AdsFlowCase> {};
 
 TEST_P(AdsFlow, ConsentThenSkipALevelWithARewardedAd) {
