@@ -5,6 +5,8 @@
 
 #include "engine/platform/sdl/SdlWindow.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace testing_support {
@@ -18,5 +20,21 @@ inline engine::SdlWindow* openHiddenGlWindow(int width, int height, std::string&
   skipReason.clear();
   return engine::SdlWindow::create(settings, &skipReason).release();
 }
+
+// The base of a GL test suite's fixture: one hidden window of Width x
+// Height for the whole suite (Suite makes each suite's window its own).
+// The fixture's SetUp starts with `if (!window_) GTEST_SKIP() << skipReason_;`.
+template <typename Suite, int Width, int Height>
+class HiddenGlWindowSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { window_ = openHiddenGlWindow(Width, Height, skipReason_); }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+
+  static inline engine::SdlWindow* window_ = nullptr;
+  static inline std::string skipReason_;
+};
 
 }  // namespace testing_support

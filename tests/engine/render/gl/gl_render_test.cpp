@@ -74,16 +74,8 @@ struct Rgb {
   int r, g, b;
 };
 
-class GlRender : public ::testing::Test {
+class GlRender : public testing_support::HiddenGlWindowSuite<GlRender, kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() {
-    window_ = testing_support::openHiddenGlWindow(kWidth, kHeight, skipReason_);
-  }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     if (!window_) GTEST_SKIP() << skipReason_;
     std::string error;
@@ -124,17 +116,12 @@ class GlRender : public ::testing::Test {
            viewMatrix(camera.transform().position(), camera.transform().rotation());
   }
 
-  static SdlWindow* window_;
-  static std::string skipReason_;
   Services services;
   Scene scene{"Render", services};
   std::unique_ptr<GlRenderer> renderer;
   int width = 0;
   int height = 0;
 };
-
-SdlWindow* GlRender::window_ = nullptr;
-std::string GlRender::skipReason_;
 
 TEST_F(GlRender, RoadCarAndSkyLandWhereTheCameraSeesThem) {
   GameObject& camera = addCamera({0, 3, -6}, {0, 0.5f, 12});

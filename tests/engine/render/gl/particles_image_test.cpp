@@ -22,13 +22,8 @@ namespace {
 
 const std::filesystem::path kShaders = std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders";
 
-class ParticlesImage : public ::testing::Test {
+class ParticlesImage : public testing_support::HiddenGlWindowSuite<ParticlesImage, 160, 90> {
  protected:
-  static void SetUpTestSuite() { window_ = testing_support::openHiddenGlWindow(160, 90, skipReason_); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
   void SetUp() override {
     if (!window_) GTEST_SKIP() << skipReason_;
     GameObject& eye = scene.createObject("Camera");
@@ -47,14 +42,9 @@ class ParticlesImage : public ::testing::Test {
     return lit;
   }
 
-  static SdlWindow* window_;
-  static std::string skipReason_;
   Services services;
   Scene scene{"Particles", services};
 };
-
-SdlWindow* ParticlesImage::window_ = nullptr;
-std::string ParticlesImage::skipReason_;
 
 TEST_F(ParticlesImage, ABurstLightsThePictureInOneDrawAndIsGoneWhenItsParticlesDie) {
   std::string error;

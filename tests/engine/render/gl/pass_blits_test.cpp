@@ -58,10 +58,10 @@ class ChainPass : public RenderPass, public RenderFeature {
   TemporaryTarget temporary_;
 };
 
-class PassBlits : public ::testing::Test {
+class PassBlits : public testing_support::HiddenGlWindowSuite<PassBlits, 160, 90> {
  protected:
   static void SetUpTestSuite() {
-    window_ = testing_support::openHiddenGlWindow(160, 90, skipReason_);
+    HiddenGlWindowSuite::SetUpTestSuite();
     // One folder per process: ctest runs this suite's tests side by side,
     // and one removing a shared folder would pull the shaders from under
     // the other.
@@ -77,8 +77,7 @@ class PassBlits : public ::testing::Test {
         << head << "void main() { fragColor = texture(_MainTex, v_UV); }\n";
   }
   static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
+    HiddenGlWindowSuite::TearDownTestSuite();
     std::filesystem::remove_all(folder_);
   }
 
@@ -112,15 +111,11 @@ class PassBlits : public ::testing::Test {
     return pixels;
   }
 
-  static SdlWindow* window_;
-  static std::string skipReason_;
   static std::filesystem::path folder_;
   Services services;
   Scene scene{"Blits", services};
 };
 
-SdlWindow* PassBlits::window_ = nullptr;
-std::string PassBlits::skipReason_;
 std::filesystem::path PassBlits::folder_;
 
 TEST_F(PassBlits, TheLastWriteOfTheCameraColourIsWhatTheWindowShows) {

@@ -24,14 +24,8 @@
 namespace engine {
 namespace {
 
-class WorldShaders : public ::testing::Test {
+class WorldShaders : public testing_support::HiddenGlWindowSuite<WorldShaders, 160, 90> {
  protected:
-  static void SetUpTestSuite() { window_ = testing_support::openHiddenGlWindow(160, 90, skipReason_); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     if (!window_) GTEST_SKIP() << skipReason_;
     std::string error;
@@ -70,8 +64,6 @@ class WorldShaders : public ::testing::Test {
     light.intensity = 1.0f;
   }
 
-  static SdlWindow* window_;
-  static std::string skipReason_;
   Services services;
   Scene scene{"World Shaders", services};
   std::unique_ptr<GlRenderer> renderer;
@@ -79,9 +71,6 @@ class WorldShaders : public ::testing::Test {
   int width = 0;
   int height = 0;
 };
-
-SdlWindow* WorldShaders::window_ = nullptr;
-std::string WorldShaders::skipReason_;
 
 TEST_F(WorldShaders, TheSkyFadesToSpaceWithSkyboxFade) {
   Material sky;

@@ -36,14 +36,8 @@ using namespace engine;
 
 const std::filesystem::path kShaders = std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders";
 
-class VHSImage : public ::testing::Test {
+class VHSImage : public testing_support::HiddenGlWindowSuite<VHSImage, 320, 180> {
  protected:
-  static void SetUpTestSuite() { window_ = testing_support::openHiddenGlWindow(320, 180, skipReason_); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   void SetUp() override {
     if (!window_) GTEST_SKIP() << skipReason_;
     const DrawableSize size = window_->drawableSize();
@@ -106,17 +100,12 @@ class VHSImage : public ::testing::Test {
     return std::min(sum[0], sum[1]) / std::max(sum[0], sum[1]);
   }
 
-  static SdlWindow* window_;
-  static std::string skipReason_;
   Services services;
   Scene scene{"VHS", services};
   VirtualCamera* camera = nullptr;
   int width = 0;
   int height = 0;
 };
-
-SdlWindow* VHSImage::window_ = nullptr;
-std::string VHSImage::skipReason_;
 
 TEST_F(VHSImage, ThePassChangesTheGameCamerasPictureAndKeepsItsShapes) {
   const std::vector<std::uint8_t> before = plain();
