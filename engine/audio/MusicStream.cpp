@@ -10,21 +10,21 @@ void MusicStream::rewind() {
 }
 
 void MusicStream::fill(const AudioClip& clip, float* out, std::size_t frames) {
-  const std::size_t length = clip.samples.size();
+  const std::size_t length = clip.frames();
   if (length == 0) return;
   if (position_ >= length) position_ = 0;
   for (std::size_t i = 0; i < frames; ++i) {
-    out[i] = filter_.process(clip.samples[position_]);
+    out[i] = filter_.process(clip.at(position_));
     if (++position_ == length) position_ = 0;
   }
 }
 
 void MusicStream::fill(const AudioClip& clip, std::int16_t* out, std::size_t frames) {
-  const std::size_t length = clip.samples.size();
+  const std::size_t length = clip.frames();
   if (length == 0) return;
   if (position_ >= length) position_ = 0;
   for (std::size_t i = 0; i < frames; ++i) {
-    out[i] = synth::toPcm16(filter_.process(clip.samples[position_]));
+    out[i] = synth::toPcm16(filter_.process(clip.at(position_)));
     if (++position_ == length) position_ = 0;
   }
 }

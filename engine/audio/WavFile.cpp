@@ -22,7 +22,7 @@ void put32(std::ofstream& out, std::uint32_t value) {
 }  // namespace
 
 std::string writeWavFile(const std::filesystem::path& path, const AudioClip& clip) {
-  return writeWavFile(path, clip.samples, clip.sampleRate, 1);
+  return writeWavFile(path, clip.floats(), clip.sampleRate, 1);
 }
 
 std::string writeWavFile(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,

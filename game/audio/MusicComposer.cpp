@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace game {
 namespace {
@@ -27,6 +28,29 @@ const std::size_t kBeatSamples = static_cast<std::size_t>(std::llround(4 * music
 // The loudest sample of the finished track; the game sets its level by the
 // music source's volume.
 constexpr float kPeak = 0.9f;
+// The bus keeps 16-bit samples that span -4 to 4: the mix before its
+// mixdown peaks near 2.9, and its rounding (about -88 dB below full scale
+// once the mixdown lifts it) is far under what the speakers or the
+// low-pass let through. A score that mixes louder is told by
+// clippedSamples() (the tests check it is none).
+constexpr float kBusRange = 4.0f;
+constexpr int kBusRail = 32767;
+constexpr float kBusUnit = kBusRail / kBusRange;
+
+// Rounded to the nearest (halves to even) without a library call, which
+// would cost more than the mixing itself: this runs a dozen times for every
+// sample of the track. Adding 1.5 * 2^23 leaves no bits for a fraction, and
+// the values here are far inside the +-2^22 where that holds.
+int rounded(float value) {
+  constexpr float kShift = 12582912.0f;
+  return static_cast<int>((value + kShift) - kShift);
+}
+
+// Adds `value` (in the bus's units) to a bus sample, held at the rails
+// (which the mixdown counts: clippedSamples()).
+void addTo(std::int16_t& slot, float value) {
+  slot = static_cast<std::int16_t>(std::clamp(slot + rounded(value), -kBusRail, kBusRail));
+}
 
 std::size_t chunks(std::size_t samples) {
   return (samples + kChunk - 1) / kChunk;
@@ -49,11 +73,11 @@ MusicComposer::MusicComposer() : score_(music::writeScore()) {
 MusicComposer::~MusicComposer() = default;
 
 void MusicComposer::planBus() {
-  // The bus is 14 MB: touched a chunk at a time, so that the first writes
+  // The bus is 7 MB: touched a chunk at a time, so that the first writes
   // to fresh memory do not all land in one frame.
   tasks_.push_back({chunks(kLoopSamples), kChunk, [this](std::size_t begin, std::size_t end) {
                       if (begin == 0) bus_.reserve(kLoopSamples);
-                      bus_.resize(std::min(end * kChunk, kLoopSamples), 0.0f);
+                      bus_.resize(std::min(end * kChunk, kLoopSamples), 0);
                     }});
   tasks_.push_back({1, 1, [this](std::size_t, std::size_t) {
                       duck_.resize(kBeatSamples);
@@ -97,7 +121,8 @@ void MusicComposer::planPlacing(const music::Event& event) {
   const std::size_t length = music::noteLength(event.note);
   tasks_.push_back({length, 1, [this, event](std::size_t begin, std::size_t end) {
                       const float* note = note_.data();
-                      float* bus = bus_.data();
+                      std::int16_t* bus = bus_.data();
+                      const float gain = event.gain * kBusUnit;
                       // In at most two runs: up to the loop's end, then from its start.
                       std::size_t i = begin;
                       while (i < end) {
@@ -106,9 +131,9 @@ void MusicComposer::planPlacing(const music::Event& event) {
                         if (event.ducked) {
                           // Pads start on a beat, so the note's own time gives the beat's phase.
                           for (std::size_t k = 0; k < run; ++k)
-                            bus[at + k] += event.gain * duck_[(i + k) % kBeatSamples] * note[i + k];
+                            addTo(bus[at + k], gain * duck_[(i + k) % kBeatSamples] * note[i + k]);
                         } else {
-                          for (std::size_t k = 0; k < run; ++k) bus[at + k] += event.gain * note[i + k];
+                          for (std::size_t k = 0; k < run; ++k) addTo(bus[at + k], gain * note[i + k]);
                         }
                         i += run;
                       }
@@ -117,7 +142,8 @@ void MusicComposer::planPlacing(const music::Event& event) {
 
 // A feedback echo on a loop: the first pass only runs the delay line so that
 // the second starts with the repeats that the loop's end leaves behind; the
-// second turns the bus's echoed parts into their mix with the repeats.
+// second turns the bus's echoed parts into their mix with the repeats. The
+// echo is linear, so it runs in the bus's own units.
 void MusicComposer::planEcho() {
   tasks_.push_back({1, 1, [this](std::size_t, std::size_t) { echoLine_.assign(kEchoDelay, 0.0f); }});
   auto pass = [this](bool write) {
@@ -125,10 +151,11 @@ void MusicComposer::planEcho() {
       const std::size_t last = std::min(end * kChunk, kLoopSamples);
       for (std::size_t i = begin * kChunk; i < last; ++i) {
         echoTone_ += kEchoTone * (echoLine_[echoAt_] - echoTone_);
-        const float out = bus_[i] + kEchoFeedback * echoTone_;
+        const float dry = static_cast<float>(bus_[i]);
+        const float out = dry + kEchoFeedback * echoTone_;
         echoLine_[echoAt_] = out;
         echoAt_ = (echoAt_ + 1) % kEchoDelay;
-        if (write) bus_[i] += kEchoMix * (out - bus_[i]);
+        if (write) addTo(bus_[i], kEchoMix * (out - dry));
       }
     };
   };
@@ -141,13 +168,18 @@ void MusicComposer::planMixdown() {
   tasks_.push_back({1, 1, [this](std::size_t, std::size_t) { duck_ = {}; }});
   tasks_.push_back({chunks(kLoopSamples), kChunk, [this](std::size_t begin, std::size_t end) {
                       const std::size_t last = std::min(end * kChunk, kLoopSamples);
-                      for (std::size_t i = begin * kChunk; i < last; ++i)
-                        peak_ = std::max(peak_, std::fabs(bus_[i]));
+                      for (std::size_t i = begin * kChunk; i < last; ++i) {
+                        const int size = std::abs(static_cast<int>(bus_[i]));
+                        peak_ = std::max(peak_, size);
+                        clipped_ += size == kBusRail;
+                      }
                     }});
   tasks_.push_back({chunks(kLoopSamples), kChunk, [this](std::size_t begin, std::size_t end) {
-                      const float scale = peak_ > 0.0f ? kPeak / peak_ : 1.0f;
+                      // From the bus's units to the track's 16 bits, the loudest sample at kPeak.
+                      const float scale = peak_ > 0 ? kPeak * 32767.0f / static_cast<float>(peak_) : 1.0f;
                       const std::size_t last = std::min(end * kChunk, kLoopSamples);
-                      for (std::size_t i = begin * kChunk; i < last; ++i) bus_[i] *= scale;
+                      for (std::size_t i = begin * kChunk; i < last; ++i)
+                        bus_[i] = static_cast<std::int16_t>(rounded(scale * static_cast<float>(bus_[i])));
                     }});
 }
 
@@ -175,13 +207,14 @@ float MusicComposer::progress() const {
 }
 
 std::size_t MusicComposer::heldBytes() const {
-  return (bus_.capacity() + note_.capacity() + echoLine_.capacity() + duck_.capacity()) * sizeof(float);
+  return bus_.capacity() * sizeof(std::int16_t) +
+         (note_.capacity() + echoLine_.capacity() + duck_.capacity()) * sizeof(float);
 }
 
 engine::AudioClip MusicComposer::take() {
   engine::AudioClip clip;
   clip.sampleRate = music::kRate;
-  clip.samples = std::move(bus_);
+  clip.pcm16 = std::move(bus_);
   bus_ = {};
   return clip;
 }

@@ -5,13 +5,15 @@
 // place they are played; the samples are the same however the work is
 // sliced, run after run. It holds the track's one bus and one note at a
 // time (heldBytes()), so making the music costs little more memory than
-// keeping it.
+// keeping it; the bus, and so the finished track, is 16-bit (AudioClip's
+// pcm16), as the device plays it.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
 #include "game/audio/MusicScore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,7 +34,10 @@ class MusicComposer {
   // The bytes of samples it holds now: the bus, the note being made, the
   // echo's delay line.
   std::size_t heldBytes() const;
-  // The finished track; once, after done().
+  // Samples of the mix that reached the bus's rails, and so may have been
+  // clamped (none for this score); counted before the mixdown.
+  std::size_t clippedSamples() const { return clipped_; }
+  // The finished track, as 16-bit samples; once, after done().
   engine::AudioClip take();
 
   // All at once, for tools and tests.
@@ -53,12 +58,13 @@ class MusicComposer {
   std::vector<music::Event> score_;
   std::unique_ptr<music::Voice> voice_;  // the note being rendered
   std::vector<float> note_;              // its samples
-  std::vector<float> bus_;
+  std::vector<std::int16_t> bus_;
   std::vector<float> echoLine_;
   std::vector<float> duck_;  // the pads' gain over one beat
   float echoTone_ = 0.0f;
   std::size_t echoAt_ = 0;
-  float peak_ = 0.0f;
+  int peak_ = 0;
+  std::size_t clipped_ = 0;
   std::vector<Task> tasks_;
   std::size_t task_ = 0, step_ = 0;
   std::size_t workTotal_ = 0, workDone_ = 0;

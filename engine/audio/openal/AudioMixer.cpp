@@ -69,18 +69,19 @@ constexpr std::size_t kPeakBlock = 512;
 // samples.
 constexpr float kFilterOvershoot = 1.05f;
 
-// The largest |sample| of each block of `samples`.
-std::vector<float> blockPeaks(const std::vector<float>& samples) {
-  std::vector<float> peaks((samples.size() + kPeakBlock - 1) / kPeakBlock, 0.0f);
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    peaks[i / kPeakBlock] = std::max(peaks[i / kPeakBlock], std::fabs(samples[i]));
+// The largest |sample| of each block of `clip`.
+std::vector<float> blockPeaks(const AudioClip& clip) {
+  const std::size_t frames = clip.frames();
+  std::vector<float> peaks((frames + kPeakBlock - 1) / kPeakBlock, 0.0f);
+  for (std::size_t i = 0; i < frames; ++i)
+    peaks[i / kPeakBlock] = std::max(peaks[i / kPeakBlock], std::fabs(clip.at(i)));
   return peaks;
 }
 
-// For each block of `samples`, the largest |sample| from that block to the
+// For each block of `clip`, the largest |sample| from that block to the
 // end: what a sound still has to play, wherever it is.
-std::vector<float> peaksStillToCome(const std::vector<float>& samples) {
-  std::vector<float> peaks = blockPeaks(samples);
+std::vector<float> peaksStillToCome(const AudioClip& clip) {
+  std::vector<float> peaks = blockPeaks(clip);
   for (std::size_t i = peaks.size(); i-- > 1;) peaks[i - 1] = std::max(peaks[i - 1], peaks[i]);
   return peaks;
 }
@@ -287,14 +288,18 @@ struct AudioMixer::Impl {
     for (const Buffer& buffer : buffers)
       if (buffer.clip == name) return &buffer;
     const AudioClip* clip = clips.find(name);
-    if (!clip || clip->samples.empty()) {
+    if (!clip || clip->empty()) {
       if (!clips.isExpected(name))
         reportOnce(name, "No sound clip named \"" + name + "\"; add it to the clip library.");
       return nullptr;
     }
-    std::vector<std::int16_t> pcm(clip->samples.size());
-    std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), synth::toPcm16);
-    Buffer made{name, 0, std::make_shared<const std::vector<float>>(peaksStillToCome(clip->samples))};
+    std::vector<std::int16_t> converted;
+    if (!clip->samples.empty()) {
+      converted.resize(clip->samples.size());
+      std::transform(clip->samples.begin(), clip->samples.end(), converted.begin(), synth::toPcm16);
+    }
+    const std::vector<std::int16_t>& pcm = clip->samples.empty() ? clip->pcm16 : converted;
+    Buffer made{name, 0, std::make_shared<const std::vector<float>>(peaksStillToCome(*clip))};
     alGenBuffers(1, &made.al);
     alBufferData(made.al, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
                  clip->sampleRate);
@@ -394,7 +399,7 @@ struct AudioMixer::Impl {
                    "No music clip named \"" + source.clip + "\"; the game plays on without music.");
       return nullptr;
     }
-    if (clip->samples.empty() || clip->sampleRate <= 0) {
+    if (clip->empty() || clip->sampleRate <= 0) {
       reportOnce(source.clip,
                  "The music clip \"" + source.clip + "\" holds no sound; the game plays on without music.");
       return nullptr;
@@ -455,7 +460,7 @@ struct AudioMixer::Impl {
       voice.stream.rewind();
       voice.stream.jumpCutoff(source.cutoffHz);
       if (voice.boundClip != source.clip)
-        voice.peaks = std::make_shared<const std::vector<float>>(blockPeaks(clip->samples));
+        voice.peaks = std::make_shared<const std::vector<float>>(blockPeaks(*clip));
       voice.boundClip = source.clip;
     }
     if (!prepare(voice)) return;

@@ -1,6 +1,7 @@
 #include "LoopbackFixture.h"
 
 #include "engine/audio/MusicSource.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -118,6 +119,25 @@ TEST_F(Music, TheLoopPointHasNoStep) {
   clips.add("broken", sineClip(505.0f, 0.3f));
   music.clip = "broken";
   EXPECT_GT(distanceFromASine(tail(run(1.0f), 0.8f), 505.0f), 0.05f);
+}
+
+// A track kept as 16-bit samples plays as its float twin does, loop point
+// and all: the same tone, within a 16-bit step.
+TEST_F(Music, ASixteenBitTrackPlaysAsItsFloatTwin) {
+  engine::AudioClip twin = sineClip(500.0f, 0.3f);
+  engine::AudioClip packed;
+  for (float sample : twin.samples) packed.pcm16.push_back(engine::synth::toPcm16(sample));
+  clips.add("float", twin);
+  clips.add("packed", packed);
+  auto& music = addMusic("float");
+  scene->begin();
+  music.play();
+  const std::vector<float> fromFloats = tail(run(1.0f), 0.8f);
+  music.clip = "packed";
+  const std::vector<float> fromPacked = tail(run(1.0f), 0.8f);
+  ASSERT_GT(rms(fromPacked), kAudible);
+  EXPECT_NEAR(rms(fromPacked), rms(fromFloats), 0.001f);
+  EXPECT_LT(distanceFromASine(fromPacked, 500.0f), 0.01f);
 }
 
 // The sharpest bend in a waveform: a step or a zipper of the filter's
