@@ -1,8 +1,11 @@
 #include "app/GameAudio.h"
 
+#include "engine/audio/Synth.h"
 #include "engine/audio/openal/AudioDevice.h"
 #include "engine/audio/openal/AudioMixer.h"
 #include "game/audio/GameSounds.h"
+
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -11,6 +14,16 @@ using Clock = std::chrono::steady_clock;
 
 // Work units per call between looks at the clock: well under a millisecond.
 constexpr std::size_t kMusicWork = 1 << 15;
+
+// A clip kept in 16 bits, as the device plays it, in half the memory; the
+// mixer may upload it again (a new device), so the library keeps it.
+engine::AudioClip packed(engine::AudioClip clip) {
+  engine::AudioClip out;
+  out.sampleRate = clip.sampleRate;
+  out.pcm16.resize(clip.samples.size());
+  std::transform(clip.samples.begin(), clip.samples.end(), out.pcm16.begin(), engine::synth::toPcm16);
+  return out;
+}
 
 }  // namespace
 
@@ -51,7 +64,7 @@ void GameAudio::makeSome(std::chrono::microseconds slice) {
   // long before the music.
   const auto& sounds = game::gameSounds();
   while (nextClip_ < sounds.size()) {
-    clips_.add(sounds[nextClip_].name, sounds[nextClip_].make());
+    clips_.add(sounds[nextClip_].name, packed(sounds[nextClip_].make()));
     ++nextClip_;
     if (Clock::now() >= until) return;
   }

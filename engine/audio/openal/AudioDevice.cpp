@@ -9,6 +9,9 @@
 #if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
 #endif
+#if __has_include(<AL/efx.h>) && !defined(__EMSCRIPTEN__)
+#include <AL/efx.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -20,6 +23,13 @@ namespace {
 // ALC_SOFT_reopen_device (OpenAL Soft 1.22 on): moves a device to another
 // output and keeps its context, sources and buffers. Older headers lack it.
 using ReopenDevice = ALCboolean (*)(ALCdevice*, const ALCchar*, const ALCint*);
+
+// The mixer sends nothing to effect slots (no reverb, no echo), so every
+// voice goes without auxiliary sends: OpenAL Soft 1.19 keeps the state of
+// two sends in each of the 256 voices it makes with a context, 0.75 MB.
+#ifdef ALC_MAX_AUXILIARY_SENDS
+constexpr ALCint kNoSends[] = {ALC_MAX_AUXILIARY_SENDS, 0};
+#endif
 
 }  // namespace
 
@@ -56,7 +66,12 @@ std::unique_ptr<AudioDevice::Impl> AudioDevice::openDefaultImpl(std::string* err
     if (error) *error = "No sound device could be opened; the game runs without sound.";
     return nullptr;
   }
+#ifdef ALC_MAX_AUXILIARY_SENDS
+  const ALCint attributes[] = {kNoSends[0], kNoSends[1], 0};
+  impl->context = alcCreateContext(impl->device, attributes);
+#else
   impl->context = alcCreateContext(impl->device, nullptr);
+#endif
   if (!impl->context || !alcMakeContextCurrent(impl->context)) {
     if (error) *error = "The sound device would not start a context; the game runs without sound.";
     return nullptr;
@@ -106,6 +121,10 @@ std::unique_ptr<AudioDevice::Impl> AudioDevice::openLoopbackImpl(int sampleRate,
 #ifdef ALC_OUTPUT_LIMITER_SOFT
                                ALC_OUTPUT_LIMITER_SOFT,
                                ALC_FALSE,
+#endif
+#ifdef ALC_MAX_AUXILIARY_SENDS
+                               kNoSends[0],
+                               kNoSends[1],
 #endif
                                0};
   impl->context = alcCreateContext(impl->device, attributes);
