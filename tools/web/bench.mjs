@@ -22,6 +22,7 @@
 // figures: the targets are for reading.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { delimiter, dirname, extname, join, relative, resolve } from 'node:path';
+import { cpus, loadavg } from 'node:os';
 import { accessSync, constants as fsConstants } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
@@ -341,6 +342,8 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const executablePath = findChromium();
   console.log(`bench: ${site} at ${url}, Chromium ${executablePath} on SwiftShader, 390x844 at device pixel ratio 3`);
+  // SwiftShader draws on the machine's cores: the frame figures follow its load.
+  console.log(`bench: load average ${loadavg().map((n) => n.toFixed(1)).join(' ')} on ${cpus().length} cores`);
   const results = [];
   try {
     const browser = await chromium.launch({ executablePath, args: CHROMIUM_FLAGS });
