@@ -251,16 +251,31 @@ async function frameTimes(browser, url) {
     window.neon.holdResolution = true;
   });
   const held = await page.evaluate(() => window.Module.neonMaxPixelRatio || 0);
+  const misses = [];
   const toggle = async (want) => {
-    if (!(await tapControl(page, cdp, 'pauseButton'))) return false;
-    if (!(await waitFor(page, (s) => s.controls && s.controls.vhsToggle, 5000))) return false;
+    if (!(await tapControl(page, cdp, 'pauseButton'))) {
+      misses.push(`no pause button (screen ${(await state(page)).screen})`);
+      return false;
+    }
+    if (!(await waitFor(page, (s) => s.controls && s.controls.vhsToggle, 5000))) {
+      misses.push('no VHS toggle on the pause screen');
+      return false;
+    }
     let ok = !!(await waitFor(page, (s) => s.saved && (s.saved.vhs === undefined ? 1 : s.saved.vhs) === want, 200));
     if (!ok && (await tapControl(page, cdp, 'vhsToggle'))) ok = !!(await waitFor(page, (s) => s.saved && s.saved.vhs === want, 5000));
-    for (let i = 0; i < 10; i++) {
-      if (await waitFor(page, (s) => s.car && !s.car.paused, 400)) break;
-      await tapControl(page, cdp, 'pauseResume');
+    if (!ok) misses.push(`the toggle did not turn to ${want}`);
+    // Level 1 again from its start (Retry), so that every round drives
+    // the same stretch of road and none reaches the portal.
+    await tapControl(page, cdp, 'pauseRetry');
+    let again = false;
+    for (let i = 0; i < 40 && !again; i++) {
+      await page.waitForTimeout(250);
+      const s = await state(page);
+      again = !!(s && s.car && !s.car.paused && !s.car.levelEnded && s.level === 1 && s.controls && s.controls.pauseButton);
+      if (!again) for (const name of ['tutoClose', 'pauseResume']) if (await tapControl(page, cdp, name)) break;
     }
-    await page.waitForTimeout(1500);
+    if (!again) misses.push(`level 1 did not start again (screen ${(await state(page)).screen})`);
+    await page.waitForTimeout(2000);
     return ok;
   };
   const rounds = { on: [], off: [] };
@@ -283,7 +298,7 @@ async function frameTimes(browser, url) {
   vhsOn.ratio = vhsOff.ratio = held;
   const changes = await page.evaluate(() => window.neon.resolution || []);
   await context.close();
-  return { auto, vhsOn, vhsOff, switched, scales, changes };
+  return { auto, vhsOn, vhsOff, switched, misses, scales, changes };
 }
 
 async function lighthouse(url, executablePath) {
@@ -389,7 +404,7 @@ async function main() {
         `p95 ${held.p95.toFixed(1)} ms, median ${held.p50.toFixed(1)}, ${held.fps.toFixed(1)} fps`, `p95 at most ${TARGET.p95FrameMs} ms`);
     const share = frames.vhsOff.fps > 0 ? 1 - frames.vhsOn.fps / frames.vhsOff.fps : NaN;
     line(frames.switched && Math.abs(share) <= TARGET.vhsShare, 'frame rate with VHS on against off',
-      `${(share * 100).toFixed(1)}% lower${frames.switched ? '' : ' (the toggle was not always reached)'}`, 'within 5%');
+      `${(share * 100).toFixed(1)}% lower${frames.switched ? '' : ` (${frames.misses.join('; ')})`}`, 'within 5%');
     const lowest = Math.min(...frames.scales.map((s) => s.perCss));
     const last = frames.scales[frames.scales.length - 1];
     line(lowest >= 0.999, 'resolution, canvas pixels per CSS pixel',
