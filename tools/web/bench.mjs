@@ -183,17 +183,22 @@ async function firstVisit(browser, url, server) {
 }
 
 // The compressed size of what the page downloads: every file the service
-// worker keeps (the site less the worker itself and its version note).
+// worker keeps (the site less the worker itself and its version note), as
+// the build stores it (Brotli at its best).
 function compressedSite() {
   let total = 0;
   const files = {};
   for (const file of filesUnder(site)) {
     const name = relative(site, file);
-    if (name === 'sw.js' || name === 'version.txt') continue;
+    if (name === 'sw.js' || name === 'version.txt' || /\.(br|gz)$/.test(name)) continue;
     const raw = readFileSync(file);
+    let stored = 0;
+    try {
+      if (statSync(`${file}.br`).mtimeMs >= statSync(file).mtimeMs) stored = statSync(`${file}.br`).size;
+    } catch {}
     const bytes = extname(file) === '.png'
       ? raw.length
-      : brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 9 } }).length;
+      : stored || brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
     files[name] = bytes;
     total += bytes;
   }
