@@ -60,6 +60,12 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
   const auto assets = findAssetsFolder(options);
   engine::GlRendererSettings rendererSettings;
   rendererSettings.glFunction = &engine::SdlWindow::glFunction;
+#ifdef __EMSCRIPTEN__
+  // The browser compiles on its GPU process's threads, whatever a query
+  // right after the first link says: every program starts as soon as it is
+  // known and is waited for over frames, not on the page's main thread.
+  rendererSettings.earlyCompile = engine::EarlyCompile::Always;
+#endif
   run->renderer = engine::GlRenderer::create(assets / "shaders", &error, rendererSettings);
   if (!run->renderer) {
     engine::Log::error(error);

@@ -103,5 +103,8 @@ function(neon_web_page target)
   add_dependencies(${target} ${target}_web_files)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${web}/sw.js.in -P ${PROJECT_SOURCE_DIR}/cmake/NeonWebVersion.cmake
+    # Each text, code and data file beside itself as .br and .gz, for hosts
+    # that serve stored copies.
+    COMMAND ${NEON_NODE} ${PROJECT_SOURCE_DIR}/tools/web/precompress.mjs ${site}
     VERBATIM)
 endfunction()

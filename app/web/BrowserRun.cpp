@@ -63,11 +63,13 @@ int runWindowed(const Options& options, const InputScript& script, std::function
         "progress lasts until the page is closed");
   // "Rate the game" opens the store page in a new tab.
   run->game->services().openUrl = [](const std::string& url) { return engine::BrowserPage::openUrl(url); };
-  // The render scale of the page goes no lower than one pixel per CSS
-  // pixel: below that the picture would be blurrier than the page itself.
-  if (run->renderScale)
-    run->renderScale = std::make_unique<engine::RenderScaleController>(engine::RenderScaleLimits{
-        std::min(1.0f, std::max(0.6f, 1.0f / engine::BrowserPage::canvasPixelsPerCssPixel())), 1.0f, 0.1f});
+  // The page chooses the canvas's resolution from the frame rate, between
+  // one pixel per CSS pixel and its ceiling (web/index.html): most of a
+  // frame's cost in the browser is the browser's own drawing of it, which
+  // the game's clock does not see. So the world is drawn at the canvas's
+  // full size, never blurrier than the page itself, and only a scale given
+  // in the address (--render-scale) changes that.
+  run->renderScale.reset();
   RunParts parts = run->runParts();
   parts.displayDriven = true;
   page = run.release();

@@ -1,6 +1,7 @@
 // A tiny static file server for the built page, on 127.0.0.1 only. It
 // serves what a real host should: the code, the data and the text files
-// compressed (Brotli where the browser takes it, else gzip), with an ETag,
+// compressed (Brotli where the browser takes it, else gzip; the build's
+// stored .br and .gz copies where they are as new as the file), with an ETag,
 // so that the service worker's check of each file after the first visit is
 // a "304 Not Modified" and not a second download.
 //   node tools/web/serve.mjs [SITE_DIR] [PORT]     (defaults: build/web/site, 8080)
@@ -24,7 +25,7 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 // PNGs are compressed already.
-const COMPRESSED = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.txt']);
+export const COMPRESSED = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.txt']);
 
 // Each file's bytes per encoding, made once per version of the file.
 const encoded = new Map();
@@ -33,6 +34,18 @@ function body(file, stat, encoding) {
   const tag = `${stat.size}-${stat.mtimeMs}`;
   const known = encoded.get(key);
   if (known && known.tag === tag) return known.bytes;
+  // The build's stored copy (tools/web/precompress.mjs) when it is as new
+  // as the file.
+  const stored = { br: `${file}.br`, gzip: `${file}.gz` }[encoding];
+  if (stored) {
+    try {
+      if (statSync(stored).mtimeMs >= stat.mtimeMs) {
+        const bytes = readFileSync(stored);
+        encoded.set(key, { tag, bytes });
+        return bytes;
+      }
+    } catch {}
+  }
   const raw = readFileSync(file);
   const bytes =
     encoding === 'br'

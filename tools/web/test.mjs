@@ -370,7 +370,8 @@ async function main() {
     await page.waitForTimeout(500);
     const cold = server.sent.requests.slice();
     const coldBytes = cold.reduce((sum, request) => sum + request.bytes, 0);
-    const rawBytes = filesUnder(site).reduce((sum, file) => sum + statSync(file).size, 0);
+    const rawBytes = filesUnder(site).filter((file) => !/\.(br|gz)$/.test(file))
+      .reduce((sum, file) => sum + statSync(file).size, 0);
     const fullDownloads = {};
     for (const request of cold) if (request.status === 200) fullDownloads[request.path] = (fullDownloads[request.path] || 0) + 1;
     const twice = Object.keys(fullDownloads).filter((path) => fullDownloads[path] > 1);
