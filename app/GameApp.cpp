@@ -257,6 +257,9 @@ int GameApp::openAds() {
     if (given) return fail(2, "--ad-settings " + problem);
     engine::Log::error(problem);
   }
+  // Headless runs take the layer's callbacks in a known frame, as the
+  // analytics layer's answers.
+  settings.lockstep = options_.headless;
   ads_ = std::make_unique<game::LocalAdNetwork>(settings, store_.get(), trace_.get());
   config_.ads = ads_.get();
   config_.adBanner = settings.banner;

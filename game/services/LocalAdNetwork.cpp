@@ -221,7 +221,8 @@ LocalAdNetwork::LocalAdNetwork(LocalAdSettings settings, engine::KeyValueStore* 
       store_(store),
       trace_(trace),
       mainThread_(std::this_thread::get_id()),
-      random_(settings.seed) {
+      random_(settings.seed),
+      worker_(settings.lockstep) {
   const int kept = store_ ? store_->getInt(kAdConsentKey, 0) : 0;
   consent_ = kept == 1 || kept == 2 ? kept : 0;
 }
