@@ -118,6 +118,13 @@ class LocalAdNetwork::LocalFullScreenAd : public FullScreenAd,
         if (self->events.closed) self->events.closed();
       });
     };
+    request.clicked = [self] {
+      LocalAdNetwork& on = self->network_;
+      on.trace("ad", {{"event", "click"}, {"format", adFormatName(self->format_)}});
+      on.worker_.post(0.0, [self] {
+        if (self->events.clicked) self->events.clicked();
+      });
+    };
     network.presenter_->presentAd(std::move(request));
     const AdValue value{paidMicros(format_), "USD"};
     network.trace("ad", {{"event", "paid"},
@@ -172,9 +179,13 @@ class LocalAdNetwork::LocalBanner : public BannerView, public std::enable_shared
       on.onMain([self] {
         LocalAdNetwork& main = self->network_;
         if (self->destroyed_ || main.shownBanner_ != self->id_ || !main.presenter_) return;
-        main.presenter_->showBanner(self->size_.height, "TEST AD  -  banner " +
-                                                            std::to_string(self->size_.width) + "x" +
-                                                            std::to_string(self->size_.height));
+        const std::weak_ptr<LocalBanner> banner = self;
+        main.presenter_->showBanner(self->size_.height,
+                                    "TEST AD  -  banner " + std::to_string(self->size_.width) + "x" +
+                                        std::to_string(self->size_.height),
+                                    [banner] {
+                                      if (const auto shown = banner.lock()) shown->click();
+                                    });
         main.trace("ad", {{"event", "show"}, {"format", "banner"}});
       });
       on.trace("ad", {{"event", "paid"},
@@ -197,6 +208,17 @@ class LocalAdNetwork::LocalBanner : public BannerView, public std::enable_shared
       if (self->network_.shownBanner_ == 0 && self->network_.presenter_)
         self->network_.presenter_->showBanner(0, "");
       self->network_.trace("ad", {{"event", "close"}, {"format", "banner"}});
+    });
+  }
+
+  // Main thread: the strip on screen was tapped.
+  void click() {
+    LocalAdNetwork& network = network_;
+    if (destroyed_ || network.shownBanner_ != id_) return;
+    network.trace("ad", {{"event", "click"}, {"format", "banner"}});
+    auto self = shared_from_this();
+    network.worker_.post(0.0, [self] {
+      if (self->events.clicked) self->events.clicked();
     });
   }
 
