@@ -159,16 +159,22 @@ int GameApp::open() {
           trace_->write("store", {{"operation", operation}, {"key", key}, {"value", entryValue(value)}});
         if (afterStoreWrite_) afterStoreWrite_();
       });
-  std::string error;
-  // Each road is built when its level is first shown, not all forty before
-  // the first frame.
-  auto levels = game::loadLevelList(assets / "levels", &error, game::RoadCheck::Later);
-  if (!levels) return fail(1, error);
-  auto looks = game::loadLevelLooks(assets / "levels", levels->size(), &error);
-  if (!looks) return fail(1, error);
   game::MainSceneSettings& settings = config_.scene;
-  settings.levels = std::move(*levels);
-  settings.looks = std::move(*looks);
+  config_.boot = startsWithBoot(options_);
+  if (config_.boot && !options_.level) {
+    // Read behind the splash: its first frame needs none of them.
+    config_.levelsFolder = assets / "levels";
+  } else {
+    std::string error;
+    // Each road is built when its level is first shown, not all forty
+    // before the first frame.
+    auto levels = game::loadLevelList(assets / "levels", &error, game::RoadCheck::Later);
+    if (!levels) return fail(1, error);
+    auto looks = game::loadLevelLooks(assets / "levels", levels->size(), &error);
+    if (!looks) return fail(1, error);
+    settings.levels = std::move(*levels);
+    settings.looks = std::move(*looks);
+  }
   if (options_.level) {
     const int count = static_cast<int>(settings.levels.size());
     if (*options_.level < 1 || *options_.level > count)
@@ -188,7 +194,6 @@ int GameApp::open() {
   config_.store = store_.get();
   config_.trace = trace_.get();
   config_.dataDir = dataDir_;
-  config_.boot = startsWithBoot(options_);
   // A window spends up to 4 ms a frame preparing "Main" behind the splash;
   // a headless run one slice a frame, the same every time.
   config_.preparationBudget = options_.headless ? 0.0 : 0.004;
@@ -252,6 +257,9 @@ int GameApp::openAds() {
     if (given) return fail(2, "--ad-settings " + problem);
     engine::Log::error(problem);
   }
+  // Headless runs take the layer's callbacks in a known frame, as the
+  // analytics layer's answers.
+  settings.lockstep = options_.headless;
   ads_ = std::make_unique<game::LocalAdNetwork>(settings, store_.get(), trace_.get());
   config_.ads = ads_.get();
   config_.adBanner = settings.banner;

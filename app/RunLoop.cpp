@@ -106,7 +106,8 @@ bool RunLoop::frame() {
     // targets are made (and first touched) before its first frame too.
     if (engine::Scene* next = game_.preparedScene(); next && warm_ != Warm::Done) {
       const int shrink = warm_ == Warm::Shrunk ? kUnseenShrink : 1;
-      parts_.renderer->render(*next, std::max(screen.width / shrink, 1), std::max(screen.height / shrink, 1));
+      parts_.renderer->renderUnseen(*next, std::max(screen.width / shrink, 1),
+                                    std::max(screen.height / shrink, 1));
       ++warmFrames_;
       if (warm_ == Warm::FullSize)
         warm_ = Warm::Done;

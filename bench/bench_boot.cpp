@@ -2,7 +2,9 @@
 // game (run it under Xvfb: xvfb-run -a -s "-screen 0 1280x720x24" bench_boot):
 //   - every frame's time through the splash and 2 s of the menu after it,
 //     frames back to back (no pacer), so the menu's first frame after the
-//     load can be set beside the median frame (goal: no longer);
+//     load can be set beside the median frame (goal: no longer); each boot a
+//     launch of its own, five by default (bench_boot RUNS), and the figures
+//     their medians, as one launch alone swings with the machine;
 //   - the recording's cost: main-thread CPU per frame of the recorder
 //     (goal: at most 5 us) and bytes per minute of play at the pacer's
 //     jittering frame times with a player's input (goal: at most 20 KB).
@@ -17,6 +19,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -31,7 +35,13 @@ double median(std::vector<double> values) {
   return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-int bootFrames() {
+struct BootFigures {
+  double firstBoot = -1, bootMedian = 0, bootSlowest = 0;
+  double menuMedian = 0, menuSlowest = 0, firstMenu = -1, allMedian = 0;
+};
+
+// One boot in this process: every frame's time, back to back.
+int bootFrames(BootFigures& out) {
   const auto dataDir = std::filesystem::temp_directory_path() / "neon-bench-boot";
   std::filesystem::remove_all(dataDir);
   app::Options options;
@@ -62,16 +72,63 @@ int bootFrames() {
   }
   std::vector<double> all = boot;
   all.insert(all.end(), menu.begin(), menu.end());
-  std::printf("boot, frames back to back at 1280x720 (ms):\n");
-  std::printf("  first splash frame:          %7.2f\n", firstBoot);
-  std::printf("  splash frames: median %6.2f, slowest %6.2f (preparing Main in slices)\n", median(boot),
-              boot.empty() ? 0.0 : *std::max_element(boot.begin() + 1, boot.end()));
-  std::printf("  menu frames:   median %6.2f, slowest %6.2f\n", median(menu),
-              menu.empty() ? 0.0 : *std::max_element(menu.begin(), menu.end()));
-  std::printf("  menu's first frame after the load: %6.2f ms\n", firstMenu);
-  std::printf("    against the median menu frame   %6.2f: %.2fx (target <= 1.00x)\n", median(menu),
-              firstMenu / median(menu));
-  std::printf("    against the median of all frames %5.2f: %.2fx\n", median(all), firstMenu / median(all));
+  out.firstBoot = firstBoot;
+  out.bootMedian = median(boot);
+  out.bootSlowest = boot.size() > 1 ? *std::max_element(boot.begin() + 1, boot.end()) : 0.0;
+  out.menuMedian = median(menu);
+  out.menuSlowest = menu.empty() ? 0.0 : *std::max_element(menu.begin(), menu.end());
+  out.firstMenu = firstMenu;
+  out.allMedian = median(all);
+  return firstMenu < 0 ? 1 : 0;
+}
+
+// A boot in a process of its own, as each launch is (a fresh GL driver):
+// its figures on one line.
+int bootChild() {
+  BootFigures f;
+  if (const int status = bootFrames(f); status != 0) return status;
+  std::printf("%f %f %f %f %f %f %f\n", f.firstBoot, f.bootMedian, f.bootSlowest, f.menuMedian, f.menuSlowest,
+              f.firstMenu, f.allMedian);
+  return 0;
+}
+
+// Several launches, one after another; each figure is the median of the
+// runs', the ratio the median of each run's own ratio.
+int bootRuns(int runs) {
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  std::vector<BootFigures> all;
+  std::vector<double> ratios;
+  for (int run = 0; run < runs; ++run) {
+    FILE* child = popen((self + " --boot-run 2>/dev/null").c_str(), "r");
+    if (!child) return 1;
+    BootFigures f;
+    const int read = std::fscanf(child, "%lf %lf %lf %lf %lf %lf %lf", &f.firstBoot, &f.bootMedian,
+                                 &f.bootSlowest, &f.menuMedian, &f.menuSlowest, &f.firstMenu, &f.allMedian);
+    if (pclose(child) != 0 || read != 7) {
+      std::fprintf(stderr, "bench_boot: a boot did not finish (run it under xvfb-run)\n");
+      return 1;
+    }
+    all.push_back(f);
+    ratios.push_back(f.firstMenu / f.menuMedian);
+  }
+  const auto of = [&all](double BootFigures::*field) {
+    std::vector<double> values;
+    for (const BootFigures& f : all) values.push_back(f.*field);
+    return median(values);
+  };
+  std::printf("boot, frames back to back at 1280x720 (ms), median of %d launches:\n", runs);
+  std::printf("  first splash frame:          %7.2f\n", of(&BootFigures::firstBoot));
+  std::printf("  splash frames: median %6.2f, slowest %6.2f (preparing Main in slices)\n",
+              of(&BootFigures::bootMedian), of(&BootFigures::bootSlowest));
+  std::printf("  menu frames:   median %6.2f, slowest %6.2f\n", of(&BootFigures::menuMedian),
+              of(&BootFigures::menuSlowest));
+  std::printf("  menu's first frame after the load: %6.2f ms\n", of(&BootFigures::firstMenu));
+  std::printf("    against the median menu frame: %.2fx, the median of the launches' own (target <= 1.00x)\n",
+              median(ratios));
+  std::printf("    each launch:");
+  for (const double ratio : ratios) std::printf(" %.2f", ratio);
+  std::printf("\n    against the median of all frames %5.2f: %.2fx\n", of(&BootFigures::allMedian),
+              of(&BootFigures::firstMenu) / of(&BootFigures::allMedian));
   return 0;
 }
 
@@ -114,7 +171,8 @@ void recordingCost() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--boot-run") == 0) return bootChild();
   recordingCost();
-  return bootFrames();
+  return bootRuns(argc == 2 ? std::max(1, std::atoi(argv[1])) : 5);
 }

@@ -3,7 +3,6 @@
 #include "engine/net/TaskThread.h"
 
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #ifdef __EMSCRIPTEN__
@@ -12,6 +11,7 @@
 #include <cstring>
 #else
 #include <curl/curl.h>
+#include <dlfcn.h>
 #endif
 
 namespace engine {
@@ -39,52 +39,103 @@ int checkCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return cancel && static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
 
+// libcurl, opened the first time a request goes out rather than linked:
+// it brings some thirty libraries of its own (TLS, Kerberos, LDAP, ...),
+// whose loading and start-up would come before every launch's first frame,
+// while most runs never send a request at all.
+struct Curl {
+  CURLcode (*globalInit)(long) = nullptr;
+  CURL* (*easyInit)() = nullptr;
+  CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*perform)(CURL*) = nullptr;
+  CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+  const char* (*errorText)(CURLcode) = nullptr;
+  void (*cleanup)(CURL*) = nullptr;
+  curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+  void (*slistFreeAll)(curl_slist*) = nullptr;
+  std::string problem;  // why it could not be opened; empty once it is
+
+  template <typename Function>
+  bool find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+  }
+
+  Curl() {
+    // Left open for the rest of the process, as a linked library would be.
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      problem = "the network library (libcurl.so.4) is not installed";
+      return;
+    }
+    const bool all =
+        find(library, "curl_global_init", globalInit) && find(library, "curl_easy_init", easyInit) &&
+        find(library, "curl_easy_setopt", setopt) && find(library, "curl_easy_perform", perform) &&
+        find(library, "curl_easy_getinfo", getinfo) && find(library, "curl_easy_strerror", errorText) &&
+        find(library, "curl_easy_cleanup", cleanup) && find(library, "curl_slist_append", slistAppend) &&
+        find(library, "curl_slist_free_all", slistFreeAll);
+    if (!all) {
+      problem = "the network library (libcurl.so.4) is too old";
+      return;
+    }
+    globalInit(CURL_GLOBAL_DEFAULT);
+  }
+};
+
+const Curl& curlLibrary() {
+  static const Curl curl;  // thread-safe, once
+  return curl;
+}
+
 HttpResponse sendBlocking(const HttpRequest& request) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   HttpResponse response;
   if (!isHttpUrl(request.url)) {
     response.error = "not an http(s) address";
     return response;
   }
-  CURL* curl = curl_easy_init();
+  const Curl& lib = curlLibrary();
+  if (!lib.problem.empty()) {
+    response.error = lib.problem;
+    return response;
+  }
+  CURL* curl = lib.easyInit();
   if (!curl) {
     response.error = "the network library could not start";
     return response;
   }
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  lib.setopt(curl, CURLOPT_URL, request.url.c_str());
+  lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
+  lib.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
+  lib.setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+  lib.setopt(curl, CURLOPT_WRITEDATA, &response.body);
   if (request.cancel) {
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+    lib.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
+    lib.setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
   }
   curl_slist* headers = nullptr;
   if (request.method == "POST") {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+    lib.setopt(curl, CURLOPT_POST, 1L);
+    lib.setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+    lib.setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     if (!request.contentType.empty())
-      headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+      headers = lib.slistAppend(headers, ("Content-Type: " + request.contentType).c_str());
+    headers = lib.slistAppend(headers, "Expect:");
+    lib.setopt(curl, CURLOPT_HTTPHEADER, headers);
   }
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = lib.perform(curl);
   if (code == CURLE_OK) {
     response.answered = true;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib.getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   } else {
     // curl's own text names the failure, never the address.
-    response.error = curl_easy_strerror(code);
+    response.error = lib.errorText(code);
     response.body.clear();
   }
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  lib.slistFreeAll(headers);
+  lib.cleanup(curl);
   return response;
 }
 

@@ -35,6 +35,11 @@ struct Material {
   // spares shading what nearer things already cover.
   int order = 0;
 
+  // Shaders the game may switch this material to while it runs (a dissolve
+  // variant): a frame drawn unseen (Renderer::renderUnseen) draws with them
+  // too, so that the switch brings up no new program.
+  std::vector<std::string> alternateShaders;
+
   std::vector<std::pair<std::string, float>> floats;
   std::vector<std::pair<std::string, glm::vec4>> vectors;
 

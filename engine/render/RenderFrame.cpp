@@ -104,6 +104,13 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
   Gatherer gatherer(frame, lights);
   for (GameObject* root : scene.roots()) gatherer.visit(*root, glm::mat4(1.0f));
 
+  // The colour behind everything, with or without a camera: a scene of UI
+  // alone (the splash) may paint its backdrop with the clear instead of a
+  // quad over the whole window.
+  const RenderEnvironment defaults;
+  const RenderEnvironment& environment = gatherer.environment() ? *gatherer.environment() : defaults;
+  frame.clearColor = environment.clearColor;
+
   const VirtualCamera* camera = gatherer.camera();
   if (!camera) {
     frame.opaque.clear();
@@ -119,12 +126,9 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
                                       aspect, camera->nearClip, camera->farClip);
   frame.viewProjection = frame.projection * frame.view;
 
-  const RenderEnvironment defaults;
-  const RenderEnvironment& environment = gatherer.environment() ? *gatherer.environment() : defaults;
   frame.ambientColor = environment.ambientColor;
   frame.fogColor = environment.fogColor;
   frame.fogDensity = environment.fogDensity;
-  frame.clearColor = environment.clearColor;
   chooseLights(frame, lights);
 
   // Split the gathered meshes by queue; the opaque ones stay in place.

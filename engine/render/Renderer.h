@@ -18,6 +18,11 @@ class Renderer {
   // Draws one frame, `width` x `height` pixels; without an active camera
   // it only clears.
   virtual void render(Scene& scene, int width, int height) = 0;
+  // The same, for a frame nobody sees (a scene prepared behind the splash,
+  // which clears it away): to bring its programs and meshes up before it
+  // shows, each material's alternate shaders are drawn too, and the
+  // particles' program even while none is alive.
+  virtual void renderUnseen(Scene& scene, int width, int height) { render(scene, width, height); }
   // The world's resolution as a share of the window's sides, from the next
   // frame on (clamped to 0.05..1; 1, the default, draws it at full size).
   // Below 1 the world is drawn smaller and stretched over the window in the

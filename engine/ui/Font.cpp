@@ -174,7 +174,8 @@ std::shared_ptr<const Font> Font::shared(const std::filesystem::path& path, std:
   return font;
 }
 
-std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string* error, float basePixelSize) {
+std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string* error, float basePixelSize,
+                                 std::string_view only) {
   const auto fail = [&](const std::string& why) {
     if (error) *error = "Font " + path.string() + ": " + why;
     return std::unique_ptr<Font>();
@@ -205,6 +206,12 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
   // measures it: the padding and the filter's extra texels included, and
   // only the first character the font lacks given a box of its own.
   const float oversampled = scale * static_cast<float>(kOversample);
+  const int question = font->slot(U'?');
+  const int questionGlyph = stbtt_FindGlyphIndex(&info, '?');
+  std::vector<char> wanted(kSlotCount, only.empty() ? 1 : 0);
+  wanted[static_cast<std::size_t>(question)] = 1;
+  for (std::size_t at = 0; at < only.size();)
+    if (const int s = font->slot(nextCodepoint(only, at)); s >= 0) wanted[static_cast<std::size_t>(s)] = 1;
   std::vector<stbrp_rect> boxes(kSlotCount);
   std::array<glm::ivec2, kSlotCount> inkOrigin{};
   int missingSlot = -1;
@@ -214,6 +221,12 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
     const auto at = static_cast<std::size_t>(i);
     const char32_t cp = i < kAsciiCount ? kAsciiFirst + static_cast<char32_t>(i)
                                         : kLatinFirst + static_cast<char32_t>(i - kAsciiCount);
+    if (!wanted[at]) {
+      // Left out of this atlas: drawn, measured and kerned as '?'.
+      face.glyphIndex[at] = questionGlyph;
+      face.drawnBy[at] = question;
+      continue;
+    }
     const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
     face.glyphIndex[at] = glyph;
     face.drawnBy[at] = i;
@@ -231,6 +244,10 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& path, std::string*
     widest = std::max(widest, static_cast<int>(boxes[at].w));
     tallest = std::max(tallest, static_cast<int>(boxes[at].h));
   }
+
+  // A left-out character points at '?', which the font's missing glyph may
+  // draw in turn: each slot names the one that is really drawn.
+  for (int& by : face.drawnBy) by = face.drawnBy[static_cast<std::size_t>(by)];
 
   std::vector<stbrp_rect> placed;
   // The narrowest power-of-two width that takes the glyphs in at most

@@ -41,8 +41,11 @@ class Font {
   static constexpr float kDefaultBasePixelSize = 48.0f;
 
   // Null, with one line in *error, when the file is missing or no font.
+  // With `only` (UTF-8), just those characters and '?' are baked, every
+  // other one drawing as '?': a small atlas for a label whose text is
+  // known, quick to bake and to upload (the splash's first frame).
   static std::unique_ptr<Font> load(const std::filesystem::path& path, std::string* error,
-                                    float basePixelSize = kDefaultBasePixelSize);
+                                    float basePixelSize = kDefaultBasePixelSize, std::string_view only = {});
   // The same, but while a font of that file and size loaded this way is
   // still held anywhere, that one: a screen built behind the splash shares
   // the splash's font instead of baking it again.

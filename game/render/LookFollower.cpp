@@ -48,15 +48,25 @@ void LookFollower::showGroundColors(const GroundLook& look) {
   globals.setVector("_DissolveEdgeColor", {look.accent, 1.0f});
 }
 
-void LookFollower::useShader(engine::MeshRenderer* renderer, const char* shader) {
-  if (renderer && renderer->material.shader != shader) renderer->material.shader = shader;
+// The other of the pair is the material's alternate: the unseen frames
+// behind the splash bring both up, whichever "Main" starts with.
+void LookFollower::useShader(engine::MeshRenderer* renderer, const char* shader, const char* other) {
+  if (!renderer) return;
+  engine::Material& material = renderer->material;
+  if (material.shader != shader) material.shader = shader;
+  if (material.alternateShaders.size() != 1 || material.alternateShaders[0] != other)
+    material.alternateShaders = {other};
 }
 
 void LookFollower::chooseDissolveShaders() {
   const auto mask = scene().shaderGlobals().getVector("_TerrainDissolve");
   const float radius = mask ? mask->w : 1.0e7f;
-  useShader(ground, radius < groundReach ? "ground_dissolve" : "ground");
-  useShader(mountains, radius < mountainsReach ? "scenery_dissolve" : "scenery");
+  const bool groundDissolves = radius < groundReach;
+  const bool mountainsDissolve = radius < mountainsReach;
+  useShader(ground, groundDissolves ? "ground_dissolve" : "ground",
+            groundDissolves ? "ground" : "ground_dissolve");
+  useShader(mountains, mountainsDissolve ? "scenery_dissolve" : "scenery",
+            mountainsDissolve ? "scenery" : "scenery_dissolve");
 }
 
 }  // namespace game

@@ -41,7 +41,7 @@ class LookFollower : public engine::Component {
  private:
   void chooseDissolveShaders();
   void showGroundColors(const GroundLook& look);
-  static void useShader(engine::MeshRenderer* renderer, const char* shader);
+  static void useShader(engine::MeshRenderer* renderer, const char* shader, const char* other);
 
   std::string groundShown_;
   std::string skyShown_;

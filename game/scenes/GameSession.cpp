@@ -27,6 +27,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace game {
 namespace {
@@ -66,9 +69,36 @@ GameSession::GameSession(SessionConfig config)
   engine_->registerScene(kBootSceneName, [this](engine::Scene& scene) {
     boot_ = buildBootScene(scene, config_.scene.assetsDir);
   });
-  engine_->registerStagedScene("Main", [this](engine::Scene& scene) {
-    return buildMainSceneInSlices(scene, config_.scene, config_.boot ? preparedParts_ : parts_);
-  });
+  engine_->registerStagedScene("Main", [this](engine::Scene& scene) { return buildMain(scene); });
+}
+
+std::function<float()> GameSession::buildMain(engine::Scene& scene) {
+  MainSceneParts& parts = config_.boot ? preparedParts_ : parts_;
+  if (config_.levelsFolder.empty()) return buildMainSceneInSlices(scene, config_.scene, parts);
+  auto rest = std::make_shared<std::function<float()>>();
+  return [this, &scene, &parts, rest]() -> float {
+    if (*rest) return (*rest)();
+    // The run stops at the end of this frame; nothing more is built.
+    if (!readLevels()) return 1.0f;
+    *rest = buildMainSceneInSlices(scene, config_.scene, parts);
+    return 0.0f;
+  };
+}
+
+bool GameSession::readLevels() {
+  std::string error;
+  // Each road is built when its level is first shown.
+  auto levels = loadLevelList(config_.levelsFolder, &error, RoadCheck::Later);
+  std::optional<std::vector<LevelLook>> looks;
+  if (levels) looks = loadLevelLooks(config_.levelsFolder, levels->size(), &error);
+  if (!levels || !looks) {
+    engine::Log::error(error);
+    startFailed_ = true;
+    return false;
+  }
+  config_.scene.levels = std::move(*levels);
+  config_.scene.looks = std::move(*looks);
+  return true;
 }
 
 GameSession::~GameSession() {

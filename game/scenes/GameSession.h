@@ -59,6 +59,11 @@ struct SessionConfig {
   // the screen's size changes, once the network has started.
   AdNetwork* ads = nullptr;
   bool adBanner = false;
+  // A boot reads the level files from here behind the splash, in a slice
+  // of their own before the rest of "Main" (`scene.levels` and `looks`
+  // empty until then), instead of before the first frame. Empty: they are
+  // given in `scene`.
+  std::filesystem::path levelsFolder;
 };
 
 class GameSession {
@@ -114,14 +119,19 @@ class GameSession {
   // boot, until "Main" is on show).
   const MainSceneParts& parts() const { return parts_; }
   const BootSceneParts& bootParts() const { return boot_; }
-  // "Main" came on show after the boot with a screen file that cannot be
-  // read (it has said so in one line): the run stops, as at a direct start.
+  // A level file read behind the splash, or a screen file once "Main" came
+  // on show after the boot, cannot be read (it has said so in one line):
+  // the run stops, as at a direct start.
   bool startFailed() const { return startFailed_; }
   // The settings may still change until start().
   SessionConfig& config() { return config_; }
 
  private:
   static void resetClassWideState();
+  // "Main"'s staged build, after the level files' slice when they are read
+  // behind the splash.
+  std::function<float()> buildMain(engine::Scene& scene);
+  bool readLevels();
   static void wireModelToView();
   // True when the screens took the event: the tutorial notes the device,
   // the play screen's skip key, then the UI event system.

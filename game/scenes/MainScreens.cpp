@@ -251,6 +251,7 @@ AdScreen& wireAds(UiLayout& banner, UiLayout& consent, UiLayout& ad, engine::Gam
   screen.bannerUI = &banner.require<engine::CanvasGroup>("bannerUI");
   screen.bannerRect = rect(banner, "bannerUI");
   screen.bannerText = &banner.require<engine::Label>("bannerText");
+  onClick(banner, "bannerUI", [&screen] { screen.clickBanner(); });
   screen.consentUI = ui.consentUI = &consent.require<engine::CanvasGroup>("consentUI");
   screen.consentFirst = consent.object("consentAllow");
   onClick(consent, "consentAllow", [&screen] { screen.answerConsent(true); });
@@ -260,6 +261,8 @@ AdScreen& wireAds(UiLayout& banner, UiLayout& consent, UiLayout& ad, engine::Gam
   screen.adCountdown = &ad.require<engine::Label>("adCountdown");
   screen.adClose = ad.object("adClose");
   onClick(ad, "adClose", [&screen] { screen.closeAd(); });
+  onClick(ad, "adBody", [&screen] { screen.clickAd(); });
+  screen.adClickNote = &ad.require<engine::Label>("adClickNote");
   ui.adBack = [&screen] { screen.closeAd(); };
   return screen;
 }

@@ -13,6 +13,9 @@ struct TestAdRequest {
   float countdown = 5.0f;  // seconds before the ad counts as watched
   // Once the player closed it; `watched` when the countdown had run out.
   std::function<void(bool watched)> closed;
+  // Each time the player taps, clicks or presses Enter on the ad itself
+  // rather than on its close control: a click, as on a phone's ad.
+  std::function<void()> clicked;
 };
 
 class AdPresenter {
@@ -22,7 +25,8 @@ class AdPresenter {
   // `granted` is the player's answer to personalised ads.
   virtual void presentConsent(std::function<void(bool granted)> answered) = 0;
   // A strip of `heightPixels` along the bottom of the screen; 0 hides it.
-  virtual void showBanner(int heightPixels, const std::string& text) = 0;
+  // `clicked` each time the player taps or clicks the strip.
+  virtual void showBanner(int heightPixels, const std::string& text, std::function<void()> clicked = {}) = 0;
   // A test ad or the consent dialog is up.
   virtual bool fullScreenUp() const = 0;
 };

@@ -4,11 +4,13 @@
 
 namespace game {
 
-AdWorker::AdWorker() {
 #ifndef __EMSCRIPTEN__
+AdWorker::AdWorker(bool lockstep) : lockstep_(lockstep) {
   thread_ = std::thread([this] { loop(); });
-#endif
 }
+#else
+AdWorker::AdWorker(bool) {}
+#endif
 
 AdWorker::~AdWorker() {
   {
@@ -50,7 +52,7 @@ bool AdWorker::dueTaskLocked() const {
 void AdWorker::loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || (settling_ && dueTaskLocked()); });
+    wake_.wait(lock, [this] { return stop_ || ((settling_ || !lockstep_) && dueTaskLocked()); });
     if (stop_) return;
     const std::size_t next = nextDueLocked();
     std::function<void()> task = std::move(tasks_[next].run);
@@ -68,6 +70,11 @@ void AdWorker::loop() {
 void AdWorker::settle(double gameTime) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (gameTime > now_) now_ = gameTime;
+  if (!lockstep_) {
+    lock.unlock();
+    wake_.notify_all();
+    return;
+  }
   settling_ = true;
   wake_.notify_all();
   settled_.wait(lock, [this] { return !busy_ && !dueTaskLocked(); });

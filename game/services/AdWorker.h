@@ -1,10 +1,12 @@
 // The local ad layer's own thread: tasks posted with a delay in game time
 // run on it once the main thread's frame has reached their time. Each frame
-// the main thread publishes the game time and waits until every task due by
-// then has run, so a run's callbacks land in the same frames every time
-// (the trace of a headless run repeats) while they still run off the main
-// thread, as a phone SDK's do. The browser build has no threads: there the
-// due tasks run inside settle(), on the main thread.
+// the main thread publishes the game time. In lockstep it then waits until
+// every task due by then has run, so a run's callbacks land in the same
+// frames every time (the trace of a headless run repeats) while they still
+// run off the main thread, as a phone SDK's do; otherwise it goes on at once
+// and the thread runs what is due meanwhile, so no frame waits for it. The
+// browser build has no threads: there the due tasks run inside settle(), on
+// the main thread.
 #pragma once
 
 #include <condition_variable>
@@ -18,7 +20,7 @@ namespace game {
 
 class AdWorker {
  public:
-  AdWorker();
+  explicit AdWorker(bool lockstep = true);
   ~AdWorker();  // joins the thread; tasks not yet due are dropped
   AdWorker(const AdWorker&) = delete;
   AdWorker& operator=(const AdWorker&) = delete;
@@ -26,8 +28,8 @@ class AdWorker {
   // From any thread: `task` runs `delay` seconds of game time after the
   // time last published, at the first settle that reaches it (0: the next).
   void post(double delay, std::function<void()> task);
-  // Main thread: publishes `gameTime` and returns once every task due by
-  // then has run, also those that due tasks posted for now.
+  // Main thread: publishes `gameTime`; in lockstep, returns once every task
+  // due by then has run, also those that due tasks posted for now.
   void settle(double gameTime);
   // True on the worker's own thread (or inside settle() where there is none).
   bool onWorker() const;
@@ -50,9 +52,10 @@ class AdWorker {
   std::uint64_t nextOrder_ = 0;
   bool stop_ = false;
 #ifndef __EMSCRIPTEN__
+  const bool lockstep_;
   bool busy_ = false;
-  // Tasks run only while the main thread settles: one posted in between
-  // waits for the next frame, whatever its delay.
+  // In lockstep tasks run only while the main thread settles: one posted in
+  // between waits for the next frame, whatever its delay.
   bool settling_ = false;
   std::thread thread_;
 #else

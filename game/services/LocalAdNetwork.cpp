@@ -118,6 +118,13 @@ class LocalAdNetwork::LocalFullScreenAd : public FullScreenAd,
         if (self->events.closed) self->events.closed();
       });
     };
+    request.clicked = [self] {
+      LocalAdNetwork& on = self->network_;
+      on.trace("ad", {{"event", "click"}, {"format", adFormatName(self->format_)}});
+      on.worker_.post(0.0, [self] {
+        if (self->events.clicked) self->events.clicked();
+      });
+    };
     network.presenter_->presentAd(std::move(request));
     const AdValue value{paidMicros(format_), "USD"};
     network.trace("ad", {{"event", "paid"},
@@ -172,9 +179,13 @@ class LocalAdNetwork::LocalBanner : public BannerView, public std::enable_shared
       on.onMain([self] {
         LocalAdNetwork& main = self->network_;
         if (self->destroyed_ || main.shownBanner_ != self->id_ || !main.presenter_) return;
-        main.presenter_->showBanner(self->size_.height, "TEST AD  -  banner " +
-                                                            std::to_string(self->size_.width) + "x" +
-                                                            std::to_string(self->size_.height));
+        const std::weak_ptr<LocalBanner> banner = self;
+        main.presenter_->showBanner(self->size_.height,
+                                    "TEST AD  -  banner " + std::to_string(self->size_.width) + "x" +
+                                        std::to_string(self->size_.height),
+                                    [banner] {
+                                      if (const auto shown = banner.lock()) shown->click();
+                                    });
         main.trace("ad", {{"event", "show"}, {"format", "banner"}});
       });
       on.trace("ad", {{"event", "paid"},
@@ -200,6 +211,17 @@ class LocalAdNetwork::LocalBanner : public BannerView, public std::enable_shared
     });
   }
 
+  // Main thread: the strip on screen was tapped.
+  void click() {
+    LocalAdNetwork& network = network_;
+    if (destroyed_ || network.shownBanner_ != id_) return;
+    network.trace("ad", {{"event", "click"}, {"format", "banner"}});
+    auto self = shared_from_this();
+    network.worker_.post(0.0, [self] {
+      if (self->events.clicked) self->events.clicked();
+    });
+  }
+
   std::string responseInfo() const override {
     if (!loaded_) return "";
     return "{\"network\": \"local\", \"format\": \"banner\", \"size\": \"" + std::to_string(size_.width) +
@@ -221,7 +243,8 @@ LocalAdNetwork::LocalAdNetwork(LocalAdSettings settings, engine::KeyValueStore* 
       store_(store),
       trace_(trace),
       mainThread_(std::this_thread::get_id()),
-      random_(settings.seed) {
+      random_(settings.seed),
+      worker_(settings.lockstep) {
   const int kept = store_ ? store_->getInt(kAdConsentKey, 0) : 0;
   consent_ = kept == 1 || kept == 2 ? kept : 0;
 }

@@ -23,6 +23,12 @@ struct LocalAdSettings {
   float countdown = 5.0f;     // seconds the test ad runs before it counts as watched (0..60)
   bool banner = true;         // a banner on screens tall enough for one
   std::uint32_t seed = 1;     // fills and failures are drawn from it
+  // Not read from the file: the main thread waits each frame for the
+  // callbacks that are due, so that they land in the same frame in every
+  // run (headless runs and tests). Off, the layer's thread runs them as
+  // they fall due and the frame never waits for it (a window, as a phone's
+  // SDK does).
+  bool lockstep = true;
 };
 
 // Reads `file` into `settings`; a missing file changes nothing. Returns an

@@ -36,6 +36,10 @@ void AdScreen::presentAd(TestAdRequest ad) {
   adUp_ = true;
   left_ = ad_.countdown;
   if (adTitle) adTitle->text = upper(ad_.format) + " AD";
+  if (adClickNote) {
+    if (clickNote_.empty()) clickNote_ = adClickNote->text;
+    adClickNote->text = clickNote_;
+  }
   showCountdown();
   ui->showOverlay(adUI, adClose);
 }
@@ -47,6 +51,17 @@ void AdScreen::closeAd() {
   const auto closed = std::move(ad_.closed);
   ad_ = {};
   if (closed) closed(left_ <= 0.0f);
+}
+
+void AdScreen::clickAd() {
+  if (!adUp_) return;
+  // A phone's ad would open its advertiser's page now; ours says so.
+  if (adClickNote) adClickNote->text = "Clicked: a real ad would open its page now";
+  if (ad_.clicked) ad_.clicked();
+}
+
+void AdScreen::clickBanner() {
+  if (bannerPixels_ > 0 && bannerClicked_) bannerClicked_();
 }
 
 void AdScreen::presentConsent(std::function<void(bool granted)> answered) {
@@ -67,9 +82,10 @@ void AdScreen::answerConsent(bool granted) {
   answered(granted);
 }
 
-void AdScreen::showBanner(int heightPixels, const std::string& text) {
+void AdScreen::showBanner(int heightPixels, const std::string& text, std::function<void()> clicked) {
   if (!bannerUI) return;
   const bool show = heightPixels > 0;
+  bannerClicked_ = show ? std::move(clicked) : nullptr;
   if (show && bannerRect) {
     const engine::Screen& screen = scene().services().screen;
     const float shortSide = static_cast<float>(std::max(1, std::min(screen.width, screen.height)));

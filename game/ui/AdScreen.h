@@ -9,6 +9,9 @@
 #include "engine/scene/Component.h"
 #include "game/services/AdPresenter.h"
 
+#include <functional>
+#include <string>
+
 namespace engine {
 class Button;
 class CanvasGroup;
@@ -27,6 +30,7 @@ class AdScreen : public engine::Component, public AdPresenter {
   engine::CanvasGroup* adUI = nullptr;
   engine::Label* adTitle = nullptr;
   engine::Label* adCountdown = nullptr;
+  engine::Label* adClickNote = nullptr;  // what a click on the test ad did
   engine::GameObject* adClose = nullptr;
   engine::CanvasGroup* consentUI = nullptr;
   engine::GameObject* consentFirst = nullptr;
@@ -36,7 +40,7 @@ class AdScreen : public engine::Component, public AdPresenter {
 
   void presentAd(TestAdRequest ad) override;
   void presentConsent(std::function<void(bool granted)> answered) override;
-  void showBanner(int heightPixels, const std::string& text) override;
+  void showBanner(int heightPixels, const std::string& text, std::function<void()> clicked) override;
   bool fullScreenUp() const override;
   // The banner's height in pixels while it is up, else 0: the play screen's
   // HUD keeps clear of it as of a phone's home bar.
@@ -44,6 +48,10 @@ class AdScreen : public engine::Component, public AdPresenter {
 
   // The ad's close control, a back press on it.
   void closeAd();
+  // The ad's body (anything but its close control), and the banner strip:
+  // a click, which the layer hears; the ad stays up.
+  void clickAd();
+  void clickBanner();
   // The dialog's two answers.
   void answerConsent(bool granted);
 
@@ -57,6 +65,8 @@ class AdScreen : public engine::Component, public AdPresenter {
   bool adUp_ = false;
   float left_ = 0.0f;  // seconds of the countdown still to run
   int bannerPixels_ = 0;
+  std::function<void()> bannerClicked_;
+  std::string clickNote_;  // the note's text as authored
   std::function<void(bool)> answered_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace game {
 namespace {
@@ -26,6 +27,11 @@ void SplashScreen::awake() {
 }
 
 void SplashScreen::update(float deltaTime) {
+  if (completeLook && ++updates_ >= 2) {
+    const std::function<void()> complete = std::move(completeLook);
+    completeLook = nullptr;
+    complete();
+  }
   clock_ += deltaTime;
   const float target = scene().services().preparedFraction;
   shown_ += (target - shown_) * std::clamp(kEaseRate * deltaTime, 0.0f, 1.0f);

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -26,6 +27,9 @@ class SplashScreen : public engine::Component {
   engine::RectLayout* sweep = nullptr;
   engine::UiImage* glow = nullptr;
   engine::Label* status = nullptr;
+  // Called once, at the second update: the first frame has been drawn with
+  // the least the splash can show, and the rest of its look comes in.
+  std::function<void()> completeLook;
 
   // The bar as drawn, 0..1: eases towards the preparation's progress.
   float shownFraction() const { return shown_; }
@@ -41,6 +45,7 @@ class SplashScreen : public engine::Component {
   float clock_ = 0.0f;
   int shownPercent_ = -1;
   float glowAlpha_ = 0.0f;
+  int updates_ = 0;
 };
 
 }  // namespace game

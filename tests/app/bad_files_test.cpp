@@ -434,6 +434,32 @@ TEST_P(BadGameFiles, OneLineAndTheStatusOfItsKindNeverACrashOrAHang) {
 INSTANTIATE_TEST_SUITE_P(App, BadGameFiles, testing::ValuesIn(kBadGameFiles),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A boot reads the level files behind the splash: one that cannot be read
+// stops it there, in the same one line and with the same status.
+class BadLevelFilesInABoot : public BadGameFiles {};
+
+std::vector<BadGameFile> levelFileCases() {
+  std::vector<BadGameFile> cases;
+  for (const BadGameFile& file : kBadGameFiles)
+    if (std::string(file.line).rfind("levels/", 0) == 0) cases.push_back(file);
+  return cases;
+}
+
+TEST_P(BadLevelFilesInABoot, StopTheBootInOneLine) {
+  GetParam().spoil(root / "assets");
+  ::testing::internal::CaptureStderr();
+  const int status = app::runMain({"--headless", "--boot", "--seconds", "4", "--assets",
+                                   (root / "assets").string(), "--data-dir", (root / "data").string()},
+                                  {});
+  const std::string printed = testing_support::withoutServiceLines(::testing::internal::GetCapturedStderr());
+  EXPECT_EQ(status, GetParam().status) << printed;
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed.substr(0, 2000);
+  EXPECT_NE(printed.find(GetParam().line), std::string::npos) << printed.substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(App, BadLevelFilesInABoot, testing::ValuesIn(levelFileCases()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 
 #endif  // __unix__

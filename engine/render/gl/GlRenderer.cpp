@@ -298,6 +298,7 @@ struct GlRenderer::Impl : PassContext {
   int broughtUpThisFrame = 0;
   int programsBroughtUp = 0;  // since create
   bool uiFirst = false;
+  bool unseen = false;  // this frame is drawn for nobody (renderUnseen)
 
   ~Impl() override {
     for (ColorTarget& target : targets) release(target);
@@ -485,17 +486,23 @@ struct GlRenderer::Impl : PassContext {
 
   void draw(const DrawItem& item, bool depthWrite) {
     const MeshRenderer& renderer = *item.renderer;
-    const Material& material = renderer.material;
     // The mesh first: a program is brought up only by a draw that happens.
     const gl::GpuMesh* uploaded = meshes.find(renderer.mesh);
     if (!uploaded) {
       ++stats.skippedDraws;
       return;
     }
-    const gl::GpuMesh& mesh = *uploaded;
-    GlProgram* drawWith = drawProgram(material.shader);
-    if (!drawWith) return;
-    GlProgram& p = *drawWith;
+    drawWith(item, *uploaded, renderer.material.shader, depthWrite);
+    if (unseen)
+      for (const std::string& alternate : renderer.material.alternateShaders)
+        drawWith(item, *uploaded, alternate, depthWrite);
+  }
+
+  void drawWith(const DrawItem& item, const gl::GpuMesh& mesh, const std::string& shader, bool depthWrite) {
+    const Material& material = item.renderer->material;
+    GlProgram* program = drawProgram(shader);
+    if (!program) return;
+    GlProgram& p = *program;
     use(p);
     setCull(!material.doubleSided);
     setBlend(material.blend);
@@ -631,6 +638,16 @@ struct GlRenderer::Impl : PassContext {
     for (const ParticleDraw& draw : frame.particles)
       stats.particles += appendParticleQuads(*draw.effect, draw.world, view, frame.time,
                                              particleMesh.vertices, particleMesh.indices);
+    // Unseen, a speck of nothing in front of the camera brings the
+    // particles' program up before the first one lives.
+    if (unseen && particleMesh.indices.empty()) {
+      const glm::vec3 at = view.position + frame.cameraRotation * glm::vec3(0, 0, 1);
+      const float size = 0.05f;
+      for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+        particleMesh.vertices.push_back({at + (view.right * corner.x + view.up * corner.y) * size,
+                                         glm::vec4(0.0f), (corner + 1.0f) * 0.5f});
+      particleMesh.indices = {0, 1, 2, 0, 2, 3};
+    }
     drawStreamed(particleMesh, "particle");
   }
 
@@ -874,7 +891,8 @@ struct GlRenderer::Impl : PassContext {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  void render(Scene& scene, int w, int h) {
+  void render(Scene& scene, int w, int h, bool unseenFrame) {
+    unseen = unseenFrame;
     ++frameIndex;
     width = std::max(w, 1);
     height = std::max(h, 1);
@@ -988,7 +1006,11 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
 }
 
 void GlRenderer::render(Scene& scene, int width, int height) {
-  impl_->render(scene, width, height);
+  impl_->render(scene, width, height, false);
+}
+
+void GlRenderer::renderUnseen(Scene& scene, int width, int height) {
+  impl_->render(scene, width, height, true);
 }
 
 void GlRenderer::setRenderScale(float scale) {

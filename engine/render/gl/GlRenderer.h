@@ -125,6 +125,7 @@ class GlRenderer : public Renderer {
   // Draws one frame into the current framebuffer, `width` x `height` pixels
   // (the window's drawable size). Without an active camera it only clears.
   void render(Scene& scene, int width, int height) override;
+  void renderUnseen(Scene& scene, int width, int height) override;
   // A change of scale reallocates the world's targets at the next frame;
   // a steady scale allocates nothing.
   void setRenderScale(float scale) override;

@@ -247,6 +247,42 @@ TEST(FontShared, OneFontWhileHeldAFreshOneAfter) {
   EXPECT_NE(error.find("none.ttf"), std::string::npos);
 }
 
+// The title's atlas of its own letters: a fraction of the whole one, each
+// of its letters drawn and measured as the whole font draws it, every other
+// character as '?'.
+TEST(FontOnly, BakesJustItsLettersTheSameAndTheRestAsTheQuestionMark) {
+  std::string error;
+  const std::unique_ptr<Font> whole = Font::load(fontPath(), &error);
+  const std::unique_ptr<Font> title =
+      Font::load(fontPath(), &error, Font::kDefaultBasePixelSize, "NEON ROAD");
+  ASSERT_TRUE(whole && title) << error;
+  EXPECT_LE(title->atlasWidth() * title->atlasHeight() * 4, whole->atlasWidth() * whole->atlasHeight());
+  const auto texels = [](const Font& font, char32_t c) {
+    const GlyphMetrics& g = font.glyph(c);
+    const int x0 = static_cast<int>(g.uvMin.x * static_cast<float>(font.atlasWidth()) + 0.5f);
+    const int y0 = static_cast<int>(g.uvMin.y * static_cast<float>(font.atlasHeight()) + 0.5f);
+    const int x1 = static_cast<int>(g.uvMax.x * static_cast<float>(font.atlasWidth()) + 0.5f);
+    const int y1 = static_cast<int>(g.uvMax.y * static_cast<float>(font.atlasHeight()) + 0.5f);
+    std::vector<std::uint8_t> out;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        out.push_back(font.atlas()[static_cast<std::size_t>(y * font.atlasWidth() + x)]);
+    return out;
+  };
+  for (const char32_t c : {U'N', U'E', U'O', U'R', U'A', U'D'}) {
+    EXPECT_EQ(title->glyph(c).advance, whole->glyph(c).advance) << static_cast<char>(c);
+    EXPECT_EQ(title->glyph(c).quadMax - title->glyph(c).quadMin,
+              whole->glyph(c).quadMax - whole->glyph(c).quadMin);
+    EXPECT_TRUE(texels(*title, c) == texels(*whole, c)) << static_cast<char>(c);
+  }
+  EXPECT_EQ(title->kerning(U'R', U'O'), whole->kerning(U'R', U'O'));
+  for (const char32_t c : {U'x', U'1', U'%', U'\u00e9'}) {
+    EXPECT_EQ(title->glyph(c).uvMin, title->glyph(U'?').uvMin);
+    EXPECT_EQ(title->glyph(c).advance, whole->glyph(U'?').advance);
+  }
+  EXPECT_EQ(title->measure("NEON ROAD", 180.0f), whole->measure("NEON ROAD", 180.0f));
+}
+
 TEST(FontShared, ReleasedByAllItIsLoadedAgain) {
   std::string error;
   auto id = Font::shared(fontPath(), &error)->id();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -425,6 +426,88 @@ TEST_P(Rewarded, OneCloseGivesExactlyOneSkipOnTheMainThread) {
 
 INSTANTIATE_TEST_SUITE_P(Closes, Rewarded, ::testing::Values(true, false),
                          [](const auto& param) { return param.param ? "Watched" : "ClosedEarly"; });
+
+// A tap, click or Enter on the ad's body (not its close control), or on the
+// banner strip, is a click: the layer raises it on its own thread, the
+// format's line follows once on the main thread, and the ad stays up.
+struct ClickCase {
+  const char* name;
+  const char* format;  // the trace's
+  const char* line;
+};
+
+class Click : public AdsFixture, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(Click, OnTheAdsBodyIsRaisedOnTheLayersThreadAndLoggedOnce) {
+  const ClickCase c = GetParam();
+  const std::string format = c.format;
+  cooldown = 0.0f;
+  openAd = format == "appOpen";
+  start();
+  world.seconds(2.0);
+  std::function<void()>* handler = nullptr;
+  if (format == "interstitial") {
+    game::Ads::ShowAd();
+    world.frames(1);
+    handler = &ads()._interstitialAd->events.clicked;
+  } else if (format == "appOpen") {
+    world.seconds(1.0);
+    handler = &ads().appOpenAd->events.clicked;
+  } else if (format == "rewarded") {
+    game::UIManager::instance->openSkip();
+    world.seconds(0.5);
+    game::Ads::showRewardedAd();
+    world.frames(1);
+    handler = &ads().rewardedAd->events.clicked;
+  } else {
+    world.services.screen = {450, 1000};
+    game::Ads::tryloadBanner();
+    world.seconds(2.0);
+    ASSERT_GT(screen().bannerPixels(), 0);
+    handler = &ads()._bannerView->events.clicked;
+  }
+  ASSERT_TRUE(handler && *handler);
+  ASSERT_EQ(format == "banner", !screen().fullScreenUp());
+  // The layer's thread is idle between frames: the handler can be watched.
+  int clicks = 0;
+  bool offMain = false;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  *handler = [&, heard = *handler] {
+    ++clicks;
+    offMain = std::this_thread::get_id() != mainThread;
+    heard();
+  };
+  if (format == "banner")
+    screen().clickBanner();
+  else
+    screen().clickAd();
+  world.frames(1);
+  EXPECT_EQ(clicks, 1);
+#ifndef __EMSCRIPTEN__
+  EXPECT_TRUE(offMain) << "raised on the layer's own thread";
+#endif
+  const auto lines = log.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
+  const auto traced = adEvents("click");
+  ASSERT_EQ(traced.size(), 1u);
+  EXPECT_EQ(traced[0]["format"], format);
+  if (format == "banner") return;
+  EXPECT_TRUE(screen().fullScreenUp()) << "a click leaves the ad up";
+  screen().closeAd();
+  world.frames(1);
+  EXPECT_EQ(world.traced("level").size(), format == "rewarded" ? 1u : 0u) << "the close still does its part";
+  screen().clickAd();
+  world.frames(1);
+  EXPECT_EQ(clicks, 1) << "a closed ad hears no more clicks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Click,
+                         ::testing::Values(ClickCase{"Interstitial", "interstitial",
+                                                     "Interstitial ad was clicked."},
+                                           ClickCase{"AppOpen", "appOpen", "App open ad was clicked."},
+                                           ClickCase{"Rewarded", "rewarded", "Rewarded ad was clicked."},
+                                           ClickCase{"Banner", "banner", "Banner view was clicked."}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AdsFixture, AnAdThatFailsToLoadOrToOpenSaysSoAndTheLevelStays) {
   game::LocalAdSettings settings;

@@ -2,6 +2,10 @@
 // build's project key, "Main" loaded once 3 s after Preload was created and
 // prepared meanwhile, the Preload object alive inside "Main"; and the
 // portal hooks.
+#include "engine/render/RenderEnvironment.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiImage.h"
 #include "game/audio/MusicManager.h"
 #include "game/scenes/BootScene.h"
 #include "game/services/GameDistributionInitializer.h"
@@ -103,6 +107,56 @@ TEST(Boot, PreparesMainBehindTheSplashSoTheLoadBuildsNothing) {
   ASSERT_EQ(world.engine().scene()->name(), "Main");
   EXPECT_NE(world.session().parts().screens.manager, nullptr) << "the prepared screens are the ones on show";
   EXPECT_EQ(world.session().parts().levels.size(), 2u);
+}
+
+// The first frame is the cheapest splash that looks like it: the backdrop
+// as the clear colour and the title alone, from a small atlas; the glow,
+// the line under it and the bar come in from the second frame, with the
+// screens' font.
+TEST(Boot, TheFirstFrameIsTheTitleAloneOverTheClearColourTheRestComesNext) {
+  BootWorld world;
+  world.load();
+  game::SplashScreen* splash = world.session().bootParts().splash;
+  ASSERT_TRUE(splash && splash->glow && splash->status && splash->track);
+  engine::GameObject& root = splash->gameObject();
+  const auto* look = root.getComponent<engine::RenderEnvironment>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_GT(look->clearColor.z, look->clearColor.x) << "the splash's dark violet";
+  const std::vector<engine::Label*> labels = root.getComponentsInChildren<engine::Label>();
+  ASSERT_EQ(labels.size(), 1u) << "only the title is on show";
+  EXPECT_EQ(labels[0]->text, "NEON ROAD");
+  ASSERT_TRUE(labels[0]->font);
+  EXPECT_LE(labels[0]->font->atlasWidth() * labels[0]->font->atlasHeight(), 512 * 256);
+  for (const auto* image : root.getComponentsInChildren<engine::UiImage>())
+    EXPECT_FALSE(image->enabled()) << "no quad under the title";
+
+  world.frames(1);  // the first frame's update
+  EXPECT_EQ(root.getComponentsInChildren<engine::Label>().size(), 1u);
+  EXPECT_FALSE(splash->glow->gameObject().activeInHierarchy());
+  world.frames(1);
+  EXPECT_TRUE(splash->glow->gameObject().activeInHierarchy());
+  EXPECT_TRUE(splash->track->gameObject().activeInHierarchy());
+  ASSERT_TRUE(splash->status->gameObject().activeInHierarchy());
+  ASSERT_TRUE(splash->status->font);
+  EXPECT_GT(splash->status->font->atlasWidth(), labels[0]->font->atlasWidth()) << "the screens' whole font";
+  for (engine::Label* label : root.getComponentsInChildren<engine::Label>()) EXPECT_TRUE(label->font);
+}
+
+// A launch's boot reads the level files behind the splash, in a slice of
+// their own, rather than before the first frame.
+TEST(Boot, ReadsTheLevelFilesBehindTheSplash) {
+  BootWorld world;
+  world.settings.levels.clear();
+  world.settings.looks.clear();
+  world.session().config().levelsFolder = std::string(NEON_SOURCE_DIR) + "/assets/levels";
+  world.load();
+  EXPECT_TRUE(world.settings.levels.empty()) << "nothing read before the first frame";
+  world.seconds(3.0);
+  ASSERT_EQ(world.engine().scene()->name(), "Main");
+  EXPECT_FALSE(world.session().startFailed());
+  EXPECT_GT(world.settings.levels.size(), 10u);
+  EXPECT_EQ(world.session().parts().levels.size(), world.settings.levels.size());
+  EXPECT_EQ(world.settings.looks.size(), (world.settings.levels.size() + 9) / 10);
 }
 
 TEST(Boot, InputDuringTheBootNeverReachesMainsScreens) {

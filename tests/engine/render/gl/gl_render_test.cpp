@@ -426,6 +426,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BringUpCase{"OnePerFrameCompiledAtFirstDraw", 1, true, EarlyCompile::Off}),
     [](const ::testing::TestParamInfo<BringUpCase>& param) { return param.param.name; });
 
+// A frame drawn unseen also draws each material's alternate shaders and a
+// speck with the particles' program, so that a scene prepared behind the
+// splash has them up before a material switches or a particle lives; a
+// frame drawn for the player draws only the material's own shader.
+TEST_F(GlRender, AnUnseenFrameBringsUpTheAlternateShadersAndTheParticlesProgram) {
+  addCamera({0, 0, -10}, {0, 0, 0});
+  Material m = glowing({0.9f, 0.9f, 0.0f});
+  m.alternateShaders = {"neon"};
+  scene.createObject("Box").addComponent<MeshRenderer>(
+      std::make_shared<const MeshData>(makeBox({1.5f, 1.5f, 1.5f})), m);
+  renderer->render(scene, width, height);
+  EXPECT_EQ(renderer->stats().programsBroughtUp, 1) << "lit alone";
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  renderer->renderUnseen(scene, width, height);
+  EXPECT_EQ(renderer->stats().programsBroughtUp, 2) << "neon for the alternate, particle for the speck";
+  EXPECT_EQ(renderer->stats().drawCalls, 3);
+  renderer->renderUnseen(scene, width, height);
+  EXPECT_EQ(renderer->stats().programsBroughtUp, 0) << "up once, for good";
+  renderer->render(scene, width, height);
+  EXPECT_EQ(renderer->stats().drawCalls, 1) << "a seen frame draws nothing extra";
+}
+
 struct UploadCase {
   const char* name;
   std::size_t bytesPerFrame;
