@@ -349,6 +349,9 @@ void GlUiPass::draw(GlProgram& program, GlProgram* cached, int width, int height
       coverBottom_ = bottom;
     }
   }
+  // A UI drawn directly for a while (the play screen) gives its texture back.
+  framesWithoutCache_ = cachedCount_ > 0 ? 0 : framesWithoutCache_ + 1;
+  if (cacheFramebuffer_ && framesWithoutCache_ >= kCacheIdleFrames) releaseCache();
   stats.uiQuads = static_cast<int>(quads.size());
   stats.uiQuadsFromCache = static_cast<int>(cachedCount_);
   if (cachedCount_ > 0) {

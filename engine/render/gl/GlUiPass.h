@@ -15,7 +15,8 @@
 // after them are drawn directly. So a still menu is one copy, and a level
 // list being scrolled is the copy of the menu, the veil and the panel under
 // it plus the entries. Quads that cover less than the box they would be
-// laid over (the play screen's few small ones) are drawn directly.
+// laid over (the play screen's few small ones) are drawn directly, and a
+// cache unused for two seconds gives its texture back.
 // Depends on the UI draw list and GL.
 #pragma once
 
@@ -66,6 +67,9 @@ class GlUiPass {
   void draw(GlProgram& program, GlProgram* cached, int width, int height, RenderStats& stats);
   // Cache textures made so far (a steady UI makes none after its first).
   int cacheAllocations() const { return cacheAllocations_; }
+  // Frames in a row without anything laid from the cache after which its
+  // texture (the window's size) is given back.
+  static constexpr int kCacheIdleFrames = 120;
 
  private:
   void makeBuffers(GlProgram& program);
@@ -94,6 +98,7 @@ class GlUiPass {
   int cacheWidth_ = 0;
   int cacheHeight_ = 0;
   std::size_t cachedCount_ = 0;  // the quads at the front drawn into it
+  int framesWithoutCache_ = 0;
   int cacheAllocations_ = 0;
   std::vector<std::pair<std::size_t, std::size_t>> batchVertices_;  // first vertex, count
   float coverLeft_ = 0.0f, coverTop_ = 0.0f, coverRight_ = 0.0f, coverBottom_ = 0.0f;

@@ -2,10 +2,12 @@
 // from the cache shows the same pixels as the same UI drawn directly by a
 // renderer that has never cached it, whatever changed since (the last
 // quad moved, a quad at the front faded, a label given letters its atlas
-// did not have), and it lays only the quads that stood still. Skipped
+// did not have), and it lays only the quads that stood still; a UI that
+// keeps changing gives the cache's texture back. Skipped
 // where no window can open (no display); run it under Xvfb.
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlUiPass.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
@@ -159,6 +161,25 @@ TEST_P(GlUiCacheChanges, AChangeShowsAtOnceAndTheFrontStaysCached) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, GlUiCacheChanges, ::testing::Values(0, 1, 2));
+
+TEST_F(GlUiCache, AUiThatKeepsChangingGivesTheCacheBackAndAStillOneMakesItAgain) {
+  render(*renderer_);
+  render(*renderer_);
+  ASSERT_GT(renderer_->stats().uiQuadsFromCache, 0);
+  const gl::GlObjectTally cached = GlRenderer::glObjects();
+  // The veil at the front changes every frame: nothing can be laid.
+  for (int frame = 0; frame < gl::GlUiPass::kCacheIdleFrames + 5; ++frame) {
+    veil_->color.w = frame % 2 == 0 ? 0.8f : 0.85f;
+    render(*renderer_);
+    EXPECT_EQ(renderer_->stats().uiQuadsFromCache, 0);
+  }
+  const gl::GlObjectTally released = GlRenderer::glObjects();
+  EXPECT_EQ(released.created, cached.created) << "drawing directly makes nothing";
+  EXPECT_EQ(released.deleted, cached.deleted + 2) << "the cache's texture and framebuffer are given back";
+  render(*renderer_);
+  EXPECT_EQ(renderer_->stats().uiQuadsFromCache, renderer_->stats().uiQuads) << "still again: cached again";
+  EXPECT_EQ(GlRenderer::glObjects().created, released.created + 2);
+}
 
 }  // namespace
 }  // namespace engine
