@@ -4,7 +4,9 @@
 // beside a bare window (clear and swap) in the same run. Frames are paced
 // to 60 a second as the game paces them; each 1-second bucket's swap count
 // and the worst frame are printed beside the target (59 fps in every
-// bucket, no frame over 20 ms).
+// bucket, no frame over 20 ms), and where each screen's frame goes: its
+// labelled parts, its UI quads (how many laid from the cache of a UI that
+// stands still) and the pixels the UI blends, in windows' worth.
 // Run it as a phone stands in here, on two cores under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0,1 bench_screens [SECONDS] [WxH] [SCALE]
 // SECONDS per screen (default 10), the window size (default 1280x720) and
@@ -132,7 +134,11 @@ void printParts(engine::SdlWindow& window, engine::GlRenderer& renderer,
   renderer.setFinishEachPart(false);
   std::printf("             parts:");
   for (const auto& [label, ms] : sums) std::printf(" %s %.2f ms", label.c_str(), ms / kFrames);
-  std::printf(", %d draw calls\n", renderer.stats().drawCalls);
+  const engine::RenderStats& last = renderer.stats();
+  std::printf(", %d draw calls; UI %d quads (%d from its cache), blending %.2f windows of pixels\n",
+              last.drawCalls, last.uiQuads, last.uiQuadsFromCache,
+              last.uiBlendedPixels / (static_cast<double>(window.drawableSize().width) *
+                                      static_cast<double>(window.drawableSize().height)));
   std::fflush(stdout);
 }
 

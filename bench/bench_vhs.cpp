@@ -107,6 +107,10 @@ int main(int argc, char** argv) {
   app::Options options;
   options.level = 1;
   options.autopilot = true;
+  // The level's own screen: the ad layer's consent dialog would open over
+  // the pause and settings screens of a new player, and its UI is not the
+  // play screen's.
+  options.ads = false;
   options.dataDir = dataDir.string();
   options.assetsDir = assets;
   app::GameApp game(options);

@@ -3,10 +3,11 @@
 // any size. Output is premultiplied alpha.
 uniform sampler2D u_Atlas;
 in vec2 v_UV;
-in vec4 v_Color;
-in vec4 v_Box;
-in vec4 v_Shape;
-in vec4 v_BorderColor;
+flat in vec4 v_Color;
+in vec2 v_Offset;
+flat in vec2 v_Half;
+flat in vec4 v_Shape;
+flat in vec4 v_BorderColor;
 out vec4 fragColor;
 
 // Distance in pixels from p to a rounded box of half size h, radius r.
@@ -21,8 +22,8 @@ void main() {
     color = v_Color;
     color.a *= texture(u_Atlas, v_UV).r;
   } else {
-    float radius = min(v_Shape.x, min(v_Box.z, v_Box.w));
-    float d = roundedBoxDistance(v_Box.xy, v_Box.zw, radius);
+    float radius = min(v_Shape.x, min(v_Half.x, v_Half.y));
+    float d = roundedBoxDistance(v_Offset, v_Half, radius);
     float inside = clamp(0.5 - d, 0.0, 1.0);
     float fill = clamp(0.5 - (d + v_Shape.y), 0.0, 1.0);
     color = v_Shape.y > 0.0 ? mix(v_BorderColor, v_Color, fill) : v_Color;

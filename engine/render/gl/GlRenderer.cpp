@@ -34,6 +34,10 @@ using gl::GlProgram;
 
 // Meshes no component holds any more leave the GPU this often.
 constexpr std::uint64_t kMeshSweepFrames = 300;
+// Under screen backdrops that let at most this share of the world through,
+// the world is drawn at no more than this scale.
+constexpr float kVeiledWorldShare = 0.2f;
+constexpr float kVeiledWorldScale = 0.5f;
 
 #ifdef NEON_GLES
 constexpr GlslDialect kDialect = GlslDialect::Es300;
@@ -286,6 +290,9 @@ struct GlRenderer::Impl : PassContext {
   // it is still compiling: that frame has to show it. Without early
   // compiling, scenes without UI never ask for the ui shader.
   Shader uiShader;
+  // Lays a UI that stands still from its cache (GlUiPass); brought in the
+  // first time a UI stands still for a frame.
+  Shader uiCachedShader;
 
   // The driver compiles a program for the GL state it meets at its first
   // draw (llvmpipe builds a fragment variant then, 1 to 11 ms each), so a
@@ -305,6 +312,7 @@ struct GlRenderer::Impl : PassContext {
     if (emptyArray) glDeleteVertexArrays(1, &emptyArray);
     blitShaders.clear();
     uiShader = {};
+    uiCachedShader = {};
     shaders.clear();
     fallback.reset();
     for (StreamedMesh* mesh : {&trailMesh, &particleMesh}) {
@@ -664,7 +672,12 @@ struct GlRenderer::Impl : PassContext {
       ++broughtUpThisFrame;
       ++programsBroughtUp;
     }
-    ui.draw(p, width, height, stats);
+    GlProgram* cached = nullptr;
+    if (ui.standsStill()) {
+      if (!uiCachedShader.loaded) bringIn(uiCachedShader, "ui_cached");
+      cached = uiCachedShader.program.get();
+    }
+    ui.draw(p, cached, width, height, stats);
     resetState();
   }
 
@@ -907,10 +920,15 @@ struct GlRenderer::Impl : PassContext {
     GlProgram* const uiDrawsWith = gatherUi(scene);
     uiFirst = uiDrawsWith && !uiDrawsWith->broughtUp;
 
-    worldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale)));
-    worldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale)));
+    // A world that shows only faintly through a screen's backdrop (the
+    // menu's, the level list's) is drawn at a lower scale: its detail is
+    // lost under the veil anyway, and its pixels are most of the frame.
+    const bool veiled = uiDrawsWith && ui.worldShare() <= kVeiledWorldShare;
+    const float scale = veiled ? std::min(renderScale, kVeiledWorldScale) : renderScale;
+    worldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    worldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     const bool scaled = worldWidth != width || worldHeight != height;
-    stats.renderScale = scaled ? renderScale : 1.0f;
+    stats.renderScale = scaled ? scale : 1.0f;
     stats.worldWidth = frame.hasCamera ? worldWidth : 0;
     stats.worldHeight = frame.hasCamera ? worldHeight : 0;
 

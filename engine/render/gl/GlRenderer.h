@@ -78,6 +78,12 @@ struct RenderStats {
   int worldHeight = 0;
   // The world and its passes were left out: an opaque screen hid them.
   bool worldHidden = false;
+  // The UI's quads this frame, how many of them were laid from the cache
+  // of a UI that stands still (GlUiPass), and the pixels the UI blended
+  // into the window (the cache's box and each quad drawn directly).
+  int uiQuads = 0;
+  int uiQuadsFromCache = 0;
+  double uiBlendedPixels = 0.0;
 };
 
 // When the renderer hands shader programs to a driver that has the

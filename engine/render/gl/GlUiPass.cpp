@@ -6,6 +6,7 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine::gl {
@@ -29,17 +30,48 @@ GlUiPass::~GlUiPass() {
   for (const auto& [id, atlas] : atlases_) glDeleteTextures(1, &atlas.texture);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (emptyArray_) glDeleteVertexArrays(1, &emptyArray_);
+  releaseCache();
 }
 
 namespace {
+
+bool spansTheScreen(const UiQuad& quad, int width, int height) {
+  return quad.clip.x <= 0.0f && quad.clip.y <= 0.0f && quad.clip.right() >= static_cast<float>(width) &&
+         quad.clip.bottom() >= static_cast<float>(height);
+}
+
+// A plain rectangle of one colour over every pixel of the screen: what is
+// drawn before it shows at (1 - alpha) at most.
+bool veilsTheScreen(const UiQuad& quad, int width, int height) {
+  return !quad.font && quad.cornerRadius <= 0.0f && quad.borderWidth <= 0.0f && quad.color.w > 0.0f &&
+         spansTheScreen(quad, width, height);
+}
+
+bool sameRect(const UiRect& a, const UiRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool sameQuad(const UiQuad& p, const UiQuad& q) {
+  return sameRect(p.rect, q.rect) && sameRect(p.clip, q.clip) && p.color == q.color && p.font == q.font &&
+         p.uvMin == q.uvMin && p.uvMax == q.uvMax && p.cornerRadius == q.cornerRadius &&
+         p.borderWidth == q.borderWidth && p.borderColor == q.borderColor;
+}
+
+// How many quads at the front of `a` are the same as at the front of `b`.
+std::size_t samePrefix(const std::vector<UiQuad>& a, const std::vector<UiQuad>& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i < n && sameQuad(a[i], b[i])) ++i;
+  return i;
+}
 
 // A plain rectangle, opaque to its edges, over every pixel of the screen:
 // nothing drawn before it shows.
 bool hidesTheScreen(const UiQuad& quad, int width, int height) {
   if (quad.font || quad.color.w < 1.0f || quad.cornerRadius > 0.0f) return false;
   if (quad.borderWidth > 0.0f && quad.borderColor.w < 1.0f) return false;
-  return quad.clip.x <= 0.0f && quad.clip.y <= 0.0f && quad.clip.right() >= static_cast<float>(width) &&
-         quad.clip.bottom() >= static_cast<float>(height);
+  return spansTheScreen(quad, width, height);
 }
 
 }  // namespace
@@ -55,6 +87,16 @@ bool GlUiPass::gather(const Scene& scene, int width, int height) {
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     if (list_.focusQuad != kNone) list_.focusQuad = list_.focusQuad < i ? kNone : list_.focusQuad - i;
     break;
+  }
+  worldShare_ = coversScreen_ ? 0.0f : 1.0f;
+  for (const UiQuad& quad : quads)
+    if (veilsTheScreen(quad, width, height)) worldShare_ *= 1.0f - quad.color.w;
+
+  stablePrefix_ = width == lastWidth_ && height == lastHeight_ ? samePrefix(quads, lastQuads_) : 0;
+  if (stablePrefix_ != quads.size() || quads.size() != lastQuads_.size()) {
+    lastQuads_ = quads;
+    lastWidth_ = width;
+    lastHeight_ = height;
   }
   return !quads.empty();
 }
@@ -149,10 +191,18 @@ void GlUiPass::appendQuad(const UiQuad& q) {
   corner(right, top);
 }
 
-void GlUiPass::draw(GlProgram& program, int width, int height, RenderStats& stats) {
+void GlUiPass::drawQuads(GlProgram& program, std::size_t firstQuad, std::size_t endQuad, int width,
+                         int height, RenderStats& stats) {
+  // Each batch's quads in [firstQuad, endQuad): where its vertices start.
   vertices_.clear();
-  batchUiQuads(list_.quads, batches_);
-  for (const UiQuad& quad : list_.quads) appendQuad(quad);
+  batchVertices_.clear();
+  for (const UiBatch& batch : batches_) {
+    const std::size_t end = std::min(batch.firstQuad + batch.quadCount, endQuad);
+    const std::size_t begin = std::max(batch.firstQuad, firstQuad);
+    const std::size_t before = vertices_.size();
+    for (std::size_t i = begin; i < end; ++i) appendQuad(list_.quads[i]);
+    batchVertices_.push_back({before / kFloatsPerVertex, (vertices_.size() - before) / kFloatsPerVertex});
+  }
 
   if (boundProgram_ != &program) makeBuffers(program);
   glBindVertexArray(vertexArray_);
@@ -175,12 +225,143 @@ void GlUiPass::draw(GlProgram& program, int width, int height, RenderStats& stat
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (const UiBatch& batch : batches_) {
-    if (batch.font) glBindTexture(GL_TEXTURE_2D, atlasTexture(*batch.font));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstQuad * 6),
-                 static_cast<GLsizei>(batch.quadCount * 6));
+  for (std::size_t b = 0; b < batches_.size(); ++b) {
+    const auto [first, count] = batchVertices_[b];
+    if (count == 0) continue;
+    if (batches_[b].font) glBindTexture(GL_TEXTURE_2D, atlasTexture(*batches_[b].font));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
     ++stats.drawCalls;
-    stats.triangles += static_cast<int>(batch.quadCount * 2);
+    stats.triangles += static_cast<int>(count / 3);
+  }
+}
+
+bool GlUiPass::atlasesCurrent() const {
+  for (const UiBatch& batch : batches_) {
+    if (!batch.font) continue;
+    const auto found = atlases_.find(batch.font->id());
+    if (found == atlases_.end() || found->second.revision != batch.font->atlasRevision()) return false;
+  }
+  return true;
+}
+
+void GlUiPass::releaseCache() {
+  if (cacheFramebuffer_) glDeleteFramebuffers(1, &cacheFramebuffer_);
+  if (cacheTexture_) glDeleteTextures(1, &cacheTexture_);
+  cacheFramebuffer_ = cacheTexture_ = 0;
+  cacheWidth_ = cacheHeight_ = 0;
+  cachedCount_ = 0;
+}
+
+bool GlUiPass::makeCache(int width, int height) {
+  if (cacheFramebuffer_ && cacheWidth_ == width && cacheHeight_ == height) return true;
+  releaseCache();
+  ++cacheAllocations_;
+  glGenTextures(1, &cacheTexture_);
+  glBindTexture(GL_TEXTURE_2D, cacheTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &cacheFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, cacheFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheTexture_, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    releaseCache();
+    return false;
+  }
+  cacheWidth_ = width;
+  cacheHeight_ = height;
+  return true;
+}
+
+void GlUiPass::layCache(GlProgram& cached, int width, int height, RenderStats& stats) {
+  if (!emptyArray_) glGenVertexArrays(1, &emptyArray_);
+  glUseProgram(cached.id());
+  if (const GLint at = cached.location("u_ScreenSize"); at >= 0)
+    glUniform2f(at, static_cast<float>(width), static_cast<float>(height));
+  if (const GLint at = cached.location("u_Rect"); at >= 0)
+    glUniform4f(at, coverLeft_, coverTop_, coverRight_, coverBottom_);
+  if (const GLint at = cached.location("u_Ui"); at >= 0) glUniform1i(at, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, cacheTexture_);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(emptyArray_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ++stats.drawCalls;
+  stats.triangles += 2;
+}
+
+void GlUiPass::draw(GlProgram& program, GlProgram* cached, int width, int height, RenderStats& stats) {
+  batchUiQuads(list_.quads, batches_);
+  const std::vector<UiQuad>& quads = list_.quads;
+  // The cache holds quads that have not changed since it was drawn; any
+  // change among them (or a font's atlas redrawn) empties it.
+  if (cachedCount_ > stablePrefix_ || !atlasesCurrent()) cachedCount_ = 0;
+  if (!cached) cachedCount_ = 0;
+  // The quads that stood still since the last frame go into the cache when
+  // laying it costs less than drawing them: the cache is laid over its
+  // whole box, the quads cover their own areas (often overlapping).
+  if (cached && stablePrefix_ > cachedCount_) {
+    float area = 0.0f;
+    float left = static_cast<float>(width), top = static_cast<float>(height), right = 0.0f, bottom = 0.0f;
+    for (std::size_t i = 0; i < stablePrefix_; ++i) {
+      const UiRect& clip = quads[i].clip;
+      area += clip.width * clip.height;
+      left = std::min(left, clip.x);
+      top = std::min(top, clip.y);
+      right = std::max(right, clip.right());
+      bottom = std::max(bottom, clip.bottom());
+    }
+    left = std::max(0.0f, std::floor(left));
+    top = std::max(0.0f, std::floor(top));
+    right = std::min(static_cast<float>(width), std::ceil(right));
+    bottom = std::min(static_cast<float>(height), std::ceil(bottom));
+    const float box = std::max(0.0f, right - left) * std::max(0.0f, bottom - top);
+    if (area >= box && makeCache(width, height)) {
+      GLint window = 0;
+      glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+      glBindFramebuffer(GL_FRAMEBUFFER, cacheFramebuffer_);
+      glViewport(0, 0, width, height);
+      if (cachedCount_ == 0) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      // Quads laid over what the cache holds blend as they would have in
+      // the window: premultiplied "over" does not mind the grouping.
+      drawQuads(program, cachedCount_, stablePrefix_, width, height, stats);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+      glViewport(0, 0, width, height);
+      cachedCount_ = stablePrefix_;
+      coverLeft_ = left;
+      coverTop_ = top;
+      coverRight_ = right;
+      coverBottom_ = bottom;
+    }
+  }
+  // A UI drawn directly for a while (the play screen) gives its texture back.
+  framesWithoutCache_ = cachedCount_ > 0 ? 0 : framesWithoutCache_ + 1;
+  if (cacheFramebuffer_ && framesWithoutCache_ >= kCacheIdleFrames) releaseCache();
+  stats.uiQuads = static_cast<int>(quads.size());
+  stats.uiQuadsFromCache = static_cast<int>(cachedCount_);
+  if (cachedCount_ > 0) {
+    layCache(*cached, width, height, stats);
+    stats.uiBlendedPixels += static_cast<double>(coverRight_ - coverLeft_) * (coverBottom_ - coverTop_);
+  }
+  if (cachedCount_ < quads.size()) {
+    drawQuads(program, cachedCount_, quads.size(), width, height, stats);
+    for (std::size_t i = cachedCount_; i < quads.size(); ++i)
+      stats.uiBlendedPixels += static_cast<double>(quads[i].clip.width) * quads[i].clip.height;
   }
 }
 

@@ -5,7 +5,19 @@
 // on the CPU (see UiDrawList), so they cost none. Each font's atlas is
 // uploaded the first time a label uses it, and again after glyphs were
 // drawn into it. Buffers and lists are reused, so
-// a steady frame allocates nothing. Depends on the UI draw list and GL.
+// a steady frame allocates nothing.
+// A screen that stands still costs one copy: the quads at the front of the
+// list that are the same as in the last frame are drawn once into a
+// texture the size of the window (premultiplied, so laying it over the
+// world gives the same pixels), and every frame after that lays only that
+// texture, over the part of the window they cover, with the ui_cached
+// shader (one texel fetch a pixel), until one of them changes; the quads
+// after them are drawn directly. So a still menu is one copy, and a level
+// list being scrolled is the copy of the menu, the veil and the panel under
+// it plus the entries. Quads that cover less than the box they would be
+// laid over (the play screen's few small ones) are drawn directly, and a
+// cache unused for two seconds gives its texture back.
+// Depends on the UI draw list and GL.
 #pragma once
 
 #include "engine/render/gl/GlApi.h"
@@ -14,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,17 +53,55 @@ class GlUiPass {
   // which hides the world drawn under it: the renderer then leaves the
   // world out.
   bool coversScreen() const { return coversScreen_; }
-  // Draws what gather collected with `program` (the ui shader). Leaves blend,
-  // depth and cull state changed: the caller resets them.
-  void draw(GlProgram& program, int width, int height, RenderStats& stats);
+  // The share of the world that still shows through the plain rectangles
+  // over the whole screen (a backdrop at alpha 0.85 leaves 0.15): 1 with
+  // none, 0 under an opaque one.
+  float worldShare() const { return worldShare_; }
+  // Whether some of this frame's quads are the same as the last frame's, so
+  // that they may be laid from the cache (draw's `cached` program).
+  bool standsStill() const { return stablePrefix_ > 0; }
+  // Draws what gather collected with `program` (the ui shader), the part
+  // that stands still from the cache when `cached` (the ui_cached shader)
+  // is given. Leaves blend, depth and cull state changed and the viewport
+  // at the window's size: the caller resets them.
+  void draw(GlProgram& program, GlProgram* cached, int width, int height, RenderStats& stats);
+  // Cache textures made so far (a steady UI makes none after its first).
+  int cacheAllocations() const { return cacheAllocations_; }
+  // Frames in a row without anything laid from the cache after which its
+  // texture (the window's size) is given back.
+  static constexpr int kCacheIdleFrames = 120;
 
  private:
   void makeBuffers(GlProgram& program);
   GLuint atlasTexture(const Font& font);
   void appendQuad(const UiQuad& quad);
+  void drawQuads(GlProgram& program, std::size_t firstQuad, std::size_t endQuad, int width, int height,
+                 RenderStats& stats);
+  bool atlasesCurrent() const;
+  bool makeCache(int width, int height);
+  void releaseCache();
+  void layCache(GlProgram& cached, int width, int height, RenderStats& stats);
 
   UiDrawList list_;
   bool coversScreen_ = false;
+  float worldShare_ = 1.0f;
+  std::size_t stablePrefix_ = 0;  // quads at the front the same as last frame's
+  // Last frame's quads and size, to tell a UI that stands still.
+  std::vector<UiQuad> lastQuads_;
+  int lastWidth_ = 0;
+  int lastHeight_ = 0;
+  // The cache: the quads drawn into a window-sized texture, and the part of
+  // the window they cover (pixels, top-left origin).
+  GLuint cacheFramebuffer_ = 0;
+  GLuint cacheTexture_ = 0;
+  GLuint emptyArray_ = 0;
+  int cacheWidth_ = 0;
+  int cacheHeight_ = 0;
+  std::size_t cachedCount_ = 0;  // the quads at the front drawn into it
+  int framesWithoutCache_ = 0;
+  int cacheAllocations_ = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> batchVertices_;  // first vertex, count
+  float coverLeft_ = 0.0f, coverTop_ = 0.0f, coverRight_ = 0.0f, coverBottom_ = 0.0f;
   std::vector<float> vertices_;
   std::vector<UiBatch> batches_;
   struct Atlas {
