@@ -672,11 +672,10 @@ struct GlRenderer::Impl : PassContext {
       ++broughtUpThisFrame;
       ++programsBroughtUp;
     }
-    GlProgram* cached = nullptr;
-    if (ui.standsStill()) {
-      if (!uiCachedShader.loaded) bringIn(uiCachedShader, "ui_cached");
-      cached = uiCachedShader.program.get();
-    }
+    // A frame drawn unseen compiles the cache's program too, so the first
+    // screen that stands still after the splash does not pay for it.
+    if ((unseen || ui.standsStill()) && !uiCachedShader.loaded) bringIn(uiCachedShader, "ui_cached");
+    GlProgram* cached = ui.standsStill() ? uiCachedShader.program.get() : nullptr;
     ui.draw(p, cached, width, height, stats);
     resetState();
   }
