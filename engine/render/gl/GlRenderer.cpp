@@ -227,6 +227,9 @@ struct GlRenderer::Impl : PassContext {
   };
   std::vector<BlitShader> blitShaders;
   GLuint emptyArray = 0;
+  // The blits' `_NoiseTex`: made the first time a blit shader that reads it
+  // is found, before its first frame.
+  GLuint noise = 0;
   PartTimer partTimer;
   PushDebugGroup pushDebugGroup = nullptr;
   PopDebugGroup popDebugGroup = nullptr;
@@ -302,6 +305,7 @@ struct GlRenderer::Impl : PassContext {
   ~Impl() override {
     for (ColorTarget& target : targets) release(target);
     if (emptyArray) glDeleteVertexArrays(1, &emptyArray);
+    if (noise) glDeleteTextures(1, &noise);
     blitShaders.clear();
     uiShader = {};
     shaders.clear();
@@ -664,6 +668,30 @@ struct GlRenderer::Impl : PassContext {
     return target.framebuffer ? &target : nullptr;
   }
 
+  // A 64x64 tile of white noise in every channel, repeating, read texel
+  // for texel: the same on every run (a fixed hash of the texel's place).
+  GLuint noiseTexture() {
+    if (noise) return noise;
+    constexpr int kSide = 64;
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(kSide * kSide * 4));
+    std::uint32_t state = 0x9e3779b9u;
+    for (std::uint8_t& texel : texels) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      texel = static_cast<std::uint8_t>(state >> 24);
+    }
+    glGenTextures(1, &noise);
+    glBindTexture(GL_TEXTURE_2D, noise);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return noise;
+  }
+
   // Allocates the GL objects of `target` from `desc`, dropping any it had.
   void allocate(ColorTarget& target, const ColorTargetDesc& desc) {
     release(target);
@@ -720,6 +748,7 @@ struct GlRenderer::Impl : PassContext {
       Log::error("Shader '" + name + "': " + error + "; its material is missing and its pass draws nothing");
       return {};
     }
+    if (program->location("_NoiseTex") >= 0) noiseTexture();
     blitShaders.back().program = std::move(program);
     return ShaderHandle{static_cast<std::uint32_t>(blitShaders.size())};
   }
@@ -769,7 +798,8 @@ struct GlRenderer::Impl : PassContext {
     current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from->texture);
-    if (const bool linear = from->desc.width != toWidth || from->desc.height != toHeight;
+    if (const bool linear =
+            !stretchesEvenly(from->desc.width, toWidth) || !stretchesEvenly(from->desc.height, toHeight);
         linear != from->linear) {
       from->linear = linear;
       const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
@@ -777,6 +807,15 @@ struct GlRenderer::Impl : PassContext {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
     if (const GLint at = p->location("_MainTex"); at >= 0) glUniform1i(at, 0);
+    if (const GLint at = p->location("_NoiseTex"); at >= 0) {
+      glUniform1i(at, 1);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, noiseTexture());
+      glActiveTexture(GL_TEXTURE0);
+    }
+    if (const GLint at = p->location("_TargetSize"); at >= 0)
+      glUniform4f(at, static_cast<float>(toWidth), static_cast<float>(toHeight),
+                  1.0f / static_cast<float>(toWidth), 1.0f / static_cast<float>(toHeight));
     if (const GLint at = p->location("_MainTex_TexelSize"); at >= 0)
       glUniform4f(at, 1.0f / static_cast<float>(from->desc.width),
                   1.0f / static_cast<float>(from->desc.height), static_cast<float>(from->desc.width),
@@ -786,6 +825,11 @@ struct GlRenderer::Impl : PassContext {
     glBindVertexArray(emptyArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (p->location("_NoiseTex") >= 0) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glActiveTexture(GL_TEXTURE0);
+    }
     ++stats.drawCalls;
     ++stats.triangles;
   }
@@ -810,6 +854,16 @@ struct GlRenderer::Impl : PassContext {
 
   void endLabel() override {
     if (popDebugGroup) popDebugGroup();
+  }
+
+  // A blit between sizes a whole number apart on a side (1, 2, 3 times,
+  // give or take a texel per step: a line drawn over two rows) reads
+  // texel for texel, sharp and cheap; any other (a world below full scale
+  // stretched over the window) is filtered.
+  static bool stretchesEvenly(int from, int to) {
+    const int small = std::max(std::min(from, to), 1), large = std::max(from, to);
+    const int times = std::max((large + small / 2) / small, 1);
+    return std::abs(large - times * small) <= times;
   }
 
   // Filtered when the sizes differ (a world below full scale stretched
