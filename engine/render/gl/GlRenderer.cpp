@@ -32,6 +32,10 @@ namespace {
 
 using gl::GlProgram;
 
+// The trails' and particles' buffers start with room for this many
+// vertices (and their quads' indices), and double when a frame needs more.
+constexpr std::size_t kStreamedVertices = 4096;
+
 // Meshes no component holds any more leave the GPU this often.
 constexpr std::uint64_t kMeshSweepFrames = 300;
 
@@ -574,6 +578,13 @@ struct GlRenderer::Impl : PassContext {
     glEnableVertexAttribArray(gl::kUvInput);
     glVertexAttribPointer(gl::kUvInput, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(RibbonVertex, uv)));
+    // Room for a busy frame from the start (the portal's burst is a few
+    // hundred quads), so play does not have to grow them.
+    mesh.vertexCapacity = kStreamedVertices * sizeof(RibbonVertex);
+    mesh.indexCapacity = kStreamedVertices / 4 * 6 * sizeof(uint32_t);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indexCapacity), nullptr,
+                 GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
   }
 
@@ -590,13 +601,13 @@ struct GlRenderer::Impl : PassContext {
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     const std::size_t vertexBytes = mesh.vertices.size() * sizeof(RibbonVertex);
     if (vertexBytes > mesh.vertexCapacity) {
-      mesh.vertexCapacity = std::max(vertexBytes, mesh.vertexCapacity * 2);
+      mesh.vertexCapacity = std::max(vertexBytes * 3 / 2, mesh.vertexCapacity * 2);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), mesh.vertices.data());
     const std::size_t indexBytes = mesh.indices.size() * sizeof(uint32_t);
     if (indexBytes > mesh.indexCapacity) {
-      mesh.indexCapacity = std::max(indexBytes, mesh.indexCapacity * 2);
+      mesh.indexCapacity = std::max(indexBytes * 3 / 2, mesh.indexCapacity * 2);
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indexCapacity), nullptr,
                    GL_DYNAMIC_DRAW);
     }
@@ -636,6 +647,14 @@ struct GlRenderer::Impl : PassContext {
       stats.particles += appendParticleQuads(*draw.effect, draw.world, view, frame.time,
                                              particleMesh.vertices, particleMesh.indices);
     drawStreamed(particleMesh, "particle");
+  }
+
+  // The meshes of renderers hidden for now go to the GPU ahead of their
+  // first showing, after the frame's own and within its upload budget,
+  // so that moment (a pickup's flourish) creates no GL object.
+  void uploadHiddenMeshes() {
+    for (const MeshRenderer* renderer : frame.hidden) meshes.find(renderer->mesh);
+    glBindVertexArray(0);
   }
 
   // The ui program when this frame shows any UI and it builds.
@@ -977,6 +996,7 @@ struct GlRenderer::Impl : PassContext {
       for (const DrawItem& item : frame.transparent) draw(item, false);
       drawTrails();
       drawParticles();
+      uploadHiddenMeshes();
       endPart();
     }
     if (withPasses) runPasses(camera);
