@@ -70,6 +70,7 @@ int runWindowed(const Options& options, const InputScript& script, std::function
         std::min(1.0f, std::max(0.6f, 1.0f / engine::BrowserPage::canvasPixelsPerCssPixel())), 1.0f, 0.1f});
   RunParts parts = run->runParts();
   parts.displayDriven = true;
+  parts.frameTimingsSeconds = options.frameTimings;
   page = run.release();
   auto* loop = new RunLoop(page->game->session(), parts, {options.seconds, {}, std::move(firstFrameShown)});
   auto* lastCopy = new std::chrono::steady_clock::time_point(std::chrono::steady_clock::now());

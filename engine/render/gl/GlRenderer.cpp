@@ -1097,6 +1097,14 @@ bool GlRenderer::waitingToBringUp() const {
   return impl_->stats.programsWaiting > 0 || impl_->stats.meshesWaiting > 0;
 }
 
+int GlRenderer::partTimes(RenderPartTime* parts, int capacity, bool* gpuTimed) const {
+  const RenderStats& stats = impl_->stats;
+  if (gpuTimed) *gpuTimed = stats.gpuTimed;
+  const int count = std::min(stats.partCount, std::max(capacity, 0));
+  for (int i = 0; i < count; ++i) parts[i] = stats.parts[static_cast<std::size_t>(i)];
+  return count;
+}
+
 GlRenderer::BringUpTally GlRenderer::broughtUp() const {
   const gl::GlMeshCache::Tally meshes = impl_->meshes.uploaded();
   return {impl_->programsBroughtUp, meshes.meshes, meshes.bytes};
