@@ -42,12 +42,13 @@ std::string FrameTimings::add(double now, double frameMs, const engine::RenderPa
 }
 
 std::string FrameTimings::line() {
-  std::string text = "frame timings, medians of " + std::to_string(frames_.size()) +
-                     " frames: frame " + milliseconds(median(frames_));
+  std::string text = "frame timings, medians of " + std::to_string(frames_.size()) + " frames: frame " +
+                     milliseconds(median(frames_));
   bool any = false;
   for (Samples& samples : parts_) {
     if (samples.ms.empty()) continue;
-    text += std::string(any ? ", " : "; render parts (") + samples.label + " " + milliseconds(median(samples.ms));
+    text +=
+        std::string(any ? ", " : "; render parts (") + samples.label + " " + milliseconds(median(samples.ms));
     any = true;
   }
   if (any) text += gpuTimed_ ? "; GPU timer queries)" : "; CPU time issuing them)";
