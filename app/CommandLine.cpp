@@ -77,6 +77,8 @@ const OptionInfo kOptions[] = {
      "play a session recording (recordings/ in the data folder) back headless, frame for frame"},
     {"--render-scale", "SCALE", "auto or a number from 0.6 to 1",
      "in a window: the world's resolution as a share of the window's (auto: lowered while frames run late)"},
+    {"--frame-timings", "S", "a number of seconds",
+     "every S seconds print the median frame and each labelled part of the render (World, VHS, UI...)"},
     {"--help", nullptr, nullptr, "this text (also -h)"},
     {"--version", nullptr, nullptr, "the game's version"},
 };
@@ -224,6 +226,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return fail("--render-scale must be auto or a number from 0.6 to 1, got '" + text + "'");
       o.renderScaleAuto = text == "auto";
       if (scale) o.renderScale = static_cast<float>(*scale);
+    } else if (name == "--frame-timings") {
+      const auto s = parseNumber(text);
+      if (!s || *s <= 0 || *s > 3600)
+        return fail("--frame-timings must be a number of seconds above 0 and at most 3600, got '" + text +
+                    "'");
+      o.frameTimings = *s;
     } else if (name == "--ad-settings") {
       o.adSettingsPath = text;
     } else if (name == "--size") {

@@ -49,6 +49,9 @@ struct Options {
   bool renderScaleAuto = false;
   std::string adSettingsPath;  // --ad-settings; empty: ads.json in the data folder
   bool validateLevels = false;
+  // Above 0: print the frame's and each render part's median every that
+  // many seconds (--frame-timings S).
+  double frameTimings = 0.0;
   // Start through the boot scene (splash, recording, "Main" after 3 s):
   // always in a window without --level; headless only with --boot.
   bool boot = false;

@@ -23,6 +23,7 @@ int runHeadless(const Options& options, const InputScript& script) {
   // Without a time limit the headless game plays on; 20 minutes is a long run.
   RunParts parts{scripted};
   parts.recorder = game.recorder();
+  parts.frameTimingsSeconds = options.frameTimings;
   return runLoop(game.session(), parts, {options.seconds.value_or(1200.0), {}});
 }
 

@@ -1,5 +1,6 @@
 #include "app/RunLoop.h"
 
+#include "app/FrameTimings.h"
 #include "app/GameAudio.h"
 #include "app/SessionRecorder.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 
@@ -42,6 +44,7 @@ float wholeMicroseconds(float seconds) {
 RunLoop::RunLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end)
     : game_(game), parts_(parts), end_(end), delta_(game::kSessionFrame) {
   game.services().screen = parts.platform.screen();
+  if (parts.frameTimingsSeconds > 0.0) timings_ = std::make_unique<FrameTimings>(parts.frameTimingsSeconds);
 }
 
 RunLoop::~RunLoop() = default;
@@ -124,8 +127,9 @@ bool RunLoop::frame() {
   }
 
   parts_.platform.present();
-  if (parts_.renderScale && parts_.renderer)
-    followFrameTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  const double busy = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (parts_.renderScale && parts_.renderer) followFrameTime(busy);
+  if (timings_) timeFrame(busy);
   if (!shown_) {
     shown_ = true;
     if (parts_.audio) parts_.audio->firstFrameShown();
@@ -163,6 +167,18 @@ void RunLoop::followFrameTime(double busySeconds) {
                   {"width", static_cast<int>(std::lround(static_cast<float>(screen.width) * scale))},
                   {"height", static_cast<int>(std::lround(static_cast<float>(screen.height) * scale))}});
   }
+}
+
+void RunLoop::timeFrame(double busySeconds) {
+  std::array<engine::RenderPartTime, 16> parts{};
+  bool gpuTimed = false;
+  const int count = parts_.renderer
+                        ? parts_.renderer->partTimes(parts.data(), static_cast<int>(parts.size()), &gpuTimed)
+                        : 0;
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const std::string line = timings_->add(now, busySeconds * 1000.0, parts.data(), count, gpuTimed);
+  if (!line.empty()) engine::Log::info(line);
 }
 
 int runLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end) {

@@ -11,6 +11,7 @@
 #include "game/scenes/GameSession.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ class Platform;
 
 namespace app {
 
+class FrameTimings;
 class GameAudio;
 class SessionRecorder;
 
@@ -46,6 +48,9 @@ struct RunParts {
   // frame's work up to and with the present, not the pacer's wait); absent:
   // the renderer keeps the scale it has.
   engine::RenderScaleController* renderScale = nullptr;
+  // Above 0: every that many seconds, one line with the median frame and
+  // the median of each labelled part of the render (--frame-timings).
+  double frameTimingsSeconds = 0.0;
 };
 
 struct RunEnd {
@@ -81,6 +86,7 @@ class RunLoop {
  private:
   bool reachedEnd() const;
   void followFrameTime(double busySeconds);
+  void timeFrame(double busySeconds);
 
   game::GameSession& game_;
   RunParts parts_;
@@ -94,6 +100,7 @@ class RunLoop {
   Warm warm_ = Warm::Shrunk;
   int warmFrames_ = 0;
   int status_ = 0;
+  std::unique_ptr<FrameTimings> timings_;
 };
 
 // Runs frames of a started game until `end` or the platform's quit.

@@ -12,6 +12,7 @@ int runWindowed(const Options& options, const InputScript& script, std::function
   if (!run) return status;
   RunParts parts = run->runParts();
   if (options.unpaced) parts.pacer = nullptr;
+  parts.frameTimingsSeconds = options.frameTimings;
   RunEnd end{options.seconds, options.screenshotPath, std::move(firstFrameShown), {}};
   for (const Options::TimedShot& shot : options.timedShots)
     end.timedShots.emplace_back(shot.seconds, shot.path);

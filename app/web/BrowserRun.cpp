@@ -72,6 +72,7 @@ int runWindowed(const Options& options, const InputScript& script, std::function
   run->renderScale.reset();
   RunParts parts = run->runParts();
   parts.displayDriven = true;
+  parts.frameTimingsSeconds = options.frameTimings;
   page = run.release();
   auto* loop = new RunLoop(page->game->session(), parts, {options.seconds, {}, std::move(firstFrameShown)});
   auto* lastCopy = new std::chrono::steady_clock::time_point(std::chrono::steady_clock::now());

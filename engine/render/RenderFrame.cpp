@@ -30,8 +30,12 @@ class Gatherer {
       if (!component->enabled()) continue;
       Component* c = component.get();
       if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
-        if (renderer->visible && renderer->mesh && !renderer->mesh->indices.empty())
-          meshes_.push_back({renderer, world, 0.0f});
+        if (renderer->mesh && !renderer->mesh->indices.empty()) {
+          if (renderer->visible)
+            meshes_.push_back({renderer, world, 0.0f});
+          else
+            frame_.hidden.push_back(renderer);
+        }
       } else if (auto* trail = dynamic_cast<TrailEffect*>(c)) {
         if (trail->emitting)
           trail->recordPoint(glm::vec3(world[3]), frame_.time);
@@ -96,6 +100,7 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
   frame.transparent.clear();
   frame.trails.clear();
   frame.particles.clear();
+  frame.hidden.clear();
   frame.time = scene.time().time;
   frame.hasCamera = false;
 
@@ -115,6 +120,7 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
   if (!camera) {
     frame.opaque.clear();
     frame.particles.clear();
+    frame.hidden.clear();
     return;
   }
   frame.hasCamera = true;

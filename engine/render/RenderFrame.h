@@ -79,6 +79,10 @@ struct RenderFrame {
   std::vector<DrawItem> transparent;  // far to near
   std::vector<const TrailEffect*> trails;
   std::vector<ParticleDraw> particles;
+  // Renderers of active objects that are hidden for now (MeshRenderer::
+  // visible false: a flourish waiting for its moment). Not drawn; the GPU
+  // gets their meshes ahead, so their first showing creates nothing.
+  std::vector<const MeshRenderer*> hidden;
   std::vector<LightCandidate> lightCandidates;  // working storage of gatherRenderFrame
 };
 

@@ -12,6 +12,13 @@ namespace engine {
 class RenderFeature;
 class Scene;
 
+// A labelled part of a frame's render ("World", a pass by its label,
+// "Copy", "UI") and the time it took.
+struct RenderPartTime {
+  const char* label = nullptr;
+  double ms = 0.0;
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -37,6 +44,17 @@ class Renderer {
   // True when the last frame left draws out that a later frame will make
   // (a program or a mesh still waiting to come to the GPU).
   virtual bool waitingToBringUp() const { return false; }
+  // The labelled parts of a recent frame, in the order drawn, up to
+  // `capacity` of them into `parts`; returns how many it wrote. `gpuTimed`
+  // tells GPU timer queries (of a frame a few back) from the CPU time
+  // spent issuing each part. A renderer that does not time its parts has
+  // none.
+  virtual int partTimes(RenderPartTime* parts, int capacity, bool* gpuTimed) const {
+    (void)parts;
+    (void)capacity;
+    if (gpuTimed) *gpuTimed = false;
+    return 0;
+  }
 };
 
 }  // namespace engine

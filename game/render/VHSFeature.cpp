@@ -20,6 +20,10 @@ void VHSPass::SetTarget(engine::TargetHandle source, engine::PassContext& contex
 void VHSPass::configure(const engine::CameraInfo& camera, engine::PassContext& context) {
   engine::ColorTargetDesc desc = camera.targetDesc;
   desc.depthBits = 0;
+  // The tape holds half as many lines as the picture has rows: "Custom/VHS"
+  // draws each line from two rows, "Custom/Distort" spreads it over two
+  // again, so the first blit costs half.
+  desc.height = (desc.height + 1) / 2;
   context.reallocate(rtTemp, desc);
 }
 

@@ -1,43 +1,44 @@
-// "Custom/VHS", the first half of the tape look: the colour signal of a tape
-// is blurrier and later than its brightness, so colours smear to the right
-// off the edges while the brightness stays sharp, with soft scan lines and
-// a faint grain over it. The picture's shapes stay where they are, so every
-// label stays readable.
-// Cheap on purpose (a software GL draws it on the CPU every frame): two
-// texture reads, grain without a hash, scan lines from the pixel row.
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_TexelSize;  // 1/width, 1/height, width, height
-uniform float u_Time;
-in vec2 v_UV;
+// "Custom/VHS", the first half of the tape look: the picture as a tape
+// holds it. Each of its lines is two of the picture's rows, and they sway
+// sideways together by a pixel or so (the tracking wobble); the colour
+// signal is blurrier and later than the brightness, so colours smear to the
+// right off the edges while the brightness stays sharp; a faint grain, a
+// thin band of tape noise rolling up the picture that tears its lines
+// sideways by a few pixels, the bottom lines torn a little too, and a soft
+// vignette. Shapes stay where they are, so everything stays readable.
+// "Custom/Distort" then plays it back onto the screen's rows.
+// Cheap on purpose (a software GL draws it on the CPU every frame): four
+// texture reads (the two rows, the colour's, a small noise tile) at places
+// the vertex stage gave, a few multiply-adds, no branch, no trigonometry;
+// the target clamps the colour.
+precision mediump float;
+uniform mediump sampler2D _MainTex;
+uniform mediump sampler2D _NoiseTex;  // 64x64 tiling white noise, the renderer's
+in highp vec2 v_UV;
+in highp vec2 v_Below;
+in highp vec2 v_Before;
+in highp float v_Wave;
+in mediump float v_Band;
+in mediump float v_Bottom;
+in mediump vec2 v_FromCentre;
+in highp vec2 v_NoiseUV;
 out vec4 fragColor;
 
-// Fine grain in a few operations a pixel (interleaved gradient noise); a
-// new offset each frame moves it.
-float grainAt(vec2 pixel) {
-  return fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
-}
-
 void main() {
-  // A fixed fraction of the width (2 pixels at 1280), the same look on
-  // every screen.
-  float bleed = 0.0025;
-  vec3 centre = texture(_MainTex, v_UV).rgb;
-  vec3 before = texture(_MainTex, vec2(v_UV.x - bleed, v_UV.y)).rgb;
-  // Brightness from this pixel, colour (what is left after the
-  // brightness) mostly from the one to its left.
-  const vec3 kLuma = vec3(0.299, 0.587, 0.114);
-  float luma = dot(centre, kLuma);
-  vec3 chroma = mix(centre, before, 0.65);
-  vec3 color = chroma + (luma - dot(chroma, kLuma));
-
-  // Scan lines: one dark pixel row in every two to four (about 360 lines
-  // across the picture, whatever its resolution), dark only by a little.
-  float period = max(2.0, floor(_MainTex_TexelSize.w / 360.0 + 0.5));
-  float row = floor(gl_FragCoord.y);
-  float scan = step(row - period * floor(row / period), 0.5);
-  color *= 1.0 - 0.1 * scan;
-
-  float grain = grainAt(gl_FragCoord.xy + floor(fract(u_Time * 7.0) * 91.0) * vec2(5.588238, 3.1));
-  color += (grain - 0.5) * 0.035;
-  fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
+  float noise = texture(_NoiseTex, v_NoiseUV).r - 0.5;
+  // A smooth wave of period 1 between -1 and 1, close to a sine; inside
+  // the noise band and along the bottom edge the line also tears.
+  float t = fract(v_Wave) * 2.0 - 1.0;
+  float band = max(1.0 - abs(v_Band), 0.0);
+  highp vec2 tear = vec2(0.0032 * t * (1.0 - abs(t)) + (band + max(v_Bottom, 0.0)) * noise * 0.008, 0.0);
+  vec3 centre = 0.5 * (texture(_MainTex, v_UV + tear).rgb + texture(_MainTex, v_Below + tear).rgb);
+  vec3 before = texture(_MainTex, v_Before + tear).rgb;
+  // Brightness from this line, colour (what is left after the brightness)
+  // mostly from a little to its left.
+  vec3 towardsBefore = before - centre;
+  vec3 color = centre + 0.65 * (towardsBefore - dot(towardsBefore, vec3(0.299, 0.587, 0.114)));
+  // Vignette: the corners a fifth darker, the middle third untouched.
+  float vignette = 1.0 - 0.55 * max(dot(v_FromCentre, v_FromCentre) - 0.09, 0.0);
+  // Grain everywhere, faint; much more of it in the band.
+  fragColor = vec4(color * vignette + noise * (0.035 + 0.3 * band), 1.0);
 }

@@ -32,6 +32,10 @@ namespace {
 
 using gl::GlProgram;
 
+// The trails' and particles' buffers start with room for this many
+// vertices (and their quads' indices), and double when a frame needs more.
+constexpr std::size_t kStreamedVertices = 4096;
+
 // Meshes no component holds any more leave the GPU this often.
 constexpr std::uint64_t kMeshSweepFrames = 300;
 // Under screen backdrops that let at most this share of the world through,
@@ -231,6 +235,9 @@ struct GlRenderer::Impl : PassContext {
   };
   std::vector<BlitShader> blitShaders;
   GLuint emptyArray = 0;
+  // The blits' `_NoiseTex`: made the first time a blit shader that reads it
+  // is found, before its first frame.
+  GLuint noise = 0;
   PartTimer partTimer;
   PushDebugGroup pushDebugGroup = nullptr;
   PopDebugGroup popDebugGroup = nullptr;
@@ -310,6 +317,7 @@ struct GlRenderer::Impl : PassContext {
   ~Impl() override {
     for (ColorTarget& target : targets) release(target);
     if (emptyArray) glDeleteVertexArrays(1, &emptyArray);
+    if (noise) glDeleteTextures(1, &noise);
     blitShaders.clear();
     uiShader = {};
     uiCachedShader = {};
@@ -585,6 +593,13 @@ struct GlRenderer::Impl : PassContext {
     glEnableVertexAttribArray(gl::kUvInput);
     glVertexAttribPointer(gl::kUvInput, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(RibbonVertex, uv)));
+    // Room for a busy frame from the start (the portal's burst is a few
+    // hundred quads), so play does not have to grow them.
+    mesh.vertexCapacity = kStreamedVertices * sizeof(RibbonVertex);
+    mesh.indexCapacity = kStreamedVertices / 4 * 6 * sizeof(uint32_t);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indexCapacity), nullptr,
+                 GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
   }
 
@@ -601,13 +616,13 @@ struct GlRenderer::Impl : PassContext {
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     const std::size_t vertexBytes = mesh.vertices.size() * sizeof(RibbonVertex);
     if (vertexBytes > mesh.vertexCapacity) {
-      mesh.vertexCapacity = std::max(vertexBytes, mesh.vertexCapacity * 2);
+      mesh.vertexCapacity = std::max(vertexBytes * 3 / 2, mesh.vertexCapacity * 2);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), mesh.vertices.data());
     const std::size_t indexBytes = mesh.indices.size() * sizeof(uint32_t);
     if (indexBytes > mesh.indexCapacity) {
-      mesh.indexCapacity = std::max(indexBytes, mesh.indexCapacity * 2);
+      mesh.indexCapacity = std::max(indexBytes * 3 / 2, mesh.indexCapacity * 2);
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indexCapacity), nullptr,
                    GL_DYNAMIC_DRAW);
     }
@@ -659,6 +674,14 @@ struct GlRenderer::Impl : PassContext {
     drawStreamed(particleMesh, "particle");
   }
 
+  // The meshes of renderers hidden for now go to the GPU ahead of their
+  // first showing, after the frame's own and within its upload budget,
+  // so that moment (a pickup's flourish) creates no GL object.
+  void uploadHiddenMeshes() {
+    for (const MeshRenderer* renderer : frame.hidden) meshes.find(renderer->mesh);
+    glBindVertexArray(0);
+  }
+
   // The ui program when this frame shows any UI and it builds.
   GlProgram* gatherUi(const Scene& scene) {
     if (!ui.gather(scene, width, height)) return nullptr;
@@ -691,6 +714,30 @@ struct GlRenderer::Impl : PassContext {
     if (!handle.valid() || handle.id > targets.size()) return nullptr;
     ColorTarget& target = targets[handle.id - 1];
     return target.framebuffer ? &target : nullptr;
+  }
+
+  // A 64x64 tile of white noise in every channel, repeating, read texel
+  // for texel: the same on every run (a fixed hash of the texel's place).
+  GLuint noiseTexture() {
+    if (noise) return noise;
+    constexpr int kSide = 64;
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(kSide * kSide * 4));
+    std::uint32_t state = 0x9e3779b9u;
+    for (std::uint8_t& texel : texels) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      texel = static_cast<std::uint8_t>(state >> 24);
+    }
+    glGenTextures(1, &noise);
+    glBindTexture(GL_TEXTURE_2D, noise);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return noise;
   }
 
   // Allocates the GL objects of `target` from `desc`, dropping any it had.
@@ -749,6 +796,7 @@ struct GlRenderer::Impl : PassContext {
       Log::error("Shader '" + name + "': " + error + "; its material is missing and its pass draws nothing");
       return {};
     }
+    if (program->location("_NoiseTex") >= 0) noiseTexture();
     blitShaders.back().program = std::move(program);
     return ShaderHandle{static_cast<std::uint32_t>(blitShaders.size())};
   }
@@ -798,7 +846,8 @@ struct GlRenderer::Impl : PassContext {
     current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from->texture);
-    if (const bool linear = from->desc.width != toWidth || from->desc.height != toHeight;
+    if (const bool linear =
+            !stretchesEvenly(from->desc.width, toWidth) || !stretchesEvenly(from->desc.height, toHeight);
         linear != from->linear) {
       from->linear = linear;
       const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
@@ -806,6 +855,15 @@ struct GlRenderer::Impl : PassContext {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
     if (const GLint at = p->location("_MainTex"); at >= 0) glUniform1i(at, 0);
+    if (const GLint at = p->location("_NoiseTex"); at >= 0) {
+      glUniform1i(at, 1);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, noiseTexture());
+      glActiveTexture(GL_TEXTURE0);
+    }
+    if (const GLint at = p->location("_TargetSize"); at >= 0)
+      glUniform4f(at, static_cast<float>(toWidth), static_cast<float>(toHeight),
+                  1.0f / static_cast<float>(toWidth), 1.0f / static_cast<float>(toHeight));
     if (const GLint at = p->location("_MainTex_TexelSize"); at >= 0)
       glUniform4f(at, 1.0f / static_cast<float>(from->desc.width),
                   1.0f / static_cast<float>(from->desc.height), static_cast<float>(from->desc.width),
@@ -815,6 +873,11 @@ struct GlRenderer::Impl : PassContext {
     glBindVertexArray(emptyArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (p->location("_NoiseTex") >= 0) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glActiveTexture(GL_TEXTURE0);
+    }
     ++stats.drawCalls;
     ++stats.triangles;
   }
@@ -839,6 +902,16 @@ struct GlRenderer::Impl : PassContext {
 
   void endLabel() override {
     if (popDebugGroup) popDebugGroup();
+  }
+
+  // A blit between sizes a whole number apart on a side (1, 2, 3 times,
+  // give or take a texel per step: a line drawn over two rows) reads
+  // texel for texel, sharp and cheap; any other (a world below full scale
+  // stretched over the window) is filtered.
+  static bool stretchesEvenly(int from, int to) {
+    const int small = std::max(std::min(from, to), 1), large = std::max(from, to);
+    const int times = std::max((large + small / 2) / small, 1);
+    return std::abs(large - times * small) <= times;
   }
 
   // Filtered when the sizes differ (a world below full scale stretched
@@ -958,6 +1031,7 @@ struct GlRenderer::Impl : PassContext {
       for (const DrawItem& item : frame.transparent) draw(item, false);
       drawTrails();
       drawParticles();
+      uploadHiddenMeshes();
       endPart();
     }
     if (withPasses) runPasses(camera);
@@ -1060,6 +1134,14 @@ void GlRenderer::setMeshBytesPerFrame(std::size_t bytes) {
 
 bool GlRenderer::waitingToBringUp() const {
   return impl_->stats.programsWaiting > 0 || impl_->stats.meshesWaiting > 0;
+}
+
+int GlRenderer::partTimes(RenderPartTime* parts, int capacity, bool* gpuTimed) const {
+  const RenderStats& stats = impl_->stats;
+  if (gpuTimed) *gpuTimed = stats.gpuTimed;
+  const int count = std::min(stats.partCount, std::max(capacity, 0));
+  for (int i = 0; i < count; ++i) parts[i] = stats.parts[static_cast<std::size_t>(i)];
+  return count;
 }
 
 GlRenderer::BringUpTally GlRenderer::broughtUp() const {

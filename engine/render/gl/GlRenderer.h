@@ -63,10 +63,7 @@ struct RenderStats {
   // where the GL has them (`gpuTimed`), read back a few frames later, so
   // they tell of a recent frame, not necessarily this one; else the CPU
   // time spent issuing the part.
-  struct PartTime {
-    const char* label = nullptr;
-    double ms = 0.0;
-  };
+  using PartTime = RenderPartTime;
   static constexpr int kMaxParts = kMaxPassLabels + 3;
   std::array<PartTime, kMaxParts> parts{};
   int partCount = 0;
@@ -157,6 +154,7 @@ class GlRenderer : public Renderer {
   void setMeshBytesPerFrame(std::size_t bytes);
   // True when the last frame held back a program or a mesh.
   bool waitingToBringUp() const override;
+  int partTimes(RenderPartTime* parts, int capacity, bool* gpuTimed) const override;
   // Programs brought up and meshes uploaded since create (benchmarks tell
   // a frame's share by the difference).
   struct BringUpTally {

@@ -130,13 +130,18 @@ TEST_F(VHSFeatureTest, TheTemporaryTargetFollowsTheCameraWithoutDepthAndOnlyWhen
   EXPECT_EQ(context.allocations, 1);
   const ColorTargetDesc first = feature.pass().temporaryTarget().desc;
   EXPECT_EQ(first.width, 1280);
-  EXPECT_EQ(first.height, 720);
+  EXPECT_EQ(first.height, 360) << "the tape's lines: one for every two rows";
+  EXPECT_EQ(first.format, engine::ColorFormat::Rgba8);
   EXPECT_EQ(first.depthBits, 0) << "no depth buffer";
   for (int i = 0; i < 5; ++i) frame(feature, camera(CameraKind::Game, 1280, 720), context, passes);
   EXPECT_EQ(context.allocations, 1) << "steady frames keep the target";
   frame(feature, camera(CameraKind::Game, 720, 1280), context, passes);
   EXPECT_EQ(context.allocations, 2);
   EXPECT_EQ(feature.pass().temporaryTarget().desc.width, 720);
+  EXPECT_EQ(feature.pass().temporaryTarget().desc.height, 640);
+  frame(feature, camera(CameraKind::Game, 720, 1281), context, passes);
+  EXPECT_EQ(feature.pass().temporaryTarget().desc.height, 641) << "an odd row gets a line of its own";
+  EXPECT_EQ(context.allocations, 3);
 }
 
 TEST_F(VHSFeatureTest, AMissingShaderLeavesItsMaterialMissingAndNothingIsDrawn) {

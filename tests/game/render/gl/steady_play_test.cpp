@@ -1,8 +1,10 @@
 // Steady play on a real GL context: a level driven with its visuals and the
 // VHS pass, switched off and on as the settings screen does, creates and
-// deletes no GL object once every part has been drawn once.
+// deletes no GL object once its first frames are drawn, its first data
+// cubes' pickups included: what a moment will show is on the GPU ahead.
 // Skipped where no window can open (no display); run it under Xvfb.
 #include "engine/render/gl/GlRenderer.h"
+#include "game/level/DataCube.h"
 #include "game/render/VHSFeature.h"
 
 #include "support/GameWorld.h"
@@ -38,19 +40,22 @@ TEST(SteadyPlay, NoGlObjectIsCreatedOrDeletedFrameByFrame) {
       renderer->render(world.scene(), size.width, size.height);
     }
   };
-  // The warm-up runs past the first data cube (z 40), so its pickup effect
-  // has been drawn once; the rounds below pass the second one (z 80).
+  // The warm-up draws both ways (the pass's targets made) but stops short
+  // of the first data cube (z 40): its pickup, the first flourish and
+  // burst of play, comes in the counted rounds, as the two after it do.
   VHSFeature::isEnabled = false;
-  frames(90);
+  frames(20);
   VHSFeature::isEnabled = true;
-  frames(90);
+  frames(20);
+  ASSERT_EQ(DataCube::numberCollected, 0) << "the warm-up stopped short of the first cube";
   const engine::gl::GlObjectTally before = engine::GlRenderer::glObjects();
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 14; ++round) {
     VHSFeature::isEnabled = round % 2 == 0;
     frames(30);
   }
   VHSFeature::isEnabled = true;
   const engine::gl::GlObjectTally after = engine::GlRenderer::glObjects();
+  EXPECT_GE(DataCube::numberCollected, 2) << "the counted rounds picked cubes up";
   EXPECT_EQ(after.created, before.created);
   EXPECT_EQ(after.deleted, before.deleted);
   EXPECT_GT(renderer->stats().drawCalls, 5) << "the level was drawn";
