@@ -106,8 +106,9 @@ int main() {
                                             "XDG_DATA_HOME=" + (root / "home" / "data").string()};
   double seconds = 0.0;
   const fs::path installLog = root / "install.log";
-  const int installed = run({NEON_CMAKE, "--install", NEON_BINARY_DIR, "--prefix", prefix.string(), "--strip"},
-                            root, {"PATH=/usr/bin:/bin"}, installLog, &seconds);
+  const int installed =
+      run({NEON_CMAKE, "--install", NEON_BINARY_DIR, "--prefix", prefix.string(), "--strip"}, root,
+          {"PATH=/usr/bin:/bin"}, installLog, &seconds);
   if (installed != 0) {
     std::printf("cmake --install failed (status %d): %s\n", installed, lastLine(installLog).c_str());
     return 1;
@@ -136,7 +137,8 @@ int main() {
     add(total, entry.path());
   }
   for (const auto& [part, size] : parts)
-    std::printf("  %-30s %4d files %9.1f KB\n", part.c_str(), size.files, static_cast<double>(size.bytes) / 1024.0);
+    std::printf("  %-30s %4d files %9.1f KB\n", part.c_str(), size.files,
+                static_cast<double>(size.bytes) / 1024.0);
 
   // The floor: the bare window's program, stripped the same way.
   const fs::path bare = root / "bare_window";
