@@ -38,11 +38,13 @@ bool GameAudio::clipsReady() const {
 
 void GameAudio::mix(engine::Scene& scene, float masterVolume, std::chrono::microseconds slice) {
   volume_ = masterVolume;
-  if (firstFrameShown_ && !held_ && openDevice_) openDevice();
+  // The frame that opens the device (milliseconds) makes nothing besides.
+  const bool opening = firstFrameShown_ && !held_ && openDevice_;
+  if (opening) openDevice();
   if (!mixer_) return;
   mixer_->setPlayerVolume(volume_);
   mixer_->update(scene);
-  if (firstFrameShown_ && !held_) makeSome(slice);
+  if (firstFrameShown_ && !held_ && !opening) makeSome(slice);
 }
 
 void GameAudio::makeSome(std::chrono::microseconds slice) {
