@@ -48,7 +48,8 @@ const OptionInfo kOptions[] = {
     {"--autopilot", nullptr, nullptr, "the car drives itself"},
     {"--data-dir", "DIR", "a folder", "where saves and the game's other files go (see Saves below)"},
     {"--assets", "DIR", "a folder",
-     "the game's assets (default: $NEON_ASSETS, else assets next to the program)"},
+     "the game's assets (default: $NEON_ASSETS, else assets next to the program, else "
+     "../share/neonroad/assets from it, as installed)"},
     {"--size", "WxH", "WIDTHxHEIGHT", "window size (default 1280x720; made smaller to fit the display)"},
     {"--safe-area", "L,T,R,B", "four pixel counts L,T,R,B",
      "keep the controls this many pixels in from the left, top, right and bottom edges (a notch)"},

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 namespace app {
 namespace {
@@ -84,7 +85,22 @@ const char* assetsFromEnvironment() {
 std::filesystem::path findAssetsFolder(const Options& options) {
   if (!options.assetsDir.empty()) return options.assetsDir;
   if (const char* fromEnv = assetsFromEnvironment()) return fromEnv;
-  if (!executablePath.empty()) return executablePath.parent_path() / "assets";
+  // The program as started (argv[0]), then as the system knows it: a game
+  // started by its bare name from the PATH, or through a link, still finds
+  // its own data.
+  std::vector<std::filesystem::path> folders;
+  if (!executablePath.empty()) folders.push_back(executablePath.parent_path());
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) folders.push_back(self.parent_path());
+  for (const std::filesystem::path& folder : folders) {
+    for (const std::filesystem::path& assets :
+         {folder / "assets", folder / NEON_INSTALLED_ASSETS_FROM_BINARY}) {
+      if (std::filesystem::is_directory(assets / "levels", ec)) return assets;
+    }
+  }
+  // Not found: the folder the game looked for first, which its line names.
+  if (!folders.empty()) return folders.front() / "assets";
   return "assets";
 }
 

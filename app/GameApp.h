@@ -92,7 +92,8 @@ class GameApp {
 };
 
 // The assets folder: --assets, else $NEON_ASSETS, else "assets" next to the
-// executable.
+// executable (the build tree's layout), else the installed data folder
+// beside it (bin/../share/neonroad/assets).
 std::filesystem::path findAssetsFolder(const Options& options);
 // Whether the player named the assets folder (--assets or $NEON_ASSETS): a
 // wrong one is then a bad value (exit 2), a missing default a broken install.

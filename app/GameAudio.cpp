@@ -51,11 +51,13 @@ bool GameAudio::clipsReady() const {
 
 void GameAudio::mix(engine::Scene& scene, float masterVolume, std::chrono::microseconds slice) {
   volume_ = masterVolume;
-  if (firstFrameShown_ && openDevice_) openDevice();
+  // The frame that opens the device (milliseconds) makes nothing besides.
+  const bool opening = firstFrameShown_ && !held_ && openDevice_;
+  if (opening) openDevice();
   if (!mixer_) return;
   mixer_->setPlayerVolume(volume_);
   mixer_->update(scene);
-  if (firstFrameShown_) makeSome(slice);
+  if (firstFrameShown_ && !held_ && !opening) makeSome(slice);
 }
 
 void GameAudio::makeSome(std::chrono::microseconds slice) {
@@ -63,10 +65,20 @@ void GameAudio::makeSome(std::chrono::microseconds slice) {
   // The short clips first, one or more a frame: a level's sounds are there
   // long before the music.
   const auto& sounds = game::gameSounds();
+  // Each is uploaded as it is made, so a sound's first play (many of them
+  // start with "Main") does not upload it then.
   while (nextClip_ < sounds.size()) {
     clips_.add(sounds[nextClip_].name, packed(sounds[nextClip_].make()));
+    mixer_->prepareSound(sounds[nextClip_].name);
     ++nextClip_;
     if (Clock::now() >= until) return;
+  }
+  // The music's peaks are measured a frame after its last slice of
+  // composing, not in the same frame, and before it first plays.
+  if (musicReady_ && !musicPrepared_) {
+    mixer_->prepareMusic(game::kMusicClip);
+    musicPrepared_ = true;
+    return;
   }
   if (!composer_) return;
   while (!composer_->compose(kMusicWork) && Clock::now() < until) {

@@ -1,8 +1,9 @@
 // The sound of a windowed run: the output device, the mixer, the game's
 // clips and the music. Nothing is opened or made before the first frame is
 // on screen, so start-up never waits for sound: the device opens after the
-// first frame, and after each frame from then on one slice of work runs
-// within a time budget (the next clip, or a slice of composing the music);
+// first frame that has no other costly work, and after each such frame from
+// then on one slice of work runs within a time budget (the next clip, or a
+// slice of composing the music);
 // each source starts once its clip is there. No device: the opener's one
 // line, and the game runs silent (nothing is made then).
 #pragma once
@@ -39,6 +40,16 @@ class GameAudio {
 
   // Before the next mix: the first frame has been presented.
   void firstFrameShown() { firstFrameShown_ = true; }
+  // While held (the frame already has its costly work: a scene prepared
+  // behind the splash, programs and meshes the renderer brings up), the
+  // device waits to open and nothing is made; the mixer still follows the
+  // scene. One costly thing a frame, not two. Held longer than
+  // kMostHeldFrames in a row, the sound goes on all the same.
+  void holdBack(bool held) {
+    heldFrames_ = held ? heldFrames_ + 1 : 0;
+    held_ = held && heldFrames_ <= kMostHeldFrames;
+  }
+  static constexpr int kMostHeldFrames = 60;
   // Once a frame, after the game's updates: the mixer follows the scene at
   // the player's master volume (0..1, handed in as it is now), then a slice
   // of making.
@@ -61,7 +72,10 @@ class GameAudio {
   std::unique_ptr<game::MusicComposer> composer_;
   std::size_t nextClip_ = 0;
   bool firstFrameShown_ = false;
+  bool held_ = false;
+  int heldFrames_ = 0;
   bool musicReady_ = false;
+  bool musicPrepared_ = false;
   float volume_ = 1.0f;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 
 #include <algorithm>
 #include <array>
@@ -66,7 +67,8 @@ bool RunLoop::reachedEnd() const {
 //      physics steps, the per-frame updates, routines and tweens, a scene
 //      load asked for; engine/scene/Engine.cpp lists them in order)
 //   4. audio: the mixer follows the scene at the player's master volume,
-//      handed in as a value, then a slice of making clips and music
+//      handed in as a value, then a slice of making clips and music (held
+//      back while the frame prepares or brings up what the renderer needs)
 //   5. render (and the run's screenshot on its last frame)
 //   6. present, and the render scale for the next frames from how long
 //      this one took
@@ -97,7 +99,17 @@ bool RunLoop::frame() {
     return false;
   }
 
-  if (parts_.audio) parts_.audio->mix(*scene, game_.masterVolume());
+  if (parts_.audio) {
+    // Opening the sound device and making clips wait while this frame
+    // prepares a scene behind the splash or the renderer is still bringing
+    // programs and meshes up (the last frame held some back, or the
+    // prepared scene is still drawn unseen): each of those costs
+    // milliseconds, and together they would make a frame too long.
+    const bool warming = game_.preparedScene() && warm_ != Warm::Done;
+    parts_.audio->holdBack(game_.engine().preparing() || warming ||
+                           (parts_.renderer && parts_.renderer->waitingToBringUp()));
+    parts_.audio->mix(*scene, game_.masterVolume());
+  }
 
   if (parts_.renderer) {
     const engine::Screen& screen = game_.services().screen;

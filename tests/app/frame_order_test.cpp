@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -55,6 +56,45 @@ TEST(FrameOrder, TheMasterVolumeReachesTheMixerFromTheFirstFrameAndInTheFrameItI
     game::MusicManager::instance->setMaster(0.0f);
     ASSERT_TRUE(loop.frame());
     EXPECT_EQ(audio.device()->masterVolume(), 0.0f);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Opening the sound device costs milliseconds (10 ms on OpenAL's null
+// device here), so it waits for a frame that has no other costly work: not
+// one that prepares "Main" behind the splash.
+TEST(FrameOrder, TheSoundDeviceOpensInAFrameThatPreparesNothing) {
+  const auto dir = std::filesystem::temp_directory_path() / "neon-frame-order-boot";
+  std::filesystem::remove_all(dir);
+  app::Options options;
+  options.boot = true;
+  options.dataDir = (dir / "data").string();
+  options.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
+  {
+    engine::InputSystem input(game::defaultInputBindings());
+    engine::HeadlessPlatform platform({1000, 500});
+    app::GameApp game(options);
+    ASSERT_EQ(game.open(), 0);
+    game.usePlatform(platform, input);
+    ASSERT_EQ(game.start(), 0);
+    int opened = 0;
+    app::GameAudio audio([&opened]() -> std::unique_ptr<engine::AudioDevice> {
+      ++opened;
+      return nullptr;  // no device: the game runs silent
+    });
+    app::RunLoop loop(game.session(), {platform, nullptr, &audio});
+    int preparingFrames = 0;
+    for (int frame = 0; frame < 600 && opened == 0; ++frame) {
+      ASSERT_TRUE(loop.frame());
+      const bool preparing = game.session().engine().preparing();
+      if (opened == 1) {
+        EXPECT_FALSE(preparing) << "the device opened in frame " << frame << ", which prepared \"Main\"";
+      } else if (preparing) {
+        ++preparingFrames;
+      }
+    }
+    EXPECT_EQ(opened, 1) << "the device opens once nothing is prepared";
+    EXPECT_GT(preparingFrames, 1) << "the boot prepares \"Main\" over several frames";
   }
   std::filesystem::remove_all(dir);
 }

@@ -284,6 +284,33 @@ struct AudioMixer::Impl {
     Log::error(line);
   }
 
+  // A music clip's peaks, measured once per clip (the whole clip is read:
+  // milliseconds for a minute of music).
+  struct MusicPeaks {
+    std::string clip;
+    const void* samples = nullptr;  // the clip they were measured on, float or 16-bit
+    std::size_t size = 0;
+    std::shared_ptr<const std::vector<float>> peaks;
+  };
+  std::vector<MusicPeaks> musicPeaks;
+
+  std::shared_ptr<const std::vector<float>> musicPeaksFor(const std::string& name, const AudioClip& clip) {
+    const void* samples = clip.samples.empty() ? static_cast<const void*>(clip.pcm16.data())
+                                               : static_cast<const void*>(clip.samples.data());
+    for (MusicPeaks& known : musicPeaks)
+      if (known.clip == name) {
+        if (known.samples != samples || known.size != clip.frames()) {
+          known.peaks = std::make_shared<const std::vector<float>>(blockPeaks(clip));
+          known.samples = samples;
+          known.size = clip.frames();
+        }
+        return known.peaks;
+      }
+    musicPeaks.push_back(
+        {name, samples, clip.frames(), std::make_shared<const std::vector<float>>(blockPeaks(clip))});
+    return musicPeaks.back().peaks;
+  }
+
   const Buffer* bufferFor(const std::string& name) {
     for (const Buffer& buffer : buffers)
       if (buffer.clip == name) return &buffer;
@@ -459,8 +486,7 @@ struct AudioMixer::Impl {
       if (voice.boundClip != source.clip) voice.stream = MusicStream(clip->sampleRate);
       voice.stream.rewind();
       voice.stream.jumpCutoff(source.cutoffHz);
-      if (voice.boundClip != source.clip)
-        voice.peaks = std::make_shared<const std::vector<float>>(blockPeaks(*clip));
+      if (voice.boundClip != source.clip) voice.peaks = musicPeaksFor(source.clip, *clip);
       voice.boundClip = source.clip;
     }
     if (!prepare(voice)) return;
@@ -622,6 +648,21 @@ void AudioMixer::setFalloff(const Falloff& falloff) {
 
 void AudioMixer::setBusGain(float gain) {
   impl_->busGain = std::isfinite(gain) ? std::max(gain, 0.0f) : 1.0f;
+}
+
+bool AudioMixer::prepareSound(const std::string& clip) {
+  Impl& m = *impl_;
+  const AudioClip* found = m.clips.find(clip);
+  if (!found || found->samples.empty()) return false;
+  return m.bufferFor(clip) != nullptr;
+}
+
+bool AudioMixer::prepareMusic(const std::string& clip) {
+  Impl& m = *impl_;
+  const AudioClip* found = m.clips.find(clip);
+  if (!found || found->samples.empty() || found->sampleRate <= 0) return false;
+  m.musicPeaksFor(clip, *found);
+  return true;
 }
 
 int AudioMixer::voiceCount() const {

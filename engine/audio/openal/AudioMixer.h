@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -45,6 +46,13 @@ class AudioMixer {
   // turns the mix down for as long as the sounds playing could together
   // pass -1.5 dBFS at that gain, so raising it never clips.
   void setBusGain(float gain);
+
+  // Gets a clip of the library ready before its first play, so that frame
+  // does not pay for it: a sound's buffer is made and uploaded, a music
+  // clip's peaks (for the peak guard) are measured. False when the library
+  // has no such clip (yet); nothing is logged then.
+  bool prepareSound(const std::string& clip);
+  bool prepareMusic(const std::string& clip);
 
   // How many AudioSources have been given an OpenAL source so far.
   int voiceCount() const;

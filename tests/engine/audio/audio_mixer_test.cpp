@@ -195,6 +195,22 @@ TEST_F(Mixer, TheListenerHearsFromTheCamera) {
   EXPECT_NEAR(rms(unplaced.left), rms(unplaced.right), 0.01f * near);
 }
 
+// Preparing a clip ahead (as the game does while its splash shows) makes
+// its buffer without a voice, and the clip then plays as it would have.
+TEST_F(Mixer, APreparedClipPlaysAsAnUnpreparedOne) {
+  EXPECT_TRUE(mixer->prepareSound("tone"));
+  EXPECT_TRUE(mixer->prepareMusic("tone"));
+  EXPECT_FALSE(mixer->prepareSound("nothing")) << "no such clip";
+  EXPECT_FALSE(mixer->prepareMusic("nothing"));
+  EXPECT_EQ(mixer->voiceCount(), 0) << "preparing makes no voice";
+  auto& prepared = addSource("Prepared", "tone", true);
+  scene->begin();
+  prepared.play();
+  EXPECT_GT(rms(settle(0.2f).mono()), kAudible);
+  prepared.stop();
+  EXPECT_LT(rms(settle(0.2f).mono()), kSilence);
+}
+
 TEST_F(Mixer, AnUnknownClipLogsOnceAndPlaysNothing) {
   engine::LogCapture log;
   auto& source = addSource("Odd", "no such clip", false);
