@@ -130,8 +130,9 @@ void Engine::switchScene() {
 //      those of the scenes kept from earlier loads
 //   4. routines resumed (those waiting a frame, or whose wait has run out)
 //   5. tweens advanced (screen fades), their completion callbacks run
-//   6. a scene load asked for during the frame happens now; else a slice of
-//      the scene being prepared out of sight
+//   6. a scene load asked for during the frame happens now, with the new
+//      scene's start hooks; else a slice of the scene being prepared out of
+//      sight
 void Engine::frame(float deltaSeconds) {
   if (!scene_) return;
   inFrame_ = true;
@@ -155,9 +156,13 @@ void Engine::frame(float deltaSeconds) {
   if (pendingScene_.empty()) scene.frameUpdate();
   for (std::size_t i = 0; i < kept_.size() && pendingScene_.empty(); ++i) kept_[i]->frameUpdate();
   inFrame_ = false;
-  if (!pendingScene_.empty())
+  if (!pendingScene_.empty()) {
     switchScene();
-  else
+    // The frame's render draws the new scene: its start hooks run before
+    // that, as they would before its first update, so its first frame is
+    // not the scene as authored (every screen on).
+    scene_->runPendingStarts();
+  } else
     prepareSlices();
 }
 

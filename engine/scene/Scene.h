@@ -55,6 +55,11 @@ class Scene {
   // Wakes and enables everything active, in hierarchy order. Called once by
   // Engine::loadScene after the scene's builder has made its content.
   void begin();
+  // Runs the start hooks of the components enabled so far (frameUpdate
+  // does it first thing too). A scene switched to at the end of a frame
+  // calls it at once, so that the frame drawn right after the switch shows
+  // the scene as its start hooks set it up (the screens they hide hidden).
+  void runPendingStarts();
   bool begun() const { return begun_; }
 
   // One fixed physics step: fixedUpdate hooks, the physics world, triggers.
@@ -72,7 +77,6 @@ class Scene {
   void activateTree(GameObject& object);
   void deactivateTree(GameObject& object);
   void enable(Component& component);
-  void runPendingStarts();
   void dispatchTriggers();
   void noteStepping(const Component& component);
   template <typename Step>

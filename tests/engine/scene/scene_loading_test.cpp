@@ -134,3 +134,27 @@ TEST(SceneLoading, ComponentsLoadAndPrepareThroughTheServices) {
 }
 
 }  // namespace
+
+// The frame that switches scenes is drawn with the new scene, so its start
+// hooks (which hide what should not show) must have run by then, once.
+TEST(SceneLoading, ASceneSwitchedToInAFrameIsStartedBeforeThatFrameEnds) {
+  std::vector<std::string> log;
+  struct Starter : Recorder {
+    using Recorder::Recorder;
+    void start() override { log->push_back(name + ":start"); }
+  };
+  struct Switcher : Component {
+    void update(float) override { scene().services().loadScene("Main"); }
+  };
+  engine::Services services;
+  engine::Engine engine(services);
+  engine.registerScene("Boot", [](Scene& scene) { scene.createObject("boot").addComponent<Switcher>(); });
+  engine.registerScene("Main",
+                       [&](Scene& scene) { scene.createObject("main").addComponent<Starter>(&log, "main"); });
+  engine.loadScene("Boot");
+  engine.frame(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"main:awake", "main:start"}));
+  log.clear();
+  engine.frame(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"main:update"})) << "started once, updated from the next frame";
+}
