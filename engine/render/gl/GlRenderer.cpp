@@ -16,6 +16,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <array>
@@ -493,7 +494,7 @@ struct GlRenderer::Impl : PassContext {
       return;
     }
     const gl::GpuMesh& mesh = *uploaded;
-    GlProgram* drawWith = drawProgram(material.shader);
+    GlProgram* drawWith = drawProgram(shaderFor(material, mesh, item.model));
     if (!drawWith) return;
     GlProgram& p = *drawWith;
     use(p);
@@ -536,6 +537,22 @@ struct GlRenderer::Impl : PassContext {
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount / 3;
+  }
+
+  // The material's masked variant while its mask can cut the mesh (its
+  // bounding sphere reaches past the circle shrunk by the margin), else
+  // its plain shader. A mask not published yet cuts nothing.
+  const std::string& shaderFor(const Material& material, const gl::GpuMesh& mesh,
+                               const glm::mat4& model) const {
+    if (material.maskedShader.empty() || !globals) return material.shader;
+    const std::optional<glm::vec4> mask = globals->getVector(material.maskGlobal);
+    if (!mask) return material.shader;
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCentre, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float reach = glm::distance(glm::vec2(centre.x, centre.z), glm::vec2(mask->x, mask->z)) +
+                        mesh.boundsRadius * scale + material.maskMargin;
+    return reach < mask->w ? material.shader : material.maskedShader;
   }
 
   // The nearest point lights are bound for the whole frame; an object none
