@@ -38,6 +38,14 @@ float dissolveFade(float dist, float radius) {
   return 1.0 - smoothstep(radius - 0.6, radius, dist);
 }
 
+// Where a dissolve mask cuts a surface whose vertex stage put it behind
+// the fog already (fog.glsl: `surface` from litInFog, `glow` its glow that
+// gets through): as litAndGlowInFog of the surface's own light and glow
+// under the edge's cover, with the edge's light added.
+vec3 dissolvedInFog(vec3 surface, vec3 glow, vec4 edge, float fog) {
+  return mix(surface, u_FogColor * fog, edge.a) + glow * (1.0 - edge.a) + edge.rgb * (1.0 - 0.75 * fog);
+}
+
 // A lit colour and a glow behind the same fog.
 vec3 litAndGlowInFog(vec3 lit, vec3 glow, float fog) {
   return mix(lit, u_FogColor, fog) + glow * (1.0 - 0.75 * fog);

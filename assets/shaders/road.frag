@@ -16,9 +16,9 @@ uniform vec4 _TerrainDissolve;  // xyz centre, w radius: the level goes with the
 in vec2 v_Ground;
 #endif
 
-in vec3 v_Lit;
+in vec3 v_Surface;
 in vec3 v_Glow;
-in float v_Top;
+in float v_Lines;
 in float v_Across;
 in float v_Metres;
 in float v_Fog;
@@ -33,11 +33,11 @@ void main() {
   // Centre dashes: four metres of every ten.
   float dash = step(fract(v_Metres * 0.1), 0.4) * (1.0 - smoothstep(0.12, 0.12 + aa, abs(v_Across)));
   vec3 lines = _RoadEdgeColor.rgb * (line * 1.6 + spill * spill * 0.3) + _RoadLaneColor.rgb * dash;
-  vec3 glow = v_Glow + lines * v_Top;
+  vec3 glow = v_Glow + lines * v_Lines;
 #ifdef DISSOLVE
   vec4 edge = dissolveEdge(distance(v_Ground, _TerrainDissolve.xz), _TerrainDissolve.w, 0.6);
-  fragColor = vec4(litAndGlowInFog(v_Lit * (1.0 - edge.a), glow * (1.0 - edge.a) + edge.rgb, v_Fog), 1.0);
+  fragColor = vec4(dissolvedInFog(v_Surface, glow, edge, v_Fog), 1.0);
 #else
-  fragColor = vec4(litAndGlowInFog(v_Lit, glow, v_Fog), 1.0);
+  fragColor = vec4(v_Surface + glow, 1.0);
 #endif
 }

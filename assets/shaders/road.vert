@@ -18,9 +18,9 @@ in vec3 a_Position;
 in vec3 a_Normal;
 in vec2 a_UV;
 
-out vec3 v_Lit;      // the asphalt under the scene's light
-out vec3 v_Glow;     // the face's own glow: the walls glow along their whole length
-out float v_Top;     // 1 on the top face, which carries the lines
+out vec3 v_Surface;  // the asphalt under the scene's light, behind the fog
+out vec3 v_Glow;     // the face's own glow through the fog: the walls glow along their whole length
+out float v_Lines;   // how much of the lines' glow gets through the fog; 0 off the top face
 out float v_Across;  // metres from the centre line
 out float v_Metres;  // metres along the road
 out float v_Fog;
@@ -31,12 +31,13 @@ out vec2 v_Ground;  // the point's x and z, for the mask
 void main() {
   vec4 world = u_Model * vec4(a_Position, 1.0);
   vec3 n = u_NormalMatrix * a_Normal;
-  v_Lit = u_Color.rgb * sunLight(n);
-  v_Top = n.y > 0.5 ? 1.0 : 0.0;
-  v_Glow = u_Emission + (abs(n.y) < 0.5 ? _RoadEdgeColor.rgb * 0.9 : vec3(0.0));
+  v_Fog = fogAmount(world.xyz);
+  float through = glowInFog(v_Fog);
+  v_Surface = litInFog(u_Color.rgb * sunLight(n), v_Fog);
+  v_Glow = (u_Emission + (abs(n.y) < 0.5 ? _RoadEdgeColor.rgb * 0.9 : vec3(0.0))) * through;
+  v_Lines = n.y > 0.5 ? through : 0.0;
   v_Across = (a_UV.x - 0.5) * 2.0 * max(_RoadTilling.x, 1.0);
   v_Metres = a_UV.y * 10.0;
-  v_Fog = fogAmount(world.xyz);
 #ifdef DISSOLVE
   v_Ground = world.xz;
 #endif

@@ -9,8 +9,7 @@ uniform vec4 _TerrainDissolve;  // xyz centre, w radius
 in vec2 v_Ground;
 #endif
 
-in vec3 v_Lit;
-in vec3 v_Glow;
+in vec3 v_Surface;
 in float v_Fog;
 out vec4 fragColor;
 
@@ -18,8 +17,8 @@ void main() {
 #ifdef DISSOLVE
   vec4 edge = dissolveEdge(distance(v_Ground, _TerrainDissolve.xz), _TerrainDissolve.w, 3.0);
   // The rim is the surface's own: the edge burns it away with the rest.
-  fragColor = vec4(litAndGlowInFog((v_Lit + v_Glow) * (1.0 - edge.a), edge.rgb, v_Fog), 1.0);
+  fragColor = vec4(dissolvedInFog(v_Surface, vec3(0.0), edge, v_Fog), 1.0);
 #else
-  fragColor = vec4(litAndGlowInFog(v_Lit + v_Glow, vec3(0.0), v_Fog), 1.0);
+  fragColor = vec4(v_Surface, 1.0);
 #endif
 }

@@ -13,8 +13,9 @@ uniform vec4 _RimColor;  // rgb, a: strength
 in vec3 a_Position;
 in vec3 a_Normal;
 
-out vec3 v_Lit;   // the body under the moon
-out vec3 v_Glow;  // the coloured rim where it turns away from the camera
+// The body under the moon with a coloured rim where it turns away from
+// the camera, behind the fog.
+out vec3 v_Surface;
 out float v_Fog;
 #ifdef DISSOLVE
 out vec2 v_Ground;  // the point's x and z, for the mask
@@ -24,9 +25,8 @@ void main() {
   vec4 world = u_Model * vec4(a_Position, 1.0);
   vec3 n = normalize(u_NormalMatrix * a_Normal);
   float rim = 1.0 - max(dot(n, normalize(u_CameraPosition - world.xyz)), 0.0);
-  v_Lit = u_Color.rgb * sunLight(n);
-  v_Glow = _RimColor.rgb * (_RimColor.a * rim * rim * rim);
   v_Fog = fogAmount(world.xyz);
+  v_Surface = litInFog(u_Color.rgb * sunLight(n) + _RimColor.rgb * (_RimColor.a * rim * rim * rim), v_Fog);
 #ifdef DISSOLVE
   v_Ground = world.xz;
 #endif

@@ -39,6 +39,7 @@ void main() {
   }
 
   float m = dot(d, -u_SunDirection);
-  color += _MoonColor.rgb * (smoothstep(0.99965, 0.9998, m) * shown);
+  // The disc's edge is a fraction of a pixel wide: a linear ramp is as good.
+  color += _MoonColor.rgb * (clamp((m - 0.99965) * 6666.7, 0.0, 1.0) * shown);
   fragColor = vec4(color, 1.0);
 }

@@ -9,14 +9,14 @@
 #include "common.glsl"
 
 uniform float u_Time;
-uniform vec4 _RimColor;          // rgb, a: strength
 uniform float _Parallax_Factor;  // 0 to 0.01
 #ifdef DISSOLVE
 uniform vec4 _TerrainDissolve;  // xyz centre, w radius
 in vec2 v_Ground;
 #endif
 
-in vec3 v_Lit;
+in vec3 v_Surface;
+in vec3 v_RimGlow;
 in float v_Rim;
 in float v_Shown;
 in float v_Height;
@@ -34,11 +34,11 @@ void main() {
   float shimmer = 0.5 + 0.5 * sin(v_Height * 0.45 - u_Time * (1.2 + 1.6 * f) + f * 6.2832);
   // The upper part, the only part seen above the road, carries the light.
   float crown = smoothstep(10.0, 20.0, v_Height);
-  vec3 glow = _RimColor.rgb * (_RimColor.a * (v_Rim * v_Rim * (0.5 + 0.8 * shimmer) + 0.18 * crown * shimmer));
+  vec3 glow = v_RimGlow * (v_Rim * v_Rim * (0.5 + 0.8 * shimmer) + 0.18 * crown * shimmer);
 #ifdef DISSOLVE
   vec4 edge = dissolveEdge(distance(v_Ground, _TerrainDissolve.xz), _TerrainDissolve.w, 1.0);
-  fragColor = vec4(litAndGlowInFog(v_Lit * (1.0 - edge.a), glow * (1.0 - edge.a) + edge.rgb, v_Fog), 1.0);
+  fragColor = vec4(dissolvedInFog(v_Surface, glow, edge, v_Fog), 1.0);
 #else
-  fragColor = vec4(litAndGlowInFog(v_Lit, glow, v_Fog), 1.0);
+  fragColor = vec4(v_Surface + glow, 1.0);
 #endif
 }

@@ -13,6 +13,7 @@ uniform mat4 u_ViewProjection;
 uniform mat3 u_NormalMatrix;
 uniform float u_Time;
 uniform vec4 u_Color;
+uniform vec4 _RimColor;  // rgb, a: strength
 uniform float _Parallax_Factor;
 uniform vec4 _CharacterPosition;  // the car
 
@@ -20,7 +21,8 @@ in vec3 a_Position;
 in vec3 a_Normal;
 in vec2 a_UV;
 
-out vec3 v_Lit;     // the body under the scene's light
+out vec3 v_Surface;  // the body under the scene's light, behind the fog
+out vec3 v_RimGlow;  // the rim's full glow that gets through the fog
 out float v_Rim;    // 0 facing the camera, 1 edge-on
 out float v_Shown;  // 1 away from the car and the camera, 0 where the tree has thinned out
 out float v_Height;
@@ -38,7 +40,9 @@ void main() {
   p.z += 0.6 * sway * p.y * p.y * 0.05;
   vec4 world = u_Model * vec4(p, 1.0);
   vec3 n = normalize(u_NormalMatrix * a_Normal);
-  v_Lit = u_Color.rgb * sunLight(n);
+  v_Fog = fogAmount(world.xyz);
+  v_Surface = litInFog(u_Color.rgb * sunLight(n), v_Fog);
+  v_RimGlow = _RimColor.rgb * (_RimColor.a * glowInFog(v_Fog));
   v_Rim = 1.0 - max(dot(n, normalize(u_CameraPosition - world.xyz)), 0.0);
   // Thinned out between 14 m and 8 m from the car and 50 m and 20 m from
   // the camera, so no tree hides the car or fills the view.
@@ -46,7 +50,6 @@ void main() {
   float nearEye = clamp((distance(world.xyz, u_CameraPosition) - 20.0) / 30.0, 0.0, 1.0);
   v_Shown = min(nearCar, nearEye);
   v_Height = a_Position.y;
-  v_Fog = fogAmount(world.xyz);
 #ifdef DISSOLVE
   v_Ground = world.xz;
 #endif
