@@ -295,6 +295,7 @@ struct GlRenderer::Impl : PassContext {
   // the next frames; the UI comes first, so the first frame is the UI over
   // the clear colour. Warming a program with a draw of its own would not
   // help: the variant depends on the state of the real draw.
+  std::vector<std::string> skippedShaders;  // setSkippedShaders
   int newProgramsPerFrame = 0;
   int broughtUpThisFrame = 0;
   int programsBroughtUp = 0;  // since create
@@ -494,7 +495,9 @@ struct GlRenderer::Impl : PassContext {
       return;
     }
     const gl::GpuMesh& mesh = *uploaded;
-    GlProgram* drawWith = drawProgram(shaderFor(material, mesh, item.model));
+    const std::string& shader = shaderFor(material, mesh, item.model);
+    if (skipped(shader)) return;
+    GlProgram* drawWith = drawProgram(shader);
     if (!drawWith) return;
     GlProgram& p = *drawWith;
     use(p);
@@ -537,6 +540,11 @@ struct GlRenderer::Impl : PassContext {
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount / 3;
+  }
+
+  bool skipped(const std::string& shader) const {
+    return !skippedShaders.empty() &&
+           std::find(skippedShaders.begin(), skippedShaders.end(), shader) != skippedShaders.end();
   }
 
   // The material's masked variant while its mask can cut the mesh (its
@@ -594,7 +602,7 @@ struct GlRenderer::Impl : PassContext {
   // doubling, only when they do not fit) and draws them additively, in one
   // draw call, with `shader`.
   void drawStreamed(StreamedMesh& mesh, const std::string& shader) {
-    if (mesh.indices.empty()) return;
+    if (mesh.indices.empty() || skipped(shader)) return;
     GlProgram* drawWith = drawProgram(shader);
     if (!drawWith) return;
     GlProgram& p = *drawWith;
@@ -1047,6 +1055,10 @@ GlRenderer::BringUpTally GlRenderer::broughtUp() const {
 
 bool GlRenderer::compilesWorldEarly() const {
   return impl_->earlyWorld;
+}
+
+void GlRenderer::setSkippedShaders(std::vector<std::string> shaders) {
+  impl_->skippedShaders = std::move(shaders);
 }
 
 void GlRenderer::setFinishEachPart(bool finish) {

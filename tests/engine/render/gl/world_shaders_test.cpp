@@ -179,6 +179,36 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(surface.param.shader) + (ofLevel ? "_with_level" : "");
     });
 
+// Benchmarks tell a frame's cost apart by leaving one shader's draws out;
+// the shader that counts is the one chosen for the draw, the masked
+// variant while the mask cuts the mesh.
+TEST_F(WorldShaders, SkippedShadersLeaveOutTheDrawsThatWouldUseThem) {
+  const int background = centreBrightness();
+  camera->transform().localPosition = {0, 6, -6};
+  camera->transform().lookAt({0, 0, 0});
+  addSunFromAbove();
+  Material m;
+  m.shader = "road";
+  m.maskedShader = "road_dissolve";
+  m.maskGlobal = "_TerrainDissolve";
+  m.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  scene.createObject("Floor").addComponent<MeshRenderer>(
+      std::make_shared<const MeshData>(makePlane(200.0f, 200.0f, 8)), m);
+  services.shaderGlobals.setVector("_TerrainDissolve", {0.0f, 0.0f, 0.0f, 1.0e7f});
+  const int shown = centreBrightness();
+  ASSERT_GT(shown, background + 300);
+  renderer->setSkippedShaders({"road_dissolve"});
+  EXPECT_EQ(centreBrightness(), shown) << "the mask holds the floor: it draws with the plain road";
+  renderer->setSkippedShaders({"road"});
+  EXPECT_LE(centreBrightness(), background + 6);
+  // A mask that cuts the floor switches it to the variant, which is left out now.
+  services.shaderGlobals.setVector("_TerrainDissolve", {0.0f, 0.0f, 0.0f, 50.0f});
+  renderer->setSkippedShaders({"road_dissolve"});
+  EXPECT_LE(centreBrightness(), background + 6);
+  renderer->setSkippedShaders({});
+  EXPECT_GT(centreBrightness(), background + 300) << "inside the mask's radius the floor shows";
+}
+
 // The light around a level's pieces (a cube's halo and the pool it throws
 // on the road, a portal's face) goes with the level too: added over the
 // scene, it shows with the mask open and not at all with it closed.
