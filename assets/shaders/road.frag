@@ -1,48 +1,43 @@
 // The road slab: dark asphalt with a glowing neon line along each edge, a
 // dashed centre line and glowing side walls. u runs 0..1 across the top, v
 // is the distance along the road / 10. Light thrown on the road (by the
-// car, the data cubes, the gates) comes from pool decals laid over it.
-// It goes with the terrain's dissolve mask, behind a glowing edge.
+// car, the data cubes, the gates) comes from pool decals laid over it. The
+// vertex stage (road.vert) lights each face; here only the lines are drawn.
+// The road_dissolve variant goes with the terrain's dissolve mask, behind
+// a glowing edge; the renderer picks it only while the mask can cut the
+// road (Material::maskedShader).
 #include "common.glsl"
 
-uniform vec4 u_Color;        // asphalt
-uniform vec3 u_Emission;
-uniform vec4 _RoadTilling;   // x: half-width of the road, y: its length / 10
+uniform vec4 _RoadTilling;    // x: half-width of the road, y: its length / 10
 uniform vec4 _RoadEdgeColor;  // the neon edge lines and walls (the look's)
 uniform vec4 _RoadLaneColor;  // the centre dashes
+#ifdef DISSOLVE
 uniform vec4 _TerrainDissolve;  // xyz centre, w radius: the level goes with the terrain
+in vec2 v_Ground;
+#endif
 
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec2 v_UV;
+in vec3 v_Surface;
+in vec3 v_Glow;
+in float v_Lines;
+in float v_Across;
+in float v_Metres;
 in float v_Fog;
 out vec4 fragColor;
 
 void main() {
-  vec4 edge = dissolveEdge(distance(v_WorldPos.xz, _TerrainDissolve.xz), _TerrainDissolve.w, 0.6);
-  // Faces are flat, so the interpolated normal needs no normalising.
-  vec3 n = v_Normal;
-  float halfWidth = max(_RoadTilling.x, 1.0);
-  vec3 lit = u_Color.rgb * sunLight(n);
-  vec3 glow = u_Emission;
-
-  if (n.y > 0.5) {
-    float across = (v_UV.x - 0.5) * 2.0 * halfWidth;  // metres from the centre line
-    float fromEdge = halfWidth - abs(across);
-    float aa = fwidth(across) * 1.5 + 0.001;
-    // A crisp line a little inside each edge, its glow spilling inwards.
-    float line = 1.0 - smoothstep(0.22, 0.22 + aa, abs(fromEdge - 0.35));
-    float spill = max(1.0 - fromEdge * 0.3, 0.0);
-    glow += _RoadEdgeColor.rgb * (line * 1.6 + spill * spill * 0.3);
-
-    // Centre dashes: four metres of every ten.
-    float metres = v_UV.y * 10.0;
-    float dash = step(mod(metres, 10.0), 4.0) * (1.0 - smoothstep(0.12, 0.12 + aa, abs(across)));
-    glow += _RoadLaneColor.rgb * dash;
-
-  } else if (abs(n.y) < 0.5) {
-    // The walls glow along their whole length.
-    glow += _RoadEdgeColor.rgb * 0.9;
-  }
-  fragColor = vec4(litAndGlowInFog(lit * (1.0 - edge.a), glow * (1.0 - edge.a) + edge.rgb, v_Fog), 1.0);
+  float fromEdge = max(_RoadTilling.x, 1.0) - abs(v_Across);
+  float aa = fwidth(v_Across) * 1.5 + 0.001;
+  // A crisp line a little inside each edge, its glow spilling inwards.
+  float line = 1.0 - smoothstep(0.22, 0.22 + aa, abs(fromEdge - 0.35));
+  float spill = max(1.0 - fromEdge * 0.3, 0.0);
+  // Centre dashes: four metres of every ten.
+  float dash = step(fract(v_Metres * 0.1), 0.4) * (1.0 - smoothstep(0.12, 0.12 + aa, abs(v_Across)));
+  vec3 lines = _RoadEdgeColor.rgb * (line * 1.6 + spill * spill * 0.3) + _RoadLaneColor.rgb * dash;
+  vec3 glow = v_Glow + lines * v_Lines;
+#ifdef DISSOLVE
+  vec4 edge = dissolveEdge(distance(v_Ground, _TerrainDissolve.xz), _TerrainDissolve.w, 0.6);
+  fragColor = vec4(dissolvedInFog(v_Surface, glow, edge, v_Fog), 1.0);
+#else
+  fragColor = vec4(v_Surface + glow, 1.0);
+#endif
 }

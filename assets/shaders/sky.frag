@@ -1,16 +1,15 @@
 // The night sky: deep blue overhead, purple towards the horizon with a
 // glowing band along it, the moon opposite the way its light travels, and
 // stars. "_SkyboxFade" takes it away between levels: at 0 only space is
-// left, black with more and brighter stars.
+// left, black with more and brighter stars. The colours come from the
+// vertex stage (sky.vert); here the stars and the moon's disc.
 uniform vec3 u_SunDirection;
 uniform float _SkyboxFade;   // 1: the sky, 0: space
-uniform vec4 _ZenithColor;
-uniform vec4 _HorizonColor;
-uniform vec4 _GlowColor;     // the band along the horizon
 uniform vec4 _MoonColor;
 uniform float _StarDensity;  // share of sky cells holding a star
 
 in vec3 v_Direction;
+in vec3 v_Sky;
 out vec4 fragColor;
 
 float hash(vec2 p) {
@@ -22,13 +21,8 @@ float hash(vec2 p) {
 void main() {
   vec3 d = normalize(v_Direction);
   float height = d.y;
-  float up = clamp(height, 0.0, 1.0);
   float shown = clamp(_SkyboxFade, 0.0, 1.0);
-  vec3 color = mix(_HorizonColor.rgb, _ZenithColor.rgb, sqrt(up));
-  color += _GlowColor.rgb * exp(-abs(height) * 14.0);
-  // Below the horizon (past the ground's edge) the haze darkens.
-  color *= 1.0 - 0.6 * clamp(-height * 3.0, 0.0, 1.0);
-  color = mix(vec3(0.004, 0.004, 0.012), color, shown);
+  vec3 color = v_Sky;
   float starDensity = mix(max(_StarDensity, 0.04) * 2.0, _StarDensity, shown);
 
   if (height > 0.03) {
@@ -44,9 +38,8 @@ void main() {
     }
   }
 
-  vec3 toMoon = -u_SunDirection;
-  float m = max(dot(d, toMoon), 0.0);
-  float m2 = m * m, m4 = m2 * m2, m16 = m4 * m4 * m4 * m4;
-  color += _MoonColor.rgb * (smoothstep(0.99965, 0.9998, m) + 0.1 * m16 * m16) * shown;
+  float m = dot(d, -u_SunDirection);
+  // The disc's edge is a fraction of a pixel wide: a linear ramp is as good.
+  color += _MoonColor.rgb * (clamp((m - 0.99965) * 6666.7, 0.0, 1.0) * shown);
   fragColor = vec4(color, 1.0);
 }

@@ -34,6 +34,15 @@ struct Material {
   // hide little (ground, distant scenery) go last, so that the depth test
   // spares shading what nearer things already cover.
   int order = 0;
+  // A variant of `shader` cut by a radial mask: the global 4-vector named
+  // `maskGlobal` (xyz centre, w radius, measured across x and z). The
+  // renderer draws it only while the mask's circle, shrunk by `maskMargin`
+  // (how far inside the radius the variant still shows the mask's edge),
+  // does not hold the whole mesh, so that the plain shader spares every
+  // pixel the mask's work the rest of the time. Empty: `shader` always.
+  std::string maskedShader;
+  std::string maskGlobal;
+  float maskMargin = 0.0f;
 
   // Shaders the game may switch this material to while it runs (a dissolve
   // variant): a frame drawn unseen (Renderer::renderUnseen) draws with them

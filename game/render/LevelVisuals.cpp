@@ -20,6 +20,10 @@ using namespace visuals;
 
 namespace {
 
+// How far inside a dissolve mask's radius the road still shows its glowing
+// edge: eight times its band (0.6 m), and a metre to spare.
+constexpr float kDissolveGlowReach = 6.0f;
+
 void addPointLight(engine::GameObject& object, const glm::vec3& color, float intensity, float range) {
   auto& light = object.addComponent<engine::Light>();
   light.kind = engine::LightKind::Point;
@@ -89,6 +93,10 @@ void addRoadVisuals(engine::RoadMeshComponent& road) {
   engine::Material m;
   m.shader = "road";
   m.color = palette::opaque(palette::kAsphalt);
+  // The terrain's dissolve mask cuts the road only between levels.
+  m.maskedShader = "road_dissolve";
+  m.maskGlobal = "_TerrainDissolve";
+  m.maskMargin = kDissolveGlowReach;
   // Its neon is the level group's (LookFollower publishes it).
   road.gameObject().addComponent<engine::MeshRenderer>(share(withoutUnderside(road.mesh())), std::move(m));
 }

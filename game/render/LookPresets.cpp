@@ -63,6 +63,8 @@ engine::Material skyMaterial(const std::string& name) {
   engine::Material sky;
   sky.shader = "sky";
   sky.background = true;
+  // Seen from inside whichever way its mesh is wound.
+  sky.doubleSided = true;
   sky.setVector("_ZenithColor", palette::opaque(look.zenith));
   sky.setVector("_HorizonColor", palette::opaque(look.horizon));
   sky.setVector("_GlowColor", palette::opaque(look.horizonGlow));

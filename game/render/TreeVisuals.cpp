@@ -83,6 +83,11 @@ engine::Material treeMaterial(const TreeKind& kind) {
   m.setVector("_RimColor", {kind.rim, 0.9f});
   m.setFloat("_Parallax_Factor", 0.0f);
   m.order = 5;
+  // The terrain's dissolve mask cuts the trees only between levels; its
+  // edge glows up to eight bands (1 m) inside the radius.
+  m.maskedShader = "tree_dissolve";
+  m.maskGlobal = "_TerrainDissolve";
+  m.maskMargin = 9.0f;
   return m;
 }
 

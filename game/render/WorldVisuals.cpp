@@ -14,8 +14,10 @@
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <cmath>
+#include <cstdint>
 
 namespace game {
 namespace {
@@ -64,6 +66,38 @@ void addMoon(engine::Scene& scene) {
   moon.addComponent<GetGlobalMatrix>();
 }
 
+// The sky, seen from inside: its vertices carry its colours (sky.vert),
+// so its rings lie close together around the horizon, where the glowing
+// band and the gradient change fastest, and further apart overhead.
+engine::MeshData skyDome(float radius) {
+  static constexpr float kElevations[] = {-90.0f, -40.0f, -15.0f, -6.0f, -3.0f, -1.5f, 0.0f,  1.0f,
+                                          2.0f,   3.0f,   4.5f,   6.5f,  9.0f,  12.0f, 16.0f, 22.0f,
+                                          30.0f,  40.0f,  52.0f,  66.0f, 80.0f, 90.0f};
+  constexpr int kSegments = 48;
+  constexpr int kRings = static_cast<int>(sizeof kElevations / sizeof kElevations[0]);
+  engine::MeshData dome;
+  for (int r = 0; r < kRings; ++r) {
+    const float elevation = glm::radians(kElevations[r]);
+    for (int s = 0; s <= kSegments; ++s) {
+      const float azimuth = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(kSegments);
+      const glm::vec3 dir{std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
+                          std::cos(elevation) * std::cos(azimuth)};
+      dome.positions.push_back(dir * radius);
+      dome.normals.push_back(-dir);
+      dome.uvs.push_back({static_cast<float>(s) / kSegments, static_cast<float>(r) / (kRings - 1)});
+    }
+  }
+  constexpr auto kColumns = static_cast<uint32_t>(kSegments + 1);
+  for (uint32_t r = 0; r + 1 < static_cast<uint32_t>(kRings); ++r) {
+    for (uint32_t s = 0; s < static_cast<uint32_t>(kSegments); ++s) {
+      const uint32_t a = r * kColumns + s, b = a + 1, c = a + kColumns, d = c + 1;
+      // Wound to face the centre, where the camera is.
+      dome.indices.insert(dome.indices.end(), {a, b, c, b, d, c});
+    }
+  }
+  return dome;
+}
+
 // The masks and the sky fade the level manager animates; until they
 // publish, nothing is dissolved and the sky is shown.
 void defaultMasks(engine::Scene& scene) {
@@ -109,8 +143,8 @@ void addWorldVisuals(engine::Scene& scene, const WorldBounds& bounds, engine::Te
 
   // The sky shader pins it to the far plane, so its size does not matter as
   // long as it surrounds the camera.
-  engine::MeshRenderer& sky = addMeshObject(
-      scene, nullptr, "Sky", share(engine::makeSphere(2500.0f, 24, 12, true)), skyMaterial("sky"), centre);
+  engine::MeshRenderer& sky =
+      addMeshObject(scene, nullptr, "Sky", share(skyDome(2500.0f)), skyMaterial("sky"), centre);
 
   auto& follower = settings.addComponent<LookFollower>();
   follower.terrain = terrain;

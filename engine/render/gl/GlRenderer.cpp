@@ -16,6 +16,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <array>
@@ -308,6 +309,7 @@ struct GlRenderer::Impl : PassContext {
   // the next frames; the UI comes first, so the first frame is the UI over
   // the clear colour. Warming a program with a draw of its own would not
   // help: the variant depends on the state of the real draw.
+  std::vector<std::string> skippedShaders;  // setSkippedShaders
   int newProgramsPerFrame = 0;
   int broughtUpThisFrame = 0;
   int programsBroughtUp = 0;  // since create
@@ -508,14 +510,22 @@ struct GlRenderer::Impl : PassContext {
       ++stats.skippedDraws;
       return;
     }
-    drawWith(item, *uploaded, renderer.material.shader, depthWrite);
-    if (unseen)
+    const std::string& shader = shaderFor(renderer.material, *uploaded, item.model);
+    drawWith(item, *uploaded, shader, depthWrite);
+    // Unseen, the variants this material may switch to draw too (the one
+    // for a mask cutting it included), so that no switch brings up a new
+    // program.
+    if (unseen) {
       for (const std::string& alternate : renderer.material.alternateShaders)
         drawWith(item, *uploaded, alternate, depthWrite);
+      const std::string& masked = renderer.material.maskedShader;
+      if (!masked.empty() && masked != shader) drawWith(item, *uploaded, masked, depthWrite);
+    }
   }
 
   void drawWith(const DrawItem& item, const gl::GpuMesh& mesh, const std::string& shader, bool depthWrite) {
     const Material& material = item.renderer->material;
+    if (skipped(shader)) return;
     GlProgram* program = drawProgram(shader);
     if (!program) return;
     GlProgram& p = *program;
@@ -559,6 +569,27 @@ struct GlRenderer::Impl : PassContext {
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount / 3;
+  }
+
+  bool skipped(const std::string& shader) const {
+    return !skippedShaders.empty() &&
+           std::find(skippedShaders.begin(), skippedShaders.end(), shader) != skippedShaders.end();
+  }
+
+  // The material's masked variant while its mask can cut the mesh (its
+  // bounding sphere reaches past the circle shrunk by the margin), else
+  // its plain shader. A mask not published yet cuts nothing.
+  const std::string& shaderFor(const Material& material, const gl::GpuMesh& mesh,
+                               const glm::mat4& model) const {
+    if (material.maskedShader.empty() || !globals) return material.shader;
+    const std::optional<glm::vec4> mask = globals->getVector(material.maskGlobal);
+    if (!mask) return material.shader;
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCentre, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float reach = glm::distance(glm::vec2(centre.x, centre.z), glm::vec2(mask->x, mask->z)) +
+                        mesh.boundsRadius * scale + material.maskMargin;
+    return reach < mask->w ? material.shader : material.maskedShader;
   }
 
   // The nearest point lights are bound for the whole frame; an object none
@@ -607,7 +638,7 @@ struct GlRenderer::Impl : PassContext {
   // doubling, only when they do not fit) and draws them additively, in one
   // draw call, with `shader`.
   void drawStreamed(StreamedMesh& mesh, const std::string& shader) {
-    if (mesh.indices.empty()) return;
+    if (mesh.indices.empty() || skipped(shader)) return;
     GlProgram* drawWith = drawProgram(shader);
     if (!drawWith) return;
     GlProgram& p = *drawWith;
@@ -1151,6 +1182,10 @@ GlRenderer::BringUpTally GlRenderer::broughtUp() const {
 
 bool GlRenderer::compilesWorldEarly() const {
   return impl_->earlyWorld;
+}
+
+void GlRenderer::setSkippedShaders(std::vector<std::string> shaders) {
+  impl_->skippedShaders = std::move(shaders);
 }
 
 void GlRenderer::setFinishEachPart(bool finish) {

@@ -172,6 +172,11 @@ class GlRenderer : public Renderer {
   // a driver that defers its work (llvmpipe draws a target's work only when
   // the next one is bound), at the cost of the frame's parallelism.
   void setFinishEachPart(bool finish);
+  // For benchmarks: the draws whose shader (the one chosen for the draw,
+  // as "road" or its masked "road_dissolve") is in the list are left out,
+  // so a frame's cost can be told apart by shader. Empty (the default):
+  // everything draws.
+  void setSkippedShaders(std::vector<std::string> shaders);
   const RenderStats& stats() const;
   // The GL objects created and deleted so far (see GlObjectTally.h).
   static gl::GlObjectTally glObjects();

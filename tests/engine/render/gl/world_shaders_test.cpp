@@ -121,6 +121,9 @@ struct DissolvingSurface {
   const char* shader;
   const char* mask;
   const char* flag;  // the material's switch for the mask, if it has one
+  // The variant the renderer draws while the mask can cut the surface
+  // (Material::maskedShader), if `shader` leaves the mask to one.
+  const char* masked = nullptr;
 };
 
 class DissolveEdges : public WorldShaders, public ::testing::WithParamInterface<DissolvingSurface> {};
@@ -137,6 +140,10 @@ TEST_P(DissolveEdges, AClosedMaskHidesTheSurfaceAndItsEdgeGlowsInTheAccentColour
   m.shader = surface.shader;
   m.color = {1.0f, 1.0f, 1.0f, 1.0f};
   if (surface.flag) m.setFloat(surface.flag, 1.0f);
+  if (surface.masked) {
+    m.maskedShader = surface.masked;
+    m.maskGlobal = surface.mask;
+  }
   scene.createObject("Floor").addComponent<MeshRenderer>(
       std::make_shared<const MeshData>(makePlane(200.0f, 200.0f, 8)), m);
   services.shaderGlobals.setVector("_DissolveEdgeColor", {1.0f, 0.0f, 0.0f, 1.0f});
@@ -159,17 +166,48 @@ TEST_P(DissolveEdges, AClosedMaskHidesTheSurfaceAndItsEdgeGlowsInTheAccentColour
   EXPECT_LT(edge.b, 130) << surface.shader;
 }
 
-INSTANTIATE_TEST_SUITE_P(WorldShaders, DissolveEdges,
-                         ::testing::Values(DissolvingSurface{"ground_dissolve", "_TerrainDissolve", nullptr},
-                                           DissolvingSurface{"scenery_dissolve", "_TerrainDissolve", nullptr},
-                                           DissolvingSurface{"road", "_TerrainDissolve", nullptr},
-                                           DissolvingSurface{"neon", "_TerrainDissolve", "_LevelDissolves"},
-                                           DissolvingSurface{"lit", "_CarDissolve", "_Dissolves"},
-                                           DissolvingSurface{"neon", "_CarDissolve", "_Dissolves"}),
-                         [](const ::testing::TestParamInfo<DissolvingSurface>& surface) {
-                           const bool ofLevel = surface.param.flag && surface.param.flag[1] == 'L';
-                           return std::string(surface.param.shader) + (ofLevel ? "_with_level" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WorldShaders, DissolveEdges,
+    ::testing::Values(DissolvingSurface{"ground_dissolve", "_TerrainDissolve", nullptr, nullptr},
+                      DissolvingSurface{"scenery_dissolve", "_TerrainDissolve", nullptr, nullptr},
+                      DissolvingSurface{"road", "_TerrainDissolve", nullptr, "road_dissolve"},
+                      DissolvingSurface{"neon", "_TerrainDissolve", "_LevelDissolves", nullptr},
+                      DissolvingSurface{"lit", "_CarDissolve", "_Dissolves", nullptr},
+                      DissolvingSurface{"neon", "_CarDissolve", "_Dissolves", nullptr}),
+    [](const ::testing::TestParamInfo<DissolvingSurface>& surface) {
+      const bool ofLevel = surface.param.flag && surface.param.flag[1] == 'L';
+      return std::string(surface.param.shader) + (ofLevel ? "_with_level" : "");
+    });
+
+// Benchmarks tell a frame's cost apart by leaving one shader's draws out;
+// the shader that counts is the one chosen for the draw, the masked
+// variant while the mask cuts the mesh.
+TEST_F(WorldShaders, SkippedShadersLeaveOutTheDrawsThatWouldUseThem) {
+  const int background = centreBrightness();
+  camera->transform().localPosition = {0, 6, -6};
+  camera->transform().lookAt({0, 0, 0});
+  addSunFromAbove();
+  Material m;
+  m.shader = "road";
+  m.maskedShader = "road_dissolve";
+  m.maskGlobal = "_TerrainDissolve";
+  m.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  scene.createObject("Floor").addComponent<MeshRenderer>(
+      std::make_shared<const MeshData>(makePlane(200.0f, 200.0f, 8)), m);
+  services.shaderGlobals.setVector("_TerrainDissolve", {0.0f, 0.0f, 0.0f, 1.0e7f});
+  const int shown = centreBrightness();
+  ASSERT_GT(shown, background + 300);
+  renderer->setSkippedShaders({"road_dissolve"});
+  EXPECT_EQ(centreBrightness(), shown) << "the mask holds the floor: it draws with the plain road";
+  renderer->setSkippedShaders({"road"});
+  EXPECT_LE(centreBrightness(), background + 6);
+  // A mask that cuts the floor switches it to the variant, which is left out now.
+  services.shaderGlobals.setVector("_TerrainDissolve", {0.0f, 0.0f, 0.0f, 50.0f});
+  renderer->setSkippedShaders({"road_dissolve"});
+  EXPECT_LE(centreBrightness(), background + 6);
+  renderer->setSkippedShaders({});
+  EXPECT_GT(centreBrightness(), background + 300) << "inside the mask's radius the floor shows";
+}
 
 // The light around a level's pieces (a cube's halo and the pool it throws
 // on the road, a portal's face) goes with the level too: added over the

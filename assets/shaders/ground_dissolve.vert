@@ -1,0 +1,3 @@
+// The ground while the terrain dissolves (between groups of levels).
+#define DISSOLVE
+#include "ground.vert"

@@ -1,0 +1,3 @@
+// The road while the terrain dissolve mask can cut it.
+#define DISSOLVE
+#include "road.vert"

@@ -1,0 +1,3 @@
+// The mountains while the terrain dissolves (between groups of levels).
+#define DISSOLVE
+#include "scenery.vert"

@@ -1,0 +1,3 @@
+// The trees while the terrain dissolve mask can cut them.
+#define DISSOLVE
+#include "tree.vert"
