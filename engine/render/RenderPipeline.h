@@ -70,6 +70,9 @@ struct CameraInfo {
   CameraKind kind = CameraKind::Game;
   ColorTargetDesc targetDesc;  // the camera's colour target
   TargetHandle colorTarget;    // valid once the renderer has set the frame's passes up
+  // How many of the picture's rows each row of the colour target holds: 2
+  // when every pass asked for it (see RenderPass::rowsReadAsOne).
+  int rowsPerTargetRow = 1;
 };
 
 // What the renderer offers a pass while it sets up and executes.
@@ -96,6 +99,11 @@ class RenderPass {
   virtual ~RenderPass() = default;
   virtual PassEvent event() const = 0;
   virtual const char* label() const = 0;
+  // How many of the picture's rows the pass reads as one (a tape's line
+  // holds two): when every pass of the camera reads its rows in pairs, the
+  // camera's picture is drawn with half as many, and each pass learns it
+  // in `CameraInfo::rowsPerTargetRow`. Asked after setupPasses.
+  virtual int rowsReadAsOne() const { return 1; }
   // Before the pass executes in a frame: targets chosen and allocated.
   virtual void configure(const CameraInfo& camera, PassContext& context) = 0;
   virtual void execute(const CameraInfo& camera, PassContext& context) = 0;

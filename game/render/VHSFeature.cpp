@@ -23,8 +23,16 @@ void VHSPass::configure(const engine::CameraInfo& camera, engine::PassContext& c
   // The tape holds half as many lines as the picture has rows: "Custom/VHS"
   // draws each line from two rows, "Custom/Distort" spreads it over two
   // again, so the first blit costs half.
-  desc.height = (desc.height + 1) / 2;
+  // The renderer draws the camera's picture at the tape's lines already
+  // when it can (rowsReadAsOne).
+  if (camera.rowsPerTargetRow < 2) desc.height = (desc.height + 1) / 2;
   context.reallocate(rtTemp, desc);
+}
+
+int VHSPass::rowsReadAsOne() const {
+  // Without both shaders the pass draws nothing and the camera's picture
+  // must stay whole.
+  return m_Material.valid() && m_Material_2.valid() ? 2 : 1;
 }
 
 void VHSPass::execute(const engine::CameraInfo& camera, engine::PassContext& context) {

@@ -23,6 +23,8 @@ class VHSPass : public engine::RenderPass {
   // The camera's colour becomes the source and final destination; the
   // materials are made the first time.
   void SetTarget(engine::TargetHandle source, engine::PassContext& context);
+  // Each tape line is two of the picture's rows.
+  int rowsReadAsOne() const override;
   void configure(const engine::CameraInfo& camera, engine::PassContext& context) override;
   void execute(const engine::CameraInfo& camera, engine::PassContext& context) override;
 

@@ -1,5 +1,6 @@
 // "Custom/VHS", the first half of the tape look: the picture as a tape
-// holds it. Each of its lines is two of the picture's rows, and they sway
+// holds it. Each of its lines is two of the screen's rows (the renderer
+// draws the world at the tape's lines, one row a line), and they sway
 // sideways together by a pixel or so (the tracking wobble); the colour
 // signal is blurrier and later than the brightness, so colours smear to the
 // right off the edges while the brightness stays sharp; a faint grain, a
@@ -7,15 +8,14 @@
 // sideways by a few pixels, the bottom lines torn a little too, and a soft
 // vignette. Shapes stay where they are, so everything stays readable.
 // "Custom/Distort" then plays it back onto the screen's rows.
-// Cheap on purpose (a software GL draws it on the CPU every frame): four
-// texture reads (the two rows, the colour's, a small noise tile) at places
+// Cheap on purpose (a software GL draws it on the CPU every frame): three
+// texture reads (the line, the colour's, a small noise tile) at places
 // the vertex stage gave, a few multiply-adds, no branch, no trigonometry;
 // the target clamps the colour.
 precision mediump float;
 uniform mediump sampler2D _MainTex;
 uniform mediump sampler2D _NoiseTex;  // 64x64 tiling white noise, the renderer's
 in highp vec2 v_UV;
-in highp vec2 v_Below;
 in highp vec2 v_Before;
 in highp float v_Wave;
 in mediump float v_Band;
@@ -31,7 +31,7 @@ void main() {
   float t = fract(v_Wave) * 2.0 - 1.0;
   float band = max(1.0 - abs(v_Band), 0.0);
   highp vec2 tear = vec2(0.0032 * t * (1.0 - abs(t)) + (band + max(v_Bottom, 0.0)) * noise * 0.008, 0.0);
-  vec3 centre = 0.5 * (texture(_MainTex, v_UV + tear).rgb + texture(_MainTex, v_Below + tear).rgb);
+  vec3 centre = texture(_MainTex, v_UV + tear).rgb;
   vec3 before = texture(_MainTex, v_Before + tear).rgb;
   // Brightness from this line, colour (what is left after the brightness)
   // mostly from a little to its left.

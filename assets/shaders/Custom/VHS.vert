@@ -1,13 +1,14 @@
 // The full-screen triangle of "Custom/VHS". Its target holds the tape's
-// lines, half as many as the picture has rows, so each line is two of the
-// picture's rows. What varies smoothly over the screen is worked out per
+// lines, half as many as the screen has rows, so each line is two of the
+// screen's rows. The picture it reads has a row per line (the renderer drew
+// it so) or, with another pass that wants every row, two: then the line is
+// the upper one. What varies smoothly over the screen is worked out per
 // corner and interpolated (the triangle is flat, so exactly), and the
 // fragment stage does little address arithmetic of its own.
 uniform vec4 _MainTex_TexelSize;  // the source: 1/width, 1/height, width, height
 uniform vec4 _TargetSize;         // the destination: width, height, 1/width, 1/height
 uniform float u_Time;
-out highp vec2 v_UV;         // the upper of the line's two rows
-out highp vec2 v_Below;      // the lower one
+out highp vec2 v_UV;         // the line's row in the picture
 out highp vec2 v_Before;     // where the line's colour comes from
 out highp float v_Wave;      // the tracking wobble's phase
 out mediump float v_Band;    // distance from the rolling noise band
@@ -17,10 +18,9 @@ out highp vec2 v_NoiseUV;
 
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  // A line's middle lies between its two rows: half a row up and down.
-  float halfRow = 0.5 * _MainTex_TexelSize.y;
-  v_UV = vec2(corner.x, corner.y - halfRow);
-  v_Below = vec2(corner.x, corner.y + halfRow);
+  // A line's middle is its row's middle, or lies between its two rows
+  // (half a picture's row down to the upper one).
+  v_UV = vec2(corner.x, corner.y - 0.5 * (_TargetSize.w - _MainTex_TexelSize.y));
   // The colour comes from a fixed fraction of the width to the left (3
   // pixels at 1280), the same look on every screen, at least a pixel.
   v_Before = v_UV - vec2(max(0.0025, _MainTex_TexelSize.x), 0.0);

@@ -983,8 +983,17 @@ struct GlRenderer::Impl : PassContext {
     if (!frame.hasCamera) return false;
     for (RenderFeature* feature : features) feature->addPasses(camera, passes);
     if (passes.empty()) return false;
-    if (!bindCameraTarget(camera)) return false;
+    camera.colorTarget = TargetHandle{kCameraColour};
     for (RenderFeature* feature : features) feature->setupPasses(camera, *this);
+    // Passes that all read the picture's rows in pairs get it drawn with
+    // half as many: the rows they would merge are never drawn.
+    bool pairs = true;
+    for (RenderPass* pass : passes) pairs = pairs && pass->rowsReadAsOne() == 2;
+    if (pairs) {
+      camera.rowsPerTargetRow = 2;
+      camera.targetDesc.height = (camera.targetDesc.height + 1) / 2;
+    }
+    if (!bindCameraTarget(camera)) return false;
     for (RenderPass* pass : passes) pass->configure(camera, *this);
     // The passes may have added targets: `colour` may have moved.
     glBindFramebuffer(GL_FRAMEBUFFER, targets[0].framebuffer);
@@ -1043,6 +1052,10 @@ struct GlRenderer::Impl : PassContext {
     stats.worldHidden = frame.hasCamera && uiDrawsWith && ui.coversScreen();
     const bool drawWorld = frame.hasCamera && !stats.worldHidden;
     const bool withPasses = drawWorld && preparePasses(camera);
+    if (withPasses) {
+      worldHeight = camera.targetDesc.height;
+      stats.worldHeight = worldHeight;
+    }
     // Without passes a world below full scale still goes through the
     // camera's target, to be stretched over the window.
     const bool stretchOnly = !withPasses && scaled && drawWorld && bindCameraTarget(camera);

@@ -144,6 +144,26 @@ TEST_F(VHSFeatureTest, TheTemporaryTargetFollowsTheCameraWithoutDepthAndOnlyWhen
   EXPECT_EQ(context.allocations, 3);
 }
 
+// Its lines are two rows each, so the pass asks for the camera's picture
+// at half the rows, and given it, the tape is that picture's size; without
+// both shaders it draws nothing and must not cost the picture its rows.
+TEST_F(VHSFeatureTest, ThePassReadsRowsInPairsAndATapeAtThePicturesRowsIsItsSize) {
+  CameraInfo halved = camera(CameraKind::Game, 1280, 361);
+  halved.rowsPerTargetRow = 2;
+  frame(feature, halved, context, passes);
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_EQ(passes[0]->rowsReadAsOne(), 2);
+  EXPECT_EQ(feature.pass().temporaryTarget().desc.width, 1280);
+  EXPECT_EQ(feature.pass().temporaryTarget().desc.height, 361) << "a line per row of the picture";
+  for (const char* missing : {"Custom/VHS", "Custom/Distort"}) {
+    VHSFeature own;
+    RecordingContext ctx;
+    ctx.known.erase(std::find(ctx.known.begin(), ctx.known.end(), missing));
+    frame(own, camera(CameraKind::Game), ctx, passes);
+    EXPECT_EQ(own.pass().rowsReadAsOne(), 1) << missing;
+  }
+}
+
 TEST_F(VHSFeatureTest, AMissingShaderLeavesItsMaterialMissingAndNothingIsDrawn) {
   for (const char* missing : {"Custom/VHS", "Custom/Distort"}) {
     VHSFeature own;

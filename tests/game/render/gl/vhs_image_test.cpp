@@ -27,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -129,6 +130,40 @@ TEST_F(VHSImage, ThePassChangesTheGameCamerasPictureAndKeepsItsShapes) {
                              4;
   EXPECT_GT(after[centre + 1], 150);
   EXPECT_LT(after[centre], 80);
+}
+
+// The tape holds a line for every two rows, so with the pass the world is
+// drawn at those lines only (half its pixels) and the picture stays the
+// same one: the boxes where they were, at their heights.
+TEST_F(VHSImage, WithThePassTheWorldIsDrawnAtTheTapesLines) {
+  const std::vector<std::uint8_t> before = plain();
+  VHSFeature feature;
+  auto renderer = makeRenderer(kShaders, &feature);
+  ASSERT_TRUE(renderer);
+  const std::vector<std::uint8_t> after = draw(*renderer);
+  EXPECT_EQ(renderer->stats().worldWidth, width);
+  EXPECT_EQ(renderer->stats().worldHeight, (height + 1) / 2);
+  // The green box's top and bottom edges in the middle column, each way.
+  const auto greenRows = [&](const std::vector<std::uint8_t>& image) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(width / 2)) *
+                             4;
+      if (image[at + 1] > 120 && image[at] < 100) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+    return std::make_pair(top, bottom);
+  };
+  const auto plainRows = greenRows(before), vhsRows = greenRows(after);
+  ASSERT_GE(plainRows.first, 0);
+  EXPECT_NEAR(vhsRows.first, plainRows.first, 2);
+  EXPECT_NEAR(vhsRows.second, plainRows.second, 2);
+  VHSFeature::isEnabled = false;
+  draw(*renderer);
+  EXPECT_EQ(renderer->stats().worldHeight, height) << "without the pass, every row";
 }
 
 TEST_F(VHSImage, OffOrForOtherCamerasThePictureIsThePlainCameraImage) {
@@ -280,7 +315,9 @@ TEST_F(VHSImage, ARenderScaleDrawsTheWorldSmallerAndStretchesItOverTheWindow) {
     EXPECT_EQ(h, height);
     EXPECT_FLOAT_EQ(renderer->stats().renderScale, 0.6f);
     EXPECT_EQ(renderer->stats().worldWidth, static_cast<int>(std::lround(width * 0.6)));
-    EXPECT_EQ(renderer->stats().worldHeight, static_cast<int>(std::lround(height * 0.6)));
+    // With the pass the world is drawn at the tape's lines, a row for two.
+    const int scaledRows = static_cast<int>(std::lround(height * 0.6));
+    EXPECT_EQ(renderer->stats().worldHeight, vhs ? (scaledRows + 1) / 2 : scaledRows);
     EXPECT_EQ(renderer->targetAllocations(), vhs ? 4 : 1) << "the targets at the world's size";
     // The same picture, a little softer: the boxes where they were.
     const std::size_t centre = (static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width) +
