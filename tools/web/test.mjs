@@ -395,11 +395,13 @@ async function main() {
     const into = await playIntoLevel1(page, cdp, PORTRAIT);
     check('taps lead into level 1 with the car driving', into.ok, `${into.taps} taps`);
 
-    // The banner strip along the bottom of a 390x844 phone: no control under it.
+    // The banner strip along the bottom of a 390x844 phone: no control under
+    // it but its own (a tap on the banner is the ad's click).
     const bannered = await waitFor(page, (now) => now.bannerPixels > 0, 5000);
     const playSizes = fingerSized(bannered, ['pauseButton', 'skipButton'], PORTRAIT);
     const underBanner = bannered ? Object.entries(bannered.controls)
-      .filter(([, c]) => c[1] + c[3] / 2 > bannered.height - bannered.bannerPixels + 0.5).map(([name]) => name) : [];
+      .filter(([name, c]) => name !== 'bannerUI' && c[1] + c[3] / 2 > bannered.height - bannered.bannerPixels + 0.5)
+      .map(([name]) => name) : [];
     check('a banner along the bottom of a 390x844 screen covers no control; the play controls are 48x48 CSS px at least',
       !!bannered && underBanner.length === 0 && playSizes.ok,
       `banner ${bannered ? (bannered.bannerPixels * PORTRAIT.width / bannered.width).toFixed(0) : 0} CSS px high` +
