@@ -25,10 +25,11 @@ struct GameRun {
 
 // `environment` is a prefix for env(1): variables to set or unset. The run
 // lasts long enough for the sound device to open: it waits until the first
-// frames have brought up the level's shader programs.
+// frames have brought up the level's shader programs (up to 60 frames), and
+// on a busy machine those frames come slowly.
 GameRun runGame(const std::string& environment, const fs::path& dataDir) {
   const std::string command = "env " + environment + " " + NEON_BINARY_DIR + "/app/neonroad --level 1 " +
-                              "--seconds 0.6 --size 320x200 --data-dir " + dataDir.string() + " --assets " +
+                              "--seconds 2 --size 320x200 --data-dir " + dataDir.string() + " --assets " +
                               NEON_SOURCE_DIR + "/assets 2>&1 1>/dev/null";
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
