@@ -37,7 +37,7 @@ double median(std::vector<double> values) {
 
 struct BootFigures {
   double firstBoot = -1, bootMedian = 0, bootSlowest = 0;
-  double menuMedian = 0, menuSlowest = 0, firstMenu = -1, allMedian = 0;
+  double menuMedian = 0, menuSlowest = 0, firstMenu = -1, allMedian = 0, secondMenu = -1;
 };
 
 // One boot in this process: every frame's time, back to back.
@@ -78,6 +78,7 @@ int bootFrames(BootFigures& out) {
   out.menuMedian = median(menu);
   out.menuSlowest = menu.empty() ? 0.0 : *std::max_element(menu.begin(), menu.end());
   out.firstMenu = firstMenu;
+  out.secondMenu = menu.empty() ? -1.0 : menu.front();
   out.allMedian = median(all);
   return firstMenu < 0 ? 1 : 0;
 }
@@ -87,8 +88,8 @@ int bootFrames(BootFigures& out) {
 int bootChild() {
   BootFigures f;
   if (const int status = bootFrames(f); status != 0) return status;
-  std::printf("%f %f %f %f %f %f %f\n", f.firstBoot, f.bootMedian, f.bootSlowest, f.menuMedian, f.menuSlowest,
-              f.firstMenu, f.allMedian);
+  std::printf("%f %f %f %f %f %f %f %f\n", f.firstBoot, f.bootMedian, f.bootSlowest, f.menuMedian,
+              f.menuSlowest, f.firstMenu, f.allMedian, f.secondMenu);
   return 0;
 }
 
@@ -102,9 +103,10 @@ int bootRuns(int runs) {
     FILE* child = popen((self + " --boot-run 2>/dev/null").c_str(), "r");
     if (!child) return 1;
     BootFigures f;
-    const int read = std::fscanf(child, "%lf %lf %lf %lf %lf %lf %lf", &f.firstBoot, &f.bootMedian,
-                                 &f.bootSlowest, &f.menuMedian, &f.menuSlowest, &f.firstMenu, &f.allMedian);
-    if (pclose(child) != 0 || read != 7) {
+    const int read =
+        std::fscanf(child, "%lf %lf %lf %lf %lf %lf %lf %lf", &f.firstBoot, &f.bootMedian, &f.bootSlowest,
+                    &f.menuMedian, &f.menuSlowest, &f.firstMenu, &f.allMedian, &f.secondMenu);
+    if (pclose(child) != 0 || read != 8) {
       std::fprintf(stderr, "bench_boot: a boot did not finish (run it under xvfb-run)\n");
       return 1;
     }
@@ -129,6 +131,9 @@ int bootRuns(int runs) {
   for (const double ratio : ratios) std::printf(" %.2f", ratio);
   std::printf("\n    against the median of all frames %5.2f: %.2fx\n", of(&BootFigures::allMedian),
               of(&BootFigures::firstMenu) / of(&BootFigures::allMedian));
+  // The second is the one that draws the still screen into the UI cache.
+  std::printf("  menu's second frame: %6.2f ms (%.2fx the median menu frame)\n", of(&BootFigures::secondMenu),
+              of(&BootFigures::secondMenu) / of(&BootFigures::menuMedian));
   return 0;
 }
 

@@ -731,6 +731,7 @@ struct GlRenderer::Impl : PassContext {
     if ((unseen || ui.standsStill()) && !uiCachedShader.loaded) bringIn(uiCachedShader, "ui_cached");
     GlProgram* cached = ui.standsStill() ? uiCachedShader.program.get() : nullptr;
     ui.draw(p, cached, width, height, stats);
+    if (unseen && uiCachedShader.program) ui.bringUpCache(p, *uiCachedShader.program, width, height, stats);
     resetState();
   }
 

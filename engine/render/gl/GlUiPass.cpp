@@ -300,6 +300,34 @@ void GlUiPass::layCache(GlProgram& cached, int width, int height, RenderStats& s
   stats.triangles += 2;
 }
 
+void GlUiPass::bringUpCache(GlProgram& program, GlProgram& cached, int width, int height,
+                            RenderStats& stats) {
+  if (cachedCount_ > 0 || list_.quads.empty()) return;
+  if (heldForNext_ && cacheWidth_ == width && cacheHeight_ == height) return;  // up at this size
+  if (!makeCache(width, height)) return;
+  GLint window = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+  glBindFramebuffer(GL_FRAMEBUFFER, cacheFramebuffer_);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // One quad is enough: the code made depends on the program and the
+  // target, not on how much is drawn.
+  drawQuads(program, 0, 1, width, height, stats);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+  glViewport(0, 0, width, height);
+  coverLeft_ = coverTop_ = 0.0f;
+  coverRight_ = static_cast<float>(std::min(width, 16));
+  coverBottom_ = static_cast<float>(std::min(height, 16));
+  layCache(cached, width, height, stats);
+  // What it holds is nobody's; kept for the screen to come, however long
+  // the splash still shows.
+  cachedCount_ = 0;
+  heldForNext_ = true;
+}
+
 void GlUiPass::draw(GlProgram& program, GlProgram* cached, int width, int height, RenderStats& stats) {
   batchUiQuads(list_.quads, batches_);
   const std::vector<UiQuad>& quads = list_.quads;
@@ -350,7 +378,8 @@ void GlUiPass::draw(GlProgram& program, GlProgram* cached, int width, int height
     }
   }
   // A UI drawn directly for a while (the play screen) gives its texture back.
-  framesWithoutCache_ = cachedCount_ > 0 ? 0 : framesWithoutCache_ + 1;
+  framesWithoutCache_ = cachedCount_ > 0 || heldForNext_ ? 0 : framesWithoutCache_ + 1;
+  if (cachedCount_ > 0) heldForNext_ = false;
   if (cacheFramebuffer_ && framesWithoutCache_ >= kCacheIdleFrames) releaseCache();
   stats.uiQuads = static_cast<int>(quads.size());
   stats.uiQuadsFromCache = static_cast<int>(cachedCount_);

@@ -65,6 +65,14 @@ class GlUiPass {
   // is given. Leaves blend, depth and cull state changed and the viewport
   // at the window's size: the caller resets them.
   void draw(GlProgram& program, GlProgram* cached, int width, int height, RenderStats& stats);
+  // Makes the cache's path ready before a screen that stands still needs
+  // it, in a frame drawn for nobody (behind the splash): the texture made
+  // at this size and cleared, `program` drawn into it and `cached` laid
+  // from it once over a small corner, so that a software driver generates
+  // the code of both for these targets there and not in the first still
+  // screen's second frame. Leaves nothing cached; does nothing while the
+  // cache is in use (its path is up already). Call it after draw.
+  void bringUpCache(GlProgram& program, GlProgram& cached, int width, int height, RenderStats& stats);
   // Cache textures made so far (a steady UI makes none after its first).
   int cacheAllocations() const { return cacheAllocations_; }
   // Frames in a row without anything laid from the cache after which its
@@ -99,6 +107,7 @@ class GlUiPass {
   int cacheHeight_ = 0;
   std::size_t cachedCount_ = 0;  // the quads at the front drawn into it
   int framesWithoutCache_ = 0;
+  bool heldForNext_ = false;  // made by bringUpCache, not yet used
   int cacheAllocations_ = 0;
   std::vector<std::pair<std::size_t, std::size_t>> batchVertices_;  // first vertex, count
   float coverLeft_ = 0.0f, coverTop_ = 0.0f, coverRight_ = 0.0f, coverBottom_ = 0.0f;

@@ -3,7 +3,8 @@
 // renderer that has never cached it, whatever changed since (the last
 // quad moved, a quad at the front faded, a label given letters its atlas
 // did not have), and it lays only the quads that stood still; a UI that
-// keeps changing gives the cache's texture back. Skipped
+// keeps changing gives the cache's texture back, unless a frame drawn
+// unseen made it for the screen to come. Skipped
 // where no window can open (no display); run it under Xvfb.
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -179,6 +180,30 @@ TEST_F(GlUiCache, AUiThatKeepsChangingGivesTheCacheBackAndAStillOneMakesItAgain)
   render(*renderer_);
   EXPECT_EQ(renderer_->stats().uiQuadsFromCache, renderer_->stats().uiQuads) << "still again: cached again";
   EXPECT_EQ(GlRenderer::glObjects().created, released.created + 2);
+}
+
+// Behind the splash, the scene to come is drawn unseen: that frame makes the
+// cache's texture and draws through both of its programs, so the first
+// still screen after the splash makes nothing, however long the splash
+// went on drawing a UI that never stood still, and shows what it would
+// have drawn directly.
+TEST_F(GlUiCache, AFrameDrawnUnseenMakesTheCacheReadyForTheStillScreenAfterTheSplash) {
+  const DrawableSize size = window_->drawableSize();
+  renderer_->renderUnseen(scene_, size.width, size.height);
+  const gl::GlObjectTally broughtUp = GlRenderer::glObjects();
+  EXPECT_EQ(renderer_->stats().uiQuadsFromCache, 0) << "the unseen frame leaves nothing cached";
+  for (int frame = 0; frame < gl::GlUiPass::kCacheIdleFrames + 5; ++frame) {
+    veil_->color.w = frame % 2 == 0 ? 0.8f : 0.85f;
+    render(*renderer_);
+    ASSERT_EQ(renderer_->stats().uiQuadsFromCache, 0);
+  }
+  veil_->color.w = 0.85f;
+  render(*renderer_);
+  const std::vector<std::uint8_t> still = render(*renderer_);
+  EXPECT_EQ(renderer_->stats().uiQuadsFromCache, renderer_->stats().uiQuads);
+  EXPECT_EQ(GlRenderer::glObjects().created, broughtUp.created) << "the cache made before is the one laid";
+  EXPECT_EQ(GlRenderer::glObjects().deleted, broughtUp.deleted) << "and it was kept through the splash";
+  EXPECT_LE(largestDifference(still, drawnDirectly()), kRounding);
 }
 
 }  // namespace
