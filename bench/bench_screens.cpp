@@ -191,7 +191,10 @@ int main(int argc, char** argv) {
     game::VHSFeature vhs;
     game::VHSFeature::isEnabled = true;
     renderer->addFeature(vhs);
+    // Set up as the game sets it up (app/WindowedGame.cpp): one new program
+    // and about 128 KB of new meshes a frame.
     renderer->setNewProgramsPerFrame(1);
+    renderer->setMeshBytesPerFrame(128 * 1024);
     renderer->setRenderScale(scale);
     engine::RenderScaleController controller;
     autoScale = automatic ? &controller : nullptr;
@@ -245,8 +248,36 @@ int main(int argc, char** argv) {
     }
     if (game.services().time.time < kBeforeTheEnd)
       std::printf("transition   level 1 did not reach its end within 90 s\n");
-    else
-      print("transition", measure(*window, 0.0, seconds, frame));
+    else {
+      // Each frame over 40 ms is named by its game time, with what it
+      // brought up and the render scale it drew at.
+      auto last = Clock::now();
+      engine::GlRenderer::BringUpTally before = renderer.broughtUp();
+      std::vector<std::string> slow;
+      const auto watched = [&](float d) {
+        const double at = game.services().time.time;
+        const float drawnAt = renderer.renderScale();
+        frame(d);
+        const auto now = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+        const engine::GlRenderer::BringUpTally after = renderer.broughtUp();
+        if (ms > 40.0) {
+          char line[200];
+          std::snprintf(
+              line, sizeof line,
+              "             slow frame at %.2f s: %.1f ms since the last, %d programs and %d meshes "
+              "(%zu KB) brought up, scale %.2f\n",
+              at, ms, after.programs - before.programs, after.meshes - before.meshes,
+              (after.meshBytes - before.meshBytes) / 1024, static_cast<double>(drawnAt));
+          slow.emplace_back(line);
+        }
+        before = after;
+        last = now;
+      };
+      print("transition", measure(*window, 0.0, seconds, watched));
+      for (const std::string& line : slow) std::printf("%s", line.c_str());
+      printParts(*window, renderer, frame);
+    }
   });
   std::filesystem::remove_all(dataDir);
   return 0;

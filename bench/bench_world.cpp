@@ -8,7 +8,9 @@
 // same on a busy machine as on an idle one, where frame times on a shared
 // machine are mostly the others' load. What a shader saves is what the
 // frame loses without it (what it hides then costs the shaders behind it).
-// Run it under Xvfb:  xvfb-run -a -s "-screen 0 1280x720x24" bench_world [--size WxH] [LEVEL ...]
+// --at T holds the frame at game time T instead of five seconds in (level 1
+// ends at 23.8 s: 24.7 is its level dissolving, 26.4 the space view).
+// Run it under Xvfb:  xvfb-run -a -s "-screen 0 1280x720x24" bench_world [--size WxH] [--at T] [LEVEL ...]
 #include "app/GameApp.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -73,7 +75,12 @@ std::vector<std::string> everyWorldShader() {
 int main(int argc, char** argv) {
   int width = 1280, height = 720;
   std::vector<int> levels;
+  double at = 5.0;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc) {
+      at = std::atof(argv[++i]);
+      continue;
+    }
     if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
         std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2) {
       ++i;
@@ -81,7 +88,7 @@ int main(int argc, char** argv) {
     }
     const int level = std::atoi(argv[i]);
     if (level < 1) {
-      std::fprintf(stderr, "usage: bench_world [--size WxH] [LEVEL ...]\n");
+      std::fprintf(stderr, "usage: bench_world [--size WxH] [--at T] [LEVEL ...]\n");
       return 2;
     }
     levels.push_back(level);
@@ -128,7 +135,7 @@ int main(int argc, char** argv) {
     if (game.start() != 0) return 1;
     game.services().screen = {size.width, size.height};
     engine::Scene& scene = *game.engine().scene();
-    for (int frame = 0; frame < 300; ++frame) {
+    for (int frame = 0; game.services().time.time < at && frame < 60 * 120; ++frame) {
       game.frame(1.0f / 60.0f);
       renderer->render(*game.engine().scene(), size.width, size.height);
       window->swap();
@@ -152,8 +159,10 @@ int main(int argc, char** argv) {
     renderer->render(scene, size.width, size.height);
     const engine::RenderStats& stats = renderer->stats();
     const double all = median(times[0]);
-    std::printf("level %d: %d draws, %d triangles; world %.2f ms (frame %.2f, of which VHS and UI %.2f)\n",
-                level, stats.drawCalls, stats.triangles, all - median(times[1]), all, median(times[1]));
+    std::printf(
+        "level %d at %.1f s: %d draws, %d triangles; world %.2f ms (frame %.2f, of which VHS and UI %.2f)\n",
+        level, game.services().time.time, stats.drawCalls, stats.triangles, all - median(times[1]), all,
+        median(times[1]));
     for (std::size_t i = 0; i < shaderGroups().size(); ++i)
       std::printf("  %-20s %6.2f\n", shaderGroups()[i].label, all - median(times[i + 2]));
     std::filesystem::remove_all(dataDir);

@@ -43,6 +43,13 @@ struct Material {
   std::string maskedShader;
   std::string maskGlobal;
   float maskMargin = 0.0f;
+  // Whether the mesh's shaders show nothing beyond the mask's circle and
+  // its edge, which reaches at most the radius again past it (all of it
+  // with the circle closed): while that misses the whole mesh (grown by
+  // `maskMargin`), its draw is left out of the frame rather than every
+  // pixel shaded and thrown away (a level dissolved between levels).
+  // Needs `maskGlobal`; `maskedShader` may be empty.
+  bool hiddenPastMask = false;
 
   // Shaders the game may switch this material to while it runs (a dissolve
   // variant): a frame drawn unseen (Renderer::renderUnseen) draws with them

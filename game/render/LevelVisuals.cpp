@@ -97,6 +97,7 @@ void addRoadVisuals(engine::RoadMeshComponent& road) {
   m.maskedShader = "road_dissolve";
   m.maskGlobal = "_TerrainDissolve";
   m.maskMargin = kDissolveGlowReach;
+  m.hiddenPastMask = true;
   // Its neon is the level group's (LookFollower publishes it).
   road.gameObject().addComponent<engine::MeshRenderer>(share(withoutUnderside(road.mesh())), std::move(m));
 }

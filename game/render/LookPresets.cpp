@@ -49,6 +49,10 @@ engine::Material groundMaterial(const std::string& name) {
   ground.color = palette::opaque(palette::kGround);
   ground.setVector("_GridColor", {findGround(name).grid, 0.5f});
   ground.setFloat("_GridSpacing", 12.0f);
+  // Its dissolve variant (LookFollower) shows nothing past the terrain's
+  // mask: left out while the mask is closed over it.
+  ground.maskGlobal = "_TerrainDissolve";
+  ground.hiddenPastMask = true;
   // Drawn after everything nearer, so the depth test spares most of it.
   ground.order = 20;
   return ground;

@@ -88,6 +88,7 @@ engine::Material treeMaterial(const TreeKind& kind) {
   m.maskedShader = "tree_dissolve";
   m.maskGlobal = "_TerrainDissolve";
   m.maskMargin = 9.0f;
+  m.hiddenPastMask = true;
   return m;
 }
 

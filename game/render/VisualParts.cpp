@@ -47,6 +47,10 @@ engine::Material halo(const glm::vec3& glow, float strength) {
 
 engine::Material withLevel(engine::Material material) {
   material.setFloat("_LevelDissolves", 1.0f);
+  // Its shaders show nothing past the terrain's mask (they burn or fade
+  // away at its edge): the renderer leaves it out while the mask hides it.
+  material.maskGlobal = "_TerrainDissolve";
+  material.hiddenPastMask = true;
   return material;
 }
 

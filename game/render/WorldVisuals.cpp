@@ -137,6 +137,9 @@ void addWorldVisuals(engine::Scene& scene, const WorldBounds& bounds, engine::Te
   mountains.color = palette::opaque({0.04f, 0.03f, 0.08f});
   mountains.setVector("_RimColor", {palette::kMagenta, 0.45f});
   mountains.order = 10;
+  // As the ground: nothing of it shows past the terrain's mask.
+  mountains.maskGlobal = "_TerrainDissolve";
+  mountains.hiddenPastMask = true;
   engine::MeshRenderer& mountainsShown =
       addMeshObject(scene, groundParent, "Mountains", share(mountainRing(glm::vec3(0.0f), 0.0f)),
                     std::move(mountains), groundAt);

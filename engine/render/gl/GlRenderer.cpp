@@ -510,6 +510,11 @@ struct GlRenderer::Impl : PassContext {
       ++stats.skippedDraws;
       return;
     }
+    // Unseen frames draw what is hidden too: they bring its programs up.
+    if (!unseen && maskHidesAll(renderer.material, *uploaded, item.model)) {
+      ++stats.maskedOut;
+      return;
+    }
     const std::string& shader = shaderFor(renderer.material, *uploaded, item.model);
     drawWith(item, *uploaded, shader, depthWrite);
     // Unseen, the variants this material may switch to draw too (the one
@@ -576,20 +581,50 @@ struct GlRenderer::Impl : PassContext {
            std::find(skippedShaders.begin(), skippedShaders.end(), shader) != skippedShaders.end();
   }
 
-  // The material's masked variant while its mask can cut the mesh (its
-  // bounding sphere reaches past the circle shrunk by the margin), else
-  // its plain shader. A mask not published yet cuts nothing.
-  const std::string& shaderFor(const Material& material, const gl::GpuMesh& mesh,
-                               const glm::mat4& model) const {
-    if (material.maskedShader.empty() || !globals) return material.shader;
+  // A mesh beside its material's mask, across x and z: how far the centre
+  // of its bounding sphere lies from the mask's, and the sphere's radius
+  // grown by the margin.
+  struct MaskPlace {
+    float distance = 0.0f;
+    float reach = 0.0f;
+    glm::vec4 mask{0.0f};
+  };
+  // None without a mask, or one not published yet (it cuts nothing).
+  std::optional<MaskPlace> maskPlace(const Material& material, const gl::GpuMesh& mesh,
+                                     const glm::mat4& model) const {
+    if (material.maskGlobal.empty() || !globals) return std::nullopt;
     const std::optional<glm::vec4> mask = globals->getVector(material.maskGlobal);
-    if (!mask) return material.shader;
+    if (!mask) return std::nullopt;
     const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCentre, 1.0f));
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
-    const float reach = glm::distance(glm::vec2(centre.x, centre.z), glm::vec2(mask->x, mask->z)) +
-                        mesh.boundsRadius * scale + material.maskMargin;
-    return reach < mask->w ? material.shader : material.maskedShader;
+    MaskPlace place;
+    place.distance = glm::distance(glm::vec2(centre.x, centre.z), glm::vec2(mask->x, mask->z));
+    place.reach = mesh.boundsRadius * scale + material.maskMargin;
+    place.mask = *mask;
+    return place;
+  }
+
+  // True when the material shows nothing past its mask and the mask's
+  // circle with its edge (twice the radius at most; nothing with the
+  // circle closed) misses the whole mesh.
+  bool maskHidesAll(const Material& material, const gl::GpuMesh& mesh, const glm::mat4& model) const {
+    if (!material.hiddenPastMask) return false;
+    const std::optional<MaskPlace> place = maskPlace(material, mesh, model);
+    if (!place) return false;
+    const float radius = place->mask.w;
+    return radius <= 0.0f || place->distance - place->reach >= 2.0f * radius;
+  }
+
+  // The material's masked variant while its mask can cut the mesh (its
+  // bounding sphere reaches past the circle shrunk by the margin), else
+  // its plain shader.
+  const std::string& shaderFor(const Material& material, const gl::GpuMesh& mesh,
+                               const glm::mat4& model) const {
+    if (material.maskedShader.empty()) return material.shader;
+    const std::optional<MaskPlace> place = maskPlace(material, mesh, model);
+    if (!place) return material.shader;
+    return place->distance + place->reach < place->mask.w ? material.shader : material.maskedShader;
   }
 
   // The nearest point lights are bound for the whole frame; an object none

@@ -46,6 +46,9 @@ struct RenderStats {
   // Draws left out because their mesh waits for a later frame's upload
   // budget (setMeshBytesPerFrame); they are in skippedDraws too.
   int meshesWaiting = 0;
+  // Draws left out because their mask hides the whole mesh
+  // (Material::hiddenPastMask).
+  int maskedOut = 0;
   // New to the GPU this frame: programs that made their first draw, and
   // meshes uploaded with their bytes.
   int programsBroughtUp = 0;

@@ -252,5 +252,71 @@ INSTANTIATE_TEST_SUITE_P(WorldShaders, LevelGlows,
                            return std::string(glow.param.shader);
                          });
 
+// A surface that shows nothing past its mask (Material::hiddenPastMask) is
+// left out of the frame while the mask's circle and its edge miss it, and
+// only then: every frame looks exactly as it does with every draw made.
+struct HiddenPastMask {
+  const char* shader;
+  const char* flag = nullptr;    // the material's switch for the mask, if any
+  const char* masked = nullptr;  // its masked variant, if it has one
+  bool additive = false;
+};
+
+class MaskedOut : public WorldShaders, public ::testing::WithParamInterface<HiddenPastMask> {};
+
+TEST_P(MaskedOut, AMaskThatMissesTheWholeMeshLeavesItsDrawOutAndTheFrameUnchanged) {
+  const HiddenPastMask& surface = GetParam();
+  camera->transform().localPosition = {0, 6, -6};
+  camera->transform().lookAt({0, 0, 0});
+  addSunFromAbove();
+  Material m;
+  m.shader = surface.shader;
+  m.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  m.emission = {1.0f, 1.0f, 1.0f};
+  if (surface.additive) m.blend = BlendMode::Additive;
+  m.doubleSided = true;
+  if (surface.flag) m.setFloat(surface.flag, 1.0f);
+  if (surface.masked) m.maskedShader = surface.masked;
+  m.maskGlobal = "_TerrainDissolve";
+  // A 4 x 4 square at the origin: its bounding sphere's radius is 2.83.
+  MeshRenderer& piece = scene.createObject("Piece").addComponent<MeshRenderer>(
+      std::make_shared<const MeshData>(makePlane(4.0f, 4.0f)), m);
+  services.shaderGlobals.setVector("_DissolveEdgeColor", {1.0f, 0.0f, 0.0f, 1.0f});
+  struct Case {
+    float centreX, radius;
+    bool hidden;  // nothing of it can show: its draw is left out
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, true},    {30.0f, 0.0f, true},   {30.0f, 10.0f, true},   {30.0f, 13.5f, true},
+      {30.0f, 14.0f, false}, {30.0f, 29.9f, false}, {30.0f, 1.0e7f, false}, {3.0f, 1.0f, false},
+      {2.0f, 0.5f, false},   {0.0f, 0.01f, false},  {8.0f, 2.5f, true},     {8.0f, 2.7f, false},
+  };
+  for (const Case& c : cases) {
+    services.shaderGlobals.setVector("_TerrainDissolve", {c.centreX, 0.0f, 0.0f, c.radius});
+    piece.material.hiddenPastMask = false;
+    renderer->render(scene, width, height);
+    const std::vector<std::uint8_t> everyDraw = renderer->readPixels(nullptr, nullptr);
+    ASSERT_EQ(renderer->stats().maskedOut, 0);
+    piece.material.hiddenPastMask = true;
+    renderer->render(scene, width, height);
+    EXPECT_EQ(renderer->stats().maskedOut, c.hidden ? 1 : 0)
+        << surface.shader << ": mask at x " << c.centreX << ", radius " << c.radius;
+    EXPECT_TRUE(renderer->readPixels(nullptr, nullptr) == everyDraw)
+        << surface.shader << ": mask at x " << c.centreX << ", radius " << c.radius;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldShaders, MaskedOut,
+                         ::testing::Values(HiddenPastMask{"ground_dissolve"},
+                                           HiddenPastMask{"scenery_dissolve"},
+                                           HiddenPastMask{"road", nullptr, "road_dissolve"},
+                                           HiddenPastMask{"neon", "_LevelDissolves"},
+                                           HiddenPastMask{"halo", "_LevelDissolves", nullptr, true},
+                                           HiddenPastMask{"pool", "_LevelDissolves", nullptr, true},
+                                           HiddenPastMask{"portal", "_LevelDissolves", nullptr, true}),
+                         [](const ::testing::TestParamInfo<HiddenPastMask>& surface) {
+                           return std::string(surface.param.shader);
+                         });
+
 }  // namespace
 }  // namespace engine
