@@ -753,12 +753,12 @@ struct GlRenderer::Impl : PassContext {
     if (noise) return noise;
     constexpr int kSide = 64;
     std::vector<std::uint8_t> texels(static_cast<std::size_t>(kSide * kSide * 4));
-    std::uint32_t state = 0x9e3779b9u;
+    std::uint32_t bits = 0x9e3779b9u;
     for (std::uint8_t& texel : texels) {
-      state ^= state << 13;
-      state ^= state >> 17;
-      state ^= state << 5;
-      texel = static_cast<std::uint8_t>(state >> 24);
+      bits ^= bits << 13;
+      bits ^= bits >> 17;
+      bits ^= bits << 5;
+      texel = static_cast<std::uint8_t>(bits >> 24);
     }
     glGenTextures(1, &noise);
     glBindTexture(GL_TEXTURE_2D, noise);
