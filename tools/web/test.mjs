@@ -399,7 +399,9 @@ async function main() {
     const bannered = await waitFor(page, (now) => now.bannerPixels > 0, 5000);
     const playSizes = fingerSized(bannered, ['pauseButton', 'skipButton'], PORTRAIT);
     const underBanner = bannered ? Object.entries(bannered.controls)
-      .filter(([, c]) => c[1] + c[3] / 2 > bannered.height - bannered.bannerPixels + 0.5).map(([name]) => name) : [];
+      // The banner's own body (a tap on the ad) aside.
+      .filter(([name, c]) => name !== 'bannerUI' && c[1] + c[3] / 2 > bannered.height - bannered.bannerPixels + 0.5)
+      .map(([name]) => name) : [];
     check('a banner along the bottom of a 390x844 screen covers no control; the play controls are 48x48 CSS px at least',
       !!bannered && underBanner.length === 0 && playSizes.ok,
       `banner ${bannered ? (bannered.bannerPixels * PORTRAIT.width / bannered.width).toFixed(0) : 0} CSS px high` +
