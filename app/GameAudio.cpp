@@ -52,7 +52,7 @@ bool GameAudio::clipsReady() const {
 void GameAudio::mix(engine::Scene& scene, float masterVolume, std::chrono::microseconds slice) {
   volume_ = masterVolume;
   // The frame that opens the device (milliseconds) makes nothing besides.
-  const bool opening = firstFrameShown_ && !held_ && openDevice_;
+  const bool opening = firstFrameShown_ && !held_ && openDevice_ && (!mayOpen_ || mayOpen_());
   if (opening) openDevice();
   if (!mixer_) return;
   mixer_->setPlayerVolume(volume_);

@@ -50,6 +50,11 @@ class GameAudio {
     held_ = held && heldFrames_ <= kMostHeldFrames;
   }
   static constexpr int kMostHeldFrames = 60;
+  // The device opens only once `mayOpen` says so (asked each frame until
+  // then): in the browser, after the player's first tap or key, since a
+  // sound context made before it stays silent and making one blocks the
+  // page for tens of milliseconds. Nothing is made before it opens.
+  void openOnlyWhen(std::function<bool()> mayOpen) { mayOpen_ = std::move(mayOpen); }
   // Once a frame, after the game's updates: the mixer follows the scene at
   // the player's master volume (0..1, handed in as it is now), then a slice
   // of making.
@@ -67,6 +72,7 @@ class GameAudio {
 
   engine::ClipLibrary clips_;
   DeviceOpener openDevice_;
+  std::function<bool()> mayOpen_;
   std::unique_ptr<engine::AudioDevice> device_;
   std::unique_ptr<engine::AudioMixer> mixer_;
   std::unique_ptr<game::MusicComposer> composer_;

@@ -33,6 +33,12 @@ mergeInto(LibraryManager.library, {
     FS.syncfs(false, done);
   },
 
+  // The page's sticky user activation: a sound context made after it plays.
+  neon_user_has_interacted: function () {
+    var activation = navigator.userActivation;
+    return !activation || activation.hasBeenActive ? 1 : 0;
+  },
+
   neon_frame_shown: function () {
     if (Module.onFrameShown) Module.onFrameShown();
   },

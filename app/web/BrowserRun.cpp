@@ -3,6 +3,7 @@
 // (WindowedGame) runs one frame per display refresh, its saves are copied to
 // the browser's persistent storage after every write, and the page reaches
 // the game through the functions below (web/index.html calls them).
+#include "app/GameAudio.h"
 #include "app/RunLoop.h"
 #include "app/WindowedGame.h"
 #include "app/WindowedRun.h"
@@ -61,6 +62,9 @@ int runWindowed(const Options& options, const InputScript& script, std::function
     engine::Log::error(
         "This browser does not let the game keep its saves (private browsing or storage turned off); "
         "progress lasts until the page is closed");
+  // The sound context waits for the player's first tap or key: made before
+  // it, the browser keeps it silent, and making it blocks the page.
+  if (run->audio) run->audio->openOnlyWhen([] { return engine::BrowserPage::userHasInteracted(); });
   // "Rate the game" opens the store page in a new tab.
   run->game->services().openUrl = [](const std::string& url) { return engine::BrowserPage::openUrl(url); };
   // The page chooses the canvas's resolution from the frame rate, between

@@ -82,6 +82,11 @@ class PassContext {
   // Among the renderer's shaders; an invalid handle, with one log line, when
   // none has that name or it does not build.
   virtual ShaderHandle findShader(const std::string& name) = 0;
+  // Whether a found shader can draw in this frame. Where the driver
+  // compiles on threads of its own, a shader found now may take a few
+  // frames; its blits draw nothing until then, so a pass whose blits feed
+  // each other waits for all of them. False for good when it did not build.
+  virtual bool shaderReady(ShaderHandle shader) { return shader.valid(); }
   // (Re)allocates `target` from `desc` unless it already matches.
   virtual void reallocate(TemporaryTarget& target, const ColorTargetDesc& desc) = 0;
   // Draws `source` over the whole of `destination` through the shader pass

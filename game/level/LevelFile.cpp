@@ -235,8 +235,8 @@ std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::s
   return parseLevel(*text, file.string(), error, roadCheck);
 }
 
-std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path& levelsDir,
-                                                    std::string* error, RoadCheck roadCheck) {
+std::optional<std::vector<std::string>> levelFileNames(const std::filesystem::path& levelsDir,
+                                                       std::string* error) {
   const auto listFile = levelsDir / "levels.json";
   auto text = readText(listFile, error);
   if (!text) return std::nullopt;
@@ -257,15 +257,26 @@ std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path&
                " files, more than " + std::to_string(kMaxLevels);
     return std::nullopt;
   }
-  std::vector<LevelData> levels;
+  std::vector<std::string> files;
   for (const json& name : *names) {
-    const std::string fileName = name.is_string() ? name.get<std::string>() : std::string();
+    std::string fileName = name.is_string() ? name.get<std::string>() : std::string();
     // Level names are plain file names inside the levels folder, nothing else.
     if (fileName.empty() || fileName.find('/') != std::string::npos ||
         fileName.find('\\') != std::string::npos || fileName.find("..") != std::string::npos) {
       if (error) *error = listFile.string() + ": \"" + fileName + "\" is not a level file name";
       return std::nullopt;
     }
+    files.push_back(std::move(fileName));
+  }
+  return files;
+}
+
+std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path& levelsDir,
+                                                    std::string* error, RoadCheck roadCheck) {
+  const auto names = levelFileNames(levelsDir, error);
+  if (!names) return std::nullopt;
+  std::vector<LevelData> levels;
+  for (const std::string& fileName : *names) {
     auto level = loadLevelFile(levelsDir / fileName, error, roadCheck);
     if (!level) return std::nullopt;
     levels.push_back(std::move(*level));

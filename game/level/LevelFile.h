@@ -66,8 +66,13 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
 std::optional<LevelData> loadLevelFile(const std::filesystem::path& file, std::string* error,
                                        RoadCheck roadCheck = RoadCheck::Build);
 
-// Reads "levels.json" ({"levels": ["level01.json", ...]}) and every level it
-// names, in order. Fails on the first fault, naming the file.
+// The level files "levels.json" ({"levels": ["level01.json", ...]}) names,
+// in order: plain file names inside `levelsDir`. Fails naming the fault.
+std::optional<std::vector<std::string>> levelFileNames(const std::filesystem::path& levelsDir,
+                                                       std::string* error);
+
+// Reads "levels.json" and every level it names, in order. Fails on the
+// first fault, naming the file.
 std::optional<std::vector<LevelData>> loadLevelList(const std::filesystem::path& levelsDir,
                                                     std::string* error,
                                                     RoadCheck roadCheck = RoadCheck::Build);

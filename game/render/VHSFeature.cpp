@@ -37,6 +37,8 @@ int VHSPass::rowsReadAsOne() const {
 
 void VHSPass::execute(const engine::CameraInfo& camera, engine::PassContext& context) {
   if (camera.kind != CameraKind::Game || !m_Material.valid() || !m_Material_2.valid()) return;
+  // The second blit reads what the first wrote: both or neither.
+  if (!context.shaderReady(m_Material.shader) || !context.shaderReady(m_Material_2.shader)) return;
   context.blit(m_CameraColorTarget, rtTemp.handle, m_Material, 0);
   context.blit(rtTemp.handle, m_CameraColorTarget, m_Material_2, 0);
 }

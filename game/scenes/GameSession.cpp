@@ -76,29 +76,48 @@ std::function<float()> GameSession::buildMain(engine::Scene& scene) {
   MainSceneParts& parts = config_.boot ? preparedParts_ : parts_;
   if (config_.levelsFolder.empty()) return buildMainSceneInSlices(scene, config_.scene, parts);
   auto rest = std::make_shared<std::function<float()>>();
-  return [this, &scene, &parts, rest]() -> float {
+  auto reading = std::make_shared<LevelReading>();
+  return [this, &scene, &parts, rest, reading]() -> float {
     if (*rest) return (*rest)();
-    // The run stops at the end of this frame; nothing more is built.
-    if (!readLevels()) return 1.0f;
+    switch (readSomeLevels(*reading)) {
+      case LevelsRead::Some:
+        return 0.0f;
+      case LevelsRead::Failed:
+        // The run stops at the end of this frame; nothing more is built.
+        return 1.0f;
+      case LevelsRead::All:
+        break;
+    }
     *rest = buildMainSceneInSlices(scene, config_.scene, parts);
     return 0.0f;
   };
 }
 
-bool GameSession::readLevels() {
+GameSession::LevelsRead GameSession::readSomeLevels(LevelReading& reading) {
   std::string error;
-  // Each road is built when its level is first shown.
-  auto levels = loadLevelList(config_.levelsFolder, &error, RoadCheck::Later);
-  std::optional<std::vector<LevelLook>> looks;
-  if (levels) looks = loadLevelLooks(config_.levelsFolder, levels->size(), &error);
-  if (!levels || !looks) {
+  const auto fail = [&] {
     engine::Log::error(error);
     startFailed_ = true;
-    return false;
+    return LevelsRead::Failed;
+  };
+  if (!reading.files) {
+    reading.files = levelFileNames(config_.levelsFolder, &error);
+    if (!reading.files) return fail();
   }
-  config_.scene.levels = std::move(*levels);
+  const std::vector<std::string>& files = *reading.files;
+  for (std::size_t n = 0; n < kLevelFilesPerSlice && reading.levels.size() < files.size(); ++n) {
+    // Each road is built when its level is first shown.
+    auto level = loadLevelFile(config_.levelsFolder / files[reading.levels.size()], &error, RoadCheck::Later);
+    if (!level) return fail();
+    reading.levels.push_back(std::move(*level));
+  }
+  if (reading.levels.size() < files.size()) return LevelsRead::Some;
+  std::optional<std::vector<LevelLook>> looks =
+      loadLevelLooks(config_.levelsFolder, reading.levels.size(), &error);
+  if (!looks) return fail();
+  config_.scene.levels = std::move(reading.levels);
   config_.scene.looks = std::move(*looks);
-  return true;
+  return LevelsRead::All;
 }
 
 GameSession::~GameSession() {

@@ -23,6 +23,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -131,7 +134,15 @@ class GameSession {
   // "Main"'s staged build, after the level files' slice when they are read
   // behind the splash.
   std::function<float()> buildMain(engine::Scene& scene);
-  bool readLevels();
+  // The level files, read a few a frame behind the splash (each is parsed
+  // JSON: all forty at once made one long frame on a phone).
+  struct LevelReading {
+    std::optional<std::vector<std::string>> files;
+    std::vector<LevelData> levels;
+  };
+  static constexpr std::size_t kLevelFilesPerSlice = 5;
+  enum class LevelsRead { Some, All, Failed };
+  LevelsRead readSomeLevels(LevelReading& reading);
   static void wireModelToView();
   // True when the screens took the event: the tutorial notes the device,
   // the play screen's skip key, then the UI event system.

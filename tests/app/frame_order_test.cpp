@@ -99,4 +99,43 @@ TEST(FrameOrder, TheSoundDeviceOpensInAFrameThatPreparesNothing) {
   std::filesystem::remove_all(dir);
 }
 
+// In the browser the device waits for the player's first tap or key (a
+// sound context made before it stays silent, and making one blocks the
+// page): asked each frame, it opens in the first frame allowed, once.
+TEST(FrameOrder, TheSoundDeviceWaitsUntilItMayOpen) {
+  const auto dir = std::filesystem::temp_directory_path() / "neon-frame-order-gate";
+  std::filesystem::remove_all(dir);
+  app::Options options;
+  options.level = 1;
+  options.dataDir = (dir / "data").string();
+  options.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
+  {
+    engine::InputSystem input(game::defaultInputBindings());
+    engine::HeadlessPlatform platform({1000, 500});
+    app::GameApp game(options);
+    ASSERT_EQ(game.open(), 0);
+    game.usePlatform(platform, input);
+    ASSERT_EQ(game.start(), 0);
+    int opened = 0;
+    int asked = 0;
+    bool interacted = false;
+    app::GameAudio audio([&opened]() -> std::unique_ptr<engine::AudioDevice> {
+      ++opened;
+      return nullptr;
+    });
+    audio.openOnlyWhen([&] {
+      ++asked;
+      return interacted;
+    });
+    app::RunLoop loop(game.session(), {platform, nullptr, &audio});
+    for (int frame = 0; frame < 90; ++frame) ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(opened, 0) << "no device before the page allows it, held back for longer than any cost";
+    EXPECT_GT(asked, 0);
+    interacted = true;
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(opened, 1) << "opened in the first frames allowed, once";
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

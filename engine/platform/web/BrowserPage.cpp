@@ -14,6 +14,7 @@ void neon_page_failed(const char* reason);
 int neon_open_url(const char* url);
 void neon_safe_area(float* leftTopRightBottom);
 float neon_canvas_pixel_ratio();
+int neon_user_has_interacted();
 }
 
 namespace engine {
@@ -71,6 +72,10 @@ float BrowserPage::canvasPixelsPerCssPixel() {
 
 void BrowserPage::setAudioPaused(bool paused) {
   neon_audio_paused(paused ? 1 : 0);
+}
+
+bool BrowserPage::userHasInteracted() {
+  return neon_user_has_interacted() != 0;
 }
 
 }  // namespace engine

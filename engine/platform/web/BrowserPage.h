@@ -48,6 +48,11 @@ class BrowserPage {
   // before it is laid out.
   static float canvasPixelsPerCssPixel();
 
+  // Whether the player has tapped, clicked or pressed a key on the page
+  // yet: before that the browser keeps a new sound context silent anyway.
+  // True where the browser does not say.
+  static bool userHasInteracted();
+
   // Stops or restarts all sound: the browser goes on playing for a hidden page.
   static void setAudioPaused(bool paused);
 };

@@ -230,9 +230,13 @@ struct GlRenderer::Impl : PassContext {
   PassQueue passes;
   // Full-screen shaders found by name; a null program for one that is
   // missing or does not build (told once).
+  // Where the driver compiles on its own threads, a found shader's build
+  // goes on over frames (`build`) and its blits wait for it.
   struct BlitShader {
     std::string name;
     std::unique_ptr<GlProgram> program;
+    std::unique_ptr<gl::GlProgramBuild> build;
+    std::uint64_t heldBackFrame = ~std::uint64_t{0};
   };
   std::vector<BlitShader> blitShaders;
   GLuint emptyArray = 0;
@@ -845,8 +849,10 @@ struct GlRenderer::Impl : PassContext {
   ShaderHandle findShader(const std::string& name) override {
     for (std::size_t i = 0; i < blitShaders.size(); ++i)
       if (blitShaders[i].name == name)
-        return blitShaders[i].program ? ShaderHandle{static_cast<std::uint32_t>(i + 1)} : ShaderHandle{};
-    blitShaders.push_back({name, nullptr});
+        return blitShaders[i].program || blitShaders[i].build
+                   ? ShaderHandle{static_cast<std::uint32_t>(i + 1)}
+                   : ShaderHandle{};
+    blitShaders.push_back({name, nullptr, nullptr});
     std::error_code ec;
     const std::string fragmentFile = name + ".frag";
     if (!std::filesystem::exists(folder / fragmentFile, ec)) {
@@ -855,8 +861,16 @@ struct GlRenderer::Impl : PassContext {
       return {};
     }
     std::string error;
-    const std::optional<ProgramSources> sources =
+    std::optional<ProgramSources> sources =
         loadProgramSources(folder, name, ShaderUse::Blit, kDialect, &error);
+    if (sources && earlyWorld) {
+      // Compiled on the driver's threads while frames go on (see
+      // blitProgram): a synchronous link here would stall the frame that
+      // first needs the pass.
+      blitShaders.back().build =
+          std::make_unique<gl::GlProgramBuild>(std::move(sources->vertex), std::move(sources->fragment));
+      return ShaderHandle{static_cast<std::uint32_t>(blitShaders.size())};
+    }
     std::unique_ptr<GlProgram> program =
         sources ? GlProgram::build(sources->vertex, sources->fragment, &error) : nullptr;
     if (!program) {
@@ -867,6 +881,32 @@ struct GlRenderer::Impl : PassContext {
     blitShaders.back().program = std::move(program);
     return ShaderHandle{static_cast<std::uint32_t>(blitShaders.size())};
   }
+
+  // The program of found blit shader `shader` (from 1), or null while the
+  // driver still compiles it (counted as waiting, so a scene prepared
+  // unseen keeps warming) or when it did not build (told once).
+  GlProgram* blitProgram(std::uint32_t shader) {
+    if (shader == 0 || shader > blitShaders.size()) return nullptr;
+    BlitShader& blitShader = blitShaders[shader - 1];
+    if (blitShader.build) {
+      if (!blitShader.build->done()) {
+        holdBack(blitShader.heldBackFrame);
+        return nullptr;
+      }
+      std::string error;
+      blitShader.program = blitShader.build->finish(&error);
+      blitShader.build.reset();
+      if (!blitShader.program) {
+        Log::error("Shader '" + blitShader.name + "': " + error +
+                   "; its material is missing and its pass draws nothing");
+        return nullptr;
+      }
+      if (blitShader.program->location("_NoiseTex") >= 0) noiseTexture();
+    }
+    return blitShader.program.get();
+  }
+
+  bool shaderReady(ShaderHandle shader) override { return blitProgram(shader.id) != nullptr; }
 
   void reallocate(TemporaryTarget& target, const ColorTargetDesc& desc) override {
     if (!target.handle.valid()) {
@@ -886,8 +926,8 @@ struct GlRenderer::Impl : PassContext {
     ColorTarget* to = targetOf(destination);
     const std::uint32_t shader = material.shader.id;
     // Each of our full-screen shaders has the one pass.
-    if (!from || !to || from == to || shaderPass != 0 || shader == 0 || shader > blitShaders.size()) return;
-    GlProgram* p = blitShaders[shader - 1].program.get();
+    if (!from || !to || from == to || shaderPass != 0) return;
+    GlProgram* p = blitProgram(shader);
     if (!p) return;
     // A blit into the camera's colour draws straight into the window, where
     // that colour ends anyway: that saves the full-screen copy after the

@@ -30,7 +30,8 @@ namespace {
 // `rounds` times: shaders[2i] into the temporary, shaders[2i+1] back.
 class ChainPass : public RenderPass, public RenderFeature {
  public:
-  explicit ChainPass(std::vector<std::string> shaders) : names_(std::move(shaders)) {}
+  explicit ChainPass(std::vector<std::string> shaders, bool waitForAll = false)
+      : names_(std::move(shaders)), waitForAll_(waitForAll) {}
   PassEvent event() const override { return PassEvent::AfterTransparents; }
   const char* label() const override { return "Chain"; }
   void addPasses(const CameraInfo&, PassQueue& passes) override { passes.push_back(this); }
@@ -45,6 +46,9 @@ class ChainPass : public RenderPass, public RenderFeature {
     context.reallocate(temporary_, desc);
   }
   void execute(const CameraInfo&, PassContext& context) override {
+    if (waitForAll_)
+      for (const BlitMaterial& material : materials_)
+        if (!context.shaderReady(material.shader)) return;
     for (std::size_t i = 0; i + 1 < materials_.size(); i += 2) {
       context.blit(camera_, temporary_.handle, materials_[i], 0);
       context.blit(temporary_.handle, camera_, materials_[i + 1], 0);
@@ -53,6 +57,7 @@ class ChainPass : public RenderPass, public RenderFeature {
 
  private:
   std::vector<std::string> names_;
+  bool waitForAll_ = false;  // blit only once every shader is ready
   std::vector<BlitMaterial> materials_;
   TargetHandle camera_;
   TemporaryTarget temporary_;
@@ -132,6 +137,34 @@ TEST_F(PassBlits, ReadingTheCameraColourAfterWritingItGetsWhatWasWritten) {
   EXPECT_EQ(draw(&twice), plain);
   ChainPass thrice({"Test/Invert", "Test/Copy", "Test/Invert", "Test/Copy", "Test/Copy", "Test/Invert"});
   EXPECT_EQ(draw(&thrice), inverted(plain));
+}
+
+// Where the driver compiles on threads of its own, the blit shaders build
+// while frames go on: a chain that waits for all of its shaders shows the
+// plain picture until they are ready, never half of the chain, then the
+// chain's picture.
+TEST_F(PassBlits, ShadersCompiledOverFramesShowThePlainPictureUntilTheChainIsReady) {
+  const std::vector<std::uint8_t> plain = draw(nullptr);
+  std::string error;
+  GlRendererSettings settings;
+  settings.earlyCompile = EarlyCompile::Always;
+  auto renderer = GlRenderer::create(folder_, &error, settings);
+  ASSERT_TRUE(renderer) << error;
+  ChainPass chain({"Test/Invert", "Test/Copy", "Test/Copy", "Test/Copy"}, true);
+  renderer->addFeature(chain);
+  const DrawableSize size = window_->drawableSize();
+  std::vector<std::uint8_t> shown;
+  int frames = 0;
+  for (; frames < 600; ++frames) {
+    renderer->render(scene, size.width, size.height);
+    shown = renderer->readPixels(nullptr, nullptr);
+    if (shown != plain) break;
+    usleep(2000);
+  }
+  EXPECT_EQ(shown, inverted(plain)) << "after " << frames << " frames";
+  if (!renderer->compilesWorldEarly()) {
+    EXPECT_EQ(frames, 0) << "built at once without compiler threads";
+  }
 }
 
 }  // namespace
