@@ -767,10 +767,20 @@ struct GlRenderer::Impl : PassContext {
     }
     // A frame drawn unseen compiles the cache's program too, so the first
     // screen that stands still after the splash does not pay for it.
-    if ((unseen || ui.standsStill()) && !uiCachedShader.loaded) bringIn(uiCachedShader, "ui_cached");
+    // Unseen, the cache's path comes up as a program of its own would: in a
+    // frame that brought no other up (the driver makes its code then), so
+    // that it does not stack on the first frames' world programs.
+    const bool cacheTurn = unseen && mayBringUp();
+    if ((cacheTurn || ui.standsStill()) && !uiCachedShader.loaded) bringIn(uiCachedShader, "ui_cached");
     GlProgram* cached = ui.standsStill() ? uiCachedShader.program.get() : nullptr;
     ui.draw(p, cached, width, height, stats);
-    if (unseen && uiCachedShader.program) ui.bringUpCache(p, *uiCachedShader.program, width, height, stats);
+    if (cacheTurn && uiCachedShader.program &&
+        ui.bringUpCache(p, *uiCachedShader.program, width, height, stats)) {
+      ++broughtUpThisFrame;
+      ++programsBroughtUp;
+    } else if (unseen && !cacheTurn && !ui.cacheReadyAt(width, height)) {
+      ++stats.programsWaiting;  // so the unseen frames go on until it is up
+    }
     resetState();
   }
 

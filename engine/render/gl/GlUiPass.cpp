@@ -300,11 +300,11 @@ void GlUiPass::layCache(GlProgram& cached, int width, int height, RenderStats& s
   stats.triangles += 2;
 }
 
-void GlUiPass::bringUpCache(GlProgram& program, GlProgram& cached, int width, int height,
+bool GlUiPass::bringUpCache(GlProgram& program, GlProgram& cached, int width, int height,
                             RenderStats& stats) {
-  if (cachedCount_ > 0 || list_.quads.empty()) return;
-  if (heldForNext_ && cacheWidth_ == width && cacheHeight_ == height) return;  // up at this size
-  if (!makeCache(width, height)) return;
+  if (cachedCount_ > 0 || list_.quads.empty()) return false;
+  if (heldForNext_ && cacheWidth_ == width && cacheHeight_ == height) return false;  // up at this size
+  if (!makeCache(width, height)) return false;
   GLint window = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
   glBindFramebuffer(GL_FRAMEBUFFER, cacheFramebuffer_);
@@ -326,6 +326,7 @@ void GlUiPass::bringUpCache(GlProgram& program, GlProgram& cached, int width, in
   // the splash still shows.
   cachedCount_ = 0;
   heldForNext_ = true;
+  return true;
 }
 
 void GlUiPass::draw(GlProgram& program, GlProgram* cached, int width, int height, RenderStats& stats) {

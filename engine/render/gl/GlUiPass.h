@@ -71,8 +71,14 @@ class GlUiPass {
   // from it once over a small corner, so that a software driver generates
   // the code of both for these targets there and not in the first still
   // screen's second frame. Leaves nothing cached; does nothing while the
-  // cache is in use (its path is up already). Call it after draw.
-  void bringUpCache(GlProgram& program, GlProgram& cached, int width, int height, RenderStats& stats);
+  // cache is in use (its path is up already). Call it after draw. True
+  // when it did that work this call.
+  bool bringUpCache(GlProgram& program, GlProgram& cached, int width, int height, RenderStats& stats);
+  // Whether the cache's path is up for a window of this size (brought up,
+  // or in use).
+  bool cacheReadyAt(int width, int height) const {
+    return cachedCount_ > 0 || (heldForNext_ && cacheWidth_ == width && cacheHeight_ == height);
+  }
   // Cache textures made so far (a steady UI makes none after its first).
   int cacheAllocations() const { return cacheAllocations_; }
   // Frames in a row without anything laid from the cache after which its

@@ -206,5 +206,24 @@ TEST_F(GlUiCache, AFrameDrawnUnseenMakesTheCacheReadyForTheStillScreenAfterTheSp
   EXPECT_LE(largestDifference(still, drawnDirectly()), kRounding);
 }
 
+// Behind the splash each frame brings up at most one program; the cache's
+// path counts as one, so it does not stack on another in the same frame
+// (here the ui program's own), and the unseen frames go on until it is up.
+TEST_F(GlUiCache, BehindTheSplashTheCachesPathComesUpInAFrameOfItsOwn) {
+  renderer_->setNewProgramsPerFrame(1);
+  const DrawableSize size = window_->drawableSize();
+  int frames = 0, broughtUp = 0;
+  do {
+    veil_->color.w = frames % 2 == 0 ? 0.8f : 0.85f;  // never still: the cache's own path is what comes up
+    renderer_->renderUnseen(scene_, size.width, size.height);
+    EXPECT_LE(renderer_->stats().programsBroughtUp, 1) << "frame " << frames;
+    broughtUp += renderer_->stats().programsBroughtUp;
+  } while (renderer_->waitingToBringUp() && ++frames < 100);
+  EXPECT_EQ(broughtUp, 2) << "the ui program, then the cache's path";
+  veil_->color.w = 0.7f;
+  renderer_->renderUnseen(scene_, size.width, size.height);
+  EXPECT_EQ(renderer_->stats().programsBroughtUp, 0) << "up once at a size";
+}
+
 }  // namespace
 }  // namespace engine
