@@ -9,6 +9,7 @@
 // Run it under Xvfb:  xvfb-run -a -s "-screen 0 1920x1080x24" bench_vhs [--size WxH]
 // and under two cores:  taskset -c 0,1 bench_vhs
 #include "app/GameApp.h"
+#include "bench/GlBenchWindow.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -82,25 +83,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_vhs [--size WxH]\n");
     return 2;
   }
-  std::string error;
-  engine::WindowSettings windowSettings;
-  windowSettings.vsync = false;
-  windowSettings.width = width;
-  windowSettings.height = height;
-  auto window = engine::SdlWindow::create(windowSettings, &error);
-  if (!window) {
-    std::fprintf(stderr, "bench_vhs: %s\n", error.c_str());
-    return 1;
-  }
+  GlBenchWindow gl = openGlBenchWindow("bench_vhs", width, height);
+  if (!gl) return 1;
+  std::unique_ptr<engine::SdlWindow>& window = gl.window;
+  std::unique_ptr<engine::GlRenderer>& renderer = gl.renderer;
   const std::string assets = std::string(NEON_SOURCE_DIR) + "/assets";
-  engine::GlRendererSettings rendererSettings;
-  rendererSettings.glFunction = engine::SdlWindow::glFunction;
-  auto renderer =
-      engine::GlRenderer::create(std::filesystem::path(assets) / "shaders", &error, rendererSettings);
-  if (!renderer) {
-    std::fprintf(stderr, "bench_vhs: %s\n", error.c_str());
-    return 1;
-  }
   game::VHSFeature vhs;
   renderer->addFeature(vhs);
   const auto dataDir = std::filesystem::temp_directory_path() / "neon-bench-vhs";

@@ -12,6 +12,7 @@
 // ends at 23.8 s: 24.7 is its level dissolving, 26.4 the space view).
 // Run it under Xvfb:  xvfb-run -a -s "-screen 0 1280x720x24" bench_world [--size WxH] [--at T] [LEVEL ...]
 #include "app/GameApp.h"
+#include "bench/GlBenchWindow.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -96,25 +97,11 @@ int main(int argc, char** argv) {
   if (levels.empty()) levels = {1, 11, 21, 31};
   setenv("LP_NUM_THREADS", "0", 0);
 
-  std::string error;
-  engine::WindowSettings windowSettings;
-  windowSettings.vsync = false;
-  windowSettings.width = width;
-  windowSettings.height = height;
-  auto window = engine::SdlWindow::create(windowSettings, &error);
-  if (!window) {
-    std::fprintf(stderr, "bench_world: %s\n", error.c_str());
-    return 1;
-  }
+  GlBenchWindow gl = openGlBenchWindow("bench_world", width, height);
+  if (!gl) return 1;
+  std::unique_ptr<engine::SdlWindow>& window = gl.window;
+  std::unique_ptr<engine::GlRenderer>& renderer = gl.renderer;
   const std::string assets = std::string(NEON_SOURCE_DIR) + "/assets";
-  engine::GlRendererSettings rendererSettings;
-  rendererSettings.glFunction = engine::SdlWindow::glFunction;
-  auto renderer =
-      engine::GlRenderer::create(std::filesystem::path(assets) / "shaders", &error, rendererSettings);
-  if (!renderer) {
-    std::fprintf(stderr, "bench_world: %s\n", error.c_str());
-    return 1;
-  }
   game::VHSFeature vhs;
   renderer->addFeature(vhs);
   game::VHSFeature::isEnabled = true;
