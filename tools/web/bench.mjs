@@ -20,14 +20,14 @@
 //   node tools/web/bench.mjs [SITE_DIR] [--seconds S] [--lighthouse-runs N]
 // (tools/web/bench.sh builds the site first). Exit status 0 whatever the
 // figures: the targets are for reading.
-import { readFileSync, readdirSync, statSync } from 'node:fs';
-import { delimiter, dirname, extname, join, relative, resolve } from 'node:path';
+import { readFileSync, statSync } from 'node:fs';
+import { dirname, extname, join, relative, resolve } from 'node:path';
 import { cpus, loadavg } from 'node:os';
-import { accessSync, constants as fsConstants } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import { filesUnder, findChromium, percentile, state, tapControl, waitFor } from './page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -54,28 +54,6 @@ const TARGET = {
   pwa: 1,
 };
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  // The binary itself where Debian's wrapper script stands in front of it:
-  // Lighthouse's launcher waits for the binary's own output.
-  for (const candidate of ['/usr/lib/chromium/chromium']) {
-    try {
-      accessSync(candidate, fsConstants.X_OK);
-      return candidate;
-    } catch {}
-  }
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = join(dir, name);
-      try {
-        accessSync(candidate, fsConstants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  throw new Error("no chromium on PATH (install Debian's chromium, or set CHROMIUM)");
-}
-
 const CHROMIUM_FLAGS = [
   '--use-angle=swiftshader',
   '--enable-unsafe-swiftshader',
@@ -92,43 +70,6 @@ const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const verdict = (ok) => (ok ? 'ok  ' : 'MISS');
 function line(ok, name, value, target) {
   console.log(`${verdict(ok)} ${name.padEnd(44)} ${String(value).padEnd(34)} target ${target}`);
-}
-
-function percentile(sorted, p) {
-  if (!sorted.length) return NaN;
-  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
-}
-
-function filesUnder(dir) {
-  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) =>
-    entry.isDirectory() ? filesUnder(join(dir, entry.name)) : [join(dir, entry.name)],
-  );
-}
-
-const state = (page) => page.evaluate(() => (window.neon && window.neon.state ? window.neon.state() : null));
-
-async function tap(cdp, x, y) {
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-async function tapControl(page, cdp, name) {
-  const s = await state(page);
-  const c = s && s.controls && s.controls[name];
-  if (!c) return false;
-  const scale = PORTRAIT.width / s.width;
-  await tap(cdp, c[0] * scale, c[1] * scale);
-  return true;
-}
-
-async function waitFor(page, test, timeout = 15000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    const s = await state(page);
-    if (s && test(s)) return s;
-    if (Date.now() > until) return null;
-    await page.waitForTimeout(100);
-  }
 }
 
 // Every task over 50 ms, as the browser times them, kept from the start.
@@ -163,7 +104,7 @@ async function firstVisit(browser, url, server) {
   let intoLevel = false;
   if (menu) {
     await page.waitForTimeout(1000);
-    await tapControl(page, cdp, 'menuPlay');
+    await tapControl(page, cdp, 'menuPlay', PORTRAIT);
     // The intro and the tutorial, as a new player taps through them.
     const until = Date.now() + 20000;
     while (Date.now() < until) {
@@ -172,7 +113,7 @@ async function firstVisit(browser, url, server) {
         intoLevel = true;
         break;
       }
-      for (const name of ['introNext', 'introClose', 'introSkip', 'tutoClose']) if (await tapControl(page, cdp, name)) break;
+      for (const name of ['introNext', 'introClose', 'introSkip', 'tutoClose']) if (await tapControl(page, cdp, name, PORTRAIT)) break;
       await page.waitForTimeout(500);
     }
     await page.waitForTimeout(3000);
@@ -258,7 +199,7 @@ async function frameTimes(browser, url) {
   const held = await page.evaluate(() => window.Module.neonMaxPixelRatio || 0);
   const misses = [];
   const toggle = async (want) => {
-    if (!(await tapControl(page, cdp, 'pauseButton'))) {
+    if (!(await tapControl(page, cdp, 'pauseButton', PORTRAIT))) {
       misses.push(`no pause button (screen ${(await state(page)).screen})`);
       return false;
     }
@@ -267,17 +208,17 @@ async function frameTimes(browser, url) {
       return false;
     }
     let ok = !!(await waitFor(page, (s) => s.saved && (s.saved.vhs === undefined ? 1 : s.saved.vhs) === want, 200));
-    if (!ok && (await tapControl(page, cdp, 'vhsToggle'))) ok = !!(await waitFor(page, (s) => s.saved && s.saved.vhs === want, 5000));
+    if (!ok && (await tapControl(page, cdp, 'vhsToggle', PORTRAIT))) ok = !!(await waitFor(page, (s) => s.saved && s.saved.vhs === want, 5000));
     if (!ok) misses.push(`the toggle did not turn to ${want}`);
     // Level 1 again from its start (Retry), so that every round drives
     // the same stretch of road and none reaches the portal.
-    await tapControl(page, cdp, 'pauseRetry');
+    await tapControl(page, cdp, 'pauseRetry', PORTRAIT);
     let again = false;
     for (let i = 0; i < 40 && !again; i++) {
       await page.waitForTimeout(250);
       const s = await state(page);
       again = !!(s && s.car && !s.car.paused && !s.car.levelEnded && s.level === 1 && s.controls && s.controls.pauseButton);
-      if (!again) for (const name of ['tutoClose', 'pauseResume']) if (await tapControl(page, cdp, name)) break;
+      if (!again) for (const name of ['tutoClose', 'pauseResume']) if (await tapControl(page, cdp, name, PORTRAIT)) break;
     }
     if (!again) misses.push(`level 1 did not start again (screen ${(await state(page)).screen})`);
     await page.waitForTimeout(2000);
@@ -360,7 +301,7 @@ async function main() {
   statSync(join(site, 'index.html'));
   const server = await serve(site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const executablePath = findChromium();
+  const executablePath = findChromium({ binaryFirst: true });
   console.log(`bench: ${site} at ${url}, Chromium ${executablePath} on SwiftShader, 390x844 at device pixel ratio 3`);
   // SwiftShader draws on the machine's cores: the frame figures follow its load.
   console.log(`bench: load average ${loadavg().map((n) => n.toFixed(1)).join(' ')} on ${cpus().length} cores`);

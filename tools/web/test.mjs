@@ -11,14 +11,15 @@
 // the frame times of level 1.
 //   node tools/web/test.mjs [SITE_DIR]
 // Needs `chromium` on PATH (or CHROMIUM set to its path).
-import { accessSync, constants, cpSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, relative, resolve } from 'node:path';
+import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createHash } from 'node:crypto';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import { filesUnder, findChromium, percentile, state, tap, tapControl, touch, waitFor } from './page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -38,20 +39,6 @@ function check(name, ok, detail = '') {
   results.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
   console.log(results[results.length - 1]);
   return ok;
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = join(dir, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
 }
 
 // Just enough PNG decoding to tell a picture from a blank screen.
@@ -122,30 +109,9 @@ function notBlank(stats) {
   return stats.colours >= 64 && stats.spread >= 8 && stats.brightShare >= 0.002;
 }
 
-function percentile(sorted, p) {
-  if (!sorted.length) return NaN;
-  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
-}
-
-function filesUnder(dir) {
-  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) =>
-    entry.isDirectory() ? filesUnder(join(dir, entry.name)) : [join(dir, entry.name)],
-  );
-}
-
-const state = (page) => page.evaluate(() => (window.neon && window.neon.state ? window.neon.state() : null));
 const firstFrame = (page, timeout = 30000) =>
   page.waitForFunction(() => window.neon && window.neon.frames > 0, null, { timeout });
 const frameCount = (page) => page.evaluate(() => window.neon.frames);
-
-async function touch(cdp, type, x, y) {
-  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-}
-
-async function tap(cdp, x, y) {
-  await touch(cdp, 'touchStart', x, y);
-  await touch(cdp, 'touchEnd', x, y);
-}
 
 // The car is running: not paused, not between levels, and moving.
 async function running(page) {
@@ -203,26 +169,6 @@ function fingerSized(s, names, viewport) {
     }
   const sizes = rects.filter(([, r]) => r).map(([name, r]) => `${name} ${r.w.toFixed(0)}x${r.h.toFixed(0)}`);
   return { ok: faults.length === 0, detail: faults.length ? faults.join(', ') : sizes.join(', ') };
-}
-
-async function tapControl(page, cdp, name, viewport) {
-  const s = await state(page);
-  const c = s && s.controls && s.controls[name];
-  if (!c) return false;
-  const scale = viewport.width / s.width;
-  await tap(cdp, c[0] * scale, c[1] * scale);
-  return true;
-}
-
-// Waits until the game offers `name` (or `test` holds for its state).
-async function waitFor(page, test, timeout = 10000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    const s = await state(page);
-    if (s && (typeof test === 'string' ? s.controls && s.controls[test] : test(s))) return s;
-    if (Date.now() > until) return null;
-    await page.waitForTimeout(100);
-  }
 }
 
 // The game's trace (run with --trace /tmp/trace.jsonl in the address).
