@@ -28,8 +28,8 @@ inline GlBenchWindow openGlBenchWindow(const char* bench, int width, int height)
   if (out.window) {
     engine::GlRendererSettings rendererSettings;
     rendererSettings.glFunction = engine::SdlWindow::glFunction;
-    out.renderer = engine::GlRenderer::create(std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders", &error,
-                                              rendererSettings);
+    out.renderer = engine::GlRenderer::create(std::filesystem::path(NEON_SOURCE_DIR) / "assets" / "shaders",
+                                              &error, rendererSettings);
   }
   if (!out) std::fprintf(stderr, "%s: %s\n", bench, error.c_str());
   return out;
