@@ -18,6 +18,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 namespace {
@@ -66,29 +69,37 @@ void addMoon(engine::Scene& scene) {
   moon.addComponent<GetGlobalMatrix>();
 }
 
-// The sky, seen from inside: its vertices carry its colours (sky.vert),
-// so its rings lie close together around the horizon, where the glowing
-// band and the gradient change fastest, and further apart overhead.
-engine::MeshData skyDome(float radius) {
-  static constexpr float kElevations[] = {-90.0f, -40.0f, -15.0f, -6.0f, -3.0f, -1.5f, 0.0f,  1.0f,
-                                          2.0f,   3.0f,   4.5f,   6.5f,  9.0f,  12.0f, 16.0f, 22.0f,
-                                          30.0f,  40.0f,  52.0f,  66.0f, 80.0f, 90.0f};
+// The sky's rings, from the nadir up: its vertices carry its colours
+// (sky.vert), so they lie close together around the horizon, where the
+// glowing band and the gradient change fastest, and further apart overhead.
+constexpr float kSkyElevations[] = {-90.0f, -40.0f, -15.0f, -6.0f, -3.0f, -1.5f, 0.0f,  1.0f,
+                                    2.0f,   3.0f,   4.5f,   6.5f,  9.0f,  12.0f, 16.0f, 22.0f,
+                                    30.0f,  40.0f,  52.0f,  66.0f, 80.0f, 90.0f};
+constexpr int kSkyRings = static_cast<int>(sizeof kSkyElevations / sizeof kSkyElevations[0]);
+// The sky below the horizon comes in pieces, each drawn only while the
+// ground may leave some of it uncovered (LookFollower): below these rings,
+// lowest first.
+constexpr int kSkyPieceTops[] = {3, 5};
+constexpr float kSkyRadius = 2500.0f;
+
+// The rings `firstRing` to `lastRing` of the sky, seen from inside.
+engine::MeshData skyDome(float radius, int firstRing, int lastRing) {
   constexpr int kSegments = 48;
-  constexpr int kRings = static_cast<int>(sizeof kElevations / sizeof kElevations[0]);
   engine::MeshData dome;
-  for (int r = 0; r < kRings; ++r) {
-    const float elevation = glm::radians(kElevations[r]);
+  for (int r = firstRing; r <= lastRing; ++r) {
+    const float elevation = glm::radians(kSkyElevations[r]);
     for (int s = 0; s <= kSegments; ++s) {
       const float azimuth = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(kSegments);
       const glm::vec3 dir{std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
                           std::cos(elevation) * std::cos(azimuth)};
       dome.positions.push_back(dir * radius);
       dome.normals.push_back(-dir);
-      dome.uvs.push_back({static_cast<float>(s) / kSegments, static_cast<float>(r) / (kRings - 1)});
+      dome.uvs.push_back({static_cast<float>(s) / kSegments, static_cast<float>(r) / (kSkyRings - 1)});
     }
   }
   constexpr auto kColumns = static_cast<uint32_t>(kSegments + 1);
-  for (uint32_t r = 0; r + 1 < static_cast<uint32_t>(kRings); ++r) {
+  const auto bands = static_cast<uint32_t>(lastRing - firstRing);
+  for (uint32_t r = 0; r < bands; ++r) {
     for (uint32_t s = 0; s < static_cast<uint32_t>(kSegments); ++s) {
       const uint32_t a = r * kColumns + s, b = a + 1, c = a + kColumns, d = c + 1;
       // Wound to face the centre, where the camera is.
@@ -146,13 +157,27 @@ void addWorldVisuals(engine::Scene& scene, const WorldBounds& bounds, engine::Te
 
   // The sky shader pins it to the far plane, so its size does not matter as
   // long as it surrounds the camera.
-  engine::MeshRenderer& sky =
-      addMeshObject(scene, nullptr, "Sky", share(skyDome(2500.0f)), skyMaterial("sky"), centre);
+  constexpr int kSkyPieces = static_cast<int>(sizeof kSkyPieceTops / sizeof kSkyPieceTops[0]);
+  engine::MeshRenderer& sky = addMeshObject(
+      scene, nullptr, "Sky", share(skyDome(kSkyRadius, kSkyPieceTops[kSkyPieces - 1], kSkyRings - 1)),
+      skyMaterial("sky"), centre);
+  // Most of the screen's lower half looks at these through the ground:
+  // every pixel of them that the ground covers would still be rasterised
+  // and depth-tested for nothing.
+  std::vector<LookFollower::SkyPiece> skyBelow;
+  for (int i = 0, bottom = 0; i < kSkyPieces; bottom = kSkyPieceTops[i++]) {
+    engine::MeshRenderer& piece =
+        addMeshObject(scene, nullptr, "Sky Below " + std::to_string(i + 1),
+                      share(skyDome(kSkyRadius, bottom, kSkyPieceTops[i])), skyMaterial("sky"), centre);
+    skyBelow.push_back({&piece, glm::radians(kSkyElevations[kSkyPieceTops[i]])});
+  }
 
   auto& follower = settings.addComponent<LookFollower>();
   follower.terrain = terrain;
   follower.ground = &ground;
   follower.sky = &sky;
+  follower.skyBelow = std::move(skyBelow);
+  follower.skyRadius = kSkyRadius;
   follower.environment = &environment;
   follower.mountains = &mountainsShown;
   follower.groundReach = groundSize * 0.5f;

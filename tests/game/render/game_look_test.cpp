@@ -173,6 +173,11 @@ TEST_F(GameLook, TheGroundAndSkyFollowTheLevelLook) {
   world.frames(1);
   EXPECT_NE(ground->getComponent<MeshRenderer>()->material.vectors, groundBefore);
   EXPECT_NE(sky->getComponent<MeshRenderer>()->material.vectors, skyBefore);
+  // The sky's pieces below the horizon wear the same look.
+  for (const char* piece : {"Sky Below 1", "Sky Below 2"})
+    EXPECT_EQ(named(piece).at(0)->getComponent<MeshRenderer>()->material.vectors,
+              sky->getComponent<MeshRenderer>()->material.vectors)
+        << piece;
   EXPECT_NE(mountains->getComponent<MeshRenderer>()->material.vectors, mountainsBefore);
   const auto neonAfter = published();
   for (std::size_t i = 0; i < neonAfter.size(); ++i) EXPECT_NE(neonAfter[i], neonBefore[i]) << i;
@@ -193,6 +198,48 @@ TEST_F(GameLook, TheGroundHidesOutsideTheTerrainMaskOnlyWhileItIsNarrow) {
   world.map().terrainDisolver->setRadius(world.map().terrainRadius);
   world.frames(1);
   EXPECT_EQ(ground->getComponent<MeshRenderer>()->material.shader, "ground");
+}
+
+// The sky below the horizon lies behind the ground: drawn only while a
+// camera might see some of it, through a dissolving ground or past its edge.
+TEST_F(GameLook, TheSkyBelowTheHorizonIsDrawnOnlyWhereTheGroundMayLeaveItUncovered) {
+  const std::vector<GameObject*> below = {named("Sky Below 1").at(0), named("Sky Below 2").at(0)};
+  auto belowDrawn = [&] {
+    std::vector<bool> shown;
+    for (GameObject* piece : below) shown.push_back(isDrawn(*piece));
+    return shown;
+  };
+  const std::vector<bool> none = {false, false}, both = {true, true};
+  EXPECT_TRUE(isDrawn(*named("Sky").at(0)));
+  EXPECT_EQ(belowDrawn(), none);
+
+  world.map().terrainDisolver->setRadius(50.0f);
+  world.frames(1);
+  EXPECT_EQ(belowDrawn(), both) << "the ground dissolves";
+  world.map().terrainDisolver->setRadius(world.map().terrainRadius);
+  world.frames(1);
+  EXPECT_EQ(belowDrawn(), none);
+
+  // Any camera of the scene counts, the ones not in use too: the level
+  // manager may switch to one later in the frame.
+  GameObject* menuCamera = world.map().menuCam;
+  const glm::vec3 home = menuCamera->transform().localPosition;
+  const engine::Terrain& terrain = *world.map().terrain;
+  const float edge = terrain.transform().position().x + terrain.size * 0.5f;
+  menuCamera->transform().localPosition = {edge - 300.0f, home.y, 0.0f};
+  world.frames(1);
+  EXPECT_EQ(belowDrawn(), (std::vector<bool>{false, true}))
+      << "near the edge only the band next to the horizon shows";
+  menuCamera->transform().localPosition = {edge + 10.0f, home.y, 0.0f};
+  world.frames(1);
+  EXPECT_EQ(belowDrawn(), both) << "past the edge";
+  menuCamera->transform().localPosition = {home.x, terrain.transform().position().y + terrain.height - 1.0f,
+                                           home.z};
+  world.frames(1);
+  EXPECT_EQ(belowDrawn(), both) << "below the ground";
+  menuCamera->transform().localPosition = home;
+  world.frames(1);
+  EXPECT_EQ(belowDrawn(), none);
 }
 
 }  // namespace
