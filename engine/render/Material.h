@@ -51,6 +51,11 @@ struct Material {
   // Needs `maskGlobal`; `maskedShader` may be empty.
   bool hiddenPastMask = false;
 
+  // How far the vertex stage may move a vertex from where the mesh has it
+  // (a sway), in world units: the renderer leaves out a mesh whose bounds,
+  // grown by this, lie outside the view.
+  float boundsMargin = 0.0f;
+
   // Shaders the game may switch this material to while it runs (a dissolve
   // variant): a frame drawn unseen (Renderer::renderUnseen) draws with them
   // too, so that the switch brings up no new program.

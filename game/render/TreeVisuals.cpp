@@ -83,6 +83,9 @@ engine::Material treeMaterial(const TreeKind& kind) {
   m.setVector("_RimColor", {kind.rim, 0.9f});
   m.setFloat("_Parallax_Factor", 0.0f);
   m.order = 5;
+  // The sway (tree.vert) moves the top of the tallest tree, 23 m, by up to
+  // 0.05 * 23^2 * 0.08 = 2.1 m across and 0.8 m along.
+  m.boundsMargin = 3.0f;
   // The terrain's dissolve mask cuts the trees only between levels; its
   // edge glows up to eight bands (1 m) inside the radius.
   m.maskedShader = "tree_dissolve";

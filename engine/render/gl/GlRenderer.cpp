@@ -280,6 +280,7 @@ struct GlRenderer::Impl : PassContext {
   int viewWidth = 0;
   int viewHeight = 0;
   const ShaderGlobals* globals = nullptr;
+  std::array<glm::vec4, 4> viewSides{};
   GlProgram* current = nullptr;
   DrawState state;
 
@@ -515,6 +516,10 @@ struct GlRenderer::Impl : PassContext {
       return;
     }
     // Unseen frames draw what is hidden too: they bring its programs up.
+    if (!unseen && outsideView(renderer.material, *uploaded, item.model)) {
+      ++stats.outsideView;
+      return;
+    }
     if (!unseen && maskHidesAll(renderer.material, *uploaded, item.model)) {
       ++stats.maskedOut;
       return;
@@ -607,6 +612,35 @@ struct GlRenderer::Impl : PassContext {
     place.reach = mesh.boundsRadius * scale + material.maskMargin;
     place.mask = *mask;
     return place;
+  }
+
+  // Whether the mesh's bounding sphere lies wholly beyond one of the view's
+  // four sides. Those planes pass through the eye, so the test also holds
+  // for what the vertex stage pins to the far plane along the same ray (the
+  // sky); the near and far planes are left to the clipper.
+  bool outsideView(const Material& material, const gl::GpuMesh& mesh, const glm::mat4& model) const {
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCentre, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = mesh.boundsRadius * scale + material.boundsMargin;
+    for (const glm::vec4& plane : viewSides) {
+      if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return true;
+    }
+    return false;
+  }
+
+  // The view's left, right, bottom and top planes from the frame's
+  // view-projection, each normalised, pointing inwards.
+  void findViewSides() {
+    const glm::mat4& m = frame.viewProjection;
+    const glm::vec4 x(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 y(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+    viewSides = {w + x, w - x, w + y, w - y};
+    for (glm::vec4& plane : viewSides) {
+      const float length = glm::length(glm::vec3(plane));
+      plane = length > 0.0f ? plane / length : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    }
   }
 
   // True when the material shows nothing past its mask and the mask's
@@ -1153,6 +1187,7 @@ struct GlRenderer::Impl : PassContext {
     glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (drawWorld) {
+      findViewSides();
       beginPart("World");
       for (const DrawItem& item : frame.opaque) draw(item, true);
       glDepthFunc(GL_LEQUAL);

@@ -49,6 +49,8 @@ struct RenderStats {
   // Draws left out because their mask hides the whole mesh
   // (Material::hiddenPastMask).
   int maskedOut = 0;
+  // Draws left out because their bounds lie wholly outside the view.
+  int outsideView = 0;
   // New to the GPU this frame: programs that made their first draw, and
   // meshes uploaded with their bytes.
   int programsBroughtUp = 0;

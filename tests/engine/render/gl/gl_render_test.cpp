@@ -426,6 +426,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BringUpCase{"OnePerFrameCompiledAtFirstDraw", 1, true, EarlyCompile::Off}),
     [](const ::testing::TestParamInfo<BringUpCase>& param) { return param.param.name; });
 
+// A mesh whose bounds lie wholly beyond a side of the view (or behind the
+// camera) costs no draw; one that reaches into it, or whose vertex stage
+// may move it in (Material::boundsMargin), is drawn. A frame drawn unseen
+// draws them all, to bring their programs up.
+TEST_F(GlRender, MeshesWhollyOutsideTheViewAreLeftOut) {
+  addCamera({0, 0, -10}, {0, 0, 0});
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const float halfWidth = 10.0f * std::tan(glm::radians(30.0f)) * aspect;  // at the boxes' depth
+  const auto box = std::make_shared<const MeshData>(makeBox({1.5f, 1.5f, 1.5f}));
+  auto add = [&](const char* name, const glm::vec3& at, float margin) {
+    Material m = glowing({0.9f, 0.9f, 0.0f});
+    m.boundsMargin = margin;
+    scene.createObject(name).addComponent<MeshRenderer>(box, m).transform().localPosition = at;
+  };
+  add("Ahead", {0, 0, 0}, 0.0f);
+  add("Reaching in", {halfWidth + 0.5f, 0, 0}, 0.0f);
+  add("Swaying in", {-halfWidth - 2.5f, 0, 0}, 2.0f);
+  add("Beside", {-halfWidth - 2.5f, 0, 0}, 0.0f);
+  add("Above", {0, 10.0f * std::tan(glm::radians(30.0f)) + 2.5f, 0}, 0.0f);
+  add("Behind", {0, 0, -20}, 0.0f);
+  renderer->render(scene, width, height);
+  EXPECT_EQ(renderer->stats().drawCalls, 3);
+  EXPECT_EQ(renderer->stats().outsideView, 3);
+  renderer->renderUnseen(scene, width, height);
+  EXPECT_EQ(renderer->stats().drawCalls, 7) << "all six and the particles' speck";
+  EXPECT_EQ(renderer->stats().outsideView, 0);
+}
+
 // A frame drawn unseen also draws each material's alternate shaders and a
 // speck with the particles' program, so that a scene prepared behind the
 // splash has them up before a material switches or a particle lives; a
