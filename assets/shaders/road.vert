@@ -18,8 +18,12 @@ in vec3 a_Position;
 in vec3 a_Normal;
 in vec2 a_UV;
 
+#ifdef DISSOLVE
 out vec3 v_Surface;  // the asphalt under the scene's light, behind the fog
 out vec3 v_Glow;     // the face's own glow through the fog: the walls glow along their whole length
+#else
+out vec3 v_Surface;  // both of those added: one input less for every pixel
+#endif
 out float v_Lines;   // how much of the lines' glow gets through the fog; 0 off the top face
 out float v_Across;  // metres from the centre line
 out float v_Metres;  // metres along the road
@@ -33,8 +37,14 @@ void main() {
   vec3 n = u_NormalMatrix * a_Normal;
   v_Fog = fogAmount(world.xyz);
   float through = glowInFog(v_Fog);
-  v_Surface = litInFog(u_Color.rgb * sunLight(n), v_Fog);
-  v_Glow = (u_Emission + (abs(n.y) < 0.5 ? _RoadEdgeColor.rgb * 0.9 : vec3(0.0))) * through;
+  vec3 surface = litInFog(u_Color.rgb * sunLight(n), v_Fog);
+  vec3 glow = (u_Emission + (abs(n.y) < 0.5 ? _RoadEdgeColor.rgb * 0.9 : vec3(0.0))) * through;
+#ifdef DISSOLVE
+  v_Surface = surface;
+  v_Glow = glow;
+#else
+  v_Surface = surface + glow;
+#endif
   v_Lines = n.y > 0.5 ? through : 0.0;
   v_Across = (a_UV.x - 0.5) * 2.0 * max(_RoadTilling.x, 1.0);
   v_Metres = a_UV.y * 10.0;
