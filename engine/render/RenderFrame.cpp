@@ -157,8 +157,10 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
     const Material& mb = b.renderer->material;
     if (ma.order != mb.order) return ma.order < mb.order;
     if (ma.shader != mb.shader) return ma.shader < mb.shader;
-    if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
-    return a.viewDepth < b.viewDepth;
+    // Near to far, so that the depth test spares the pixels of what lies
+    // behind (tree clumps, each its own mesh, overlap along the road).
+    if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
+    return a.renderer->mesh < b.renderer->mesh;
   });
   std::sort(frame.transparent.begin(), frame.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });

@@ -74,7 +74,7 @@ struct RenderFrame {
 
   double time = 0.0;
 
-  std::vector<DrawItem> opaque;       // grouped by shader, then mesh
+  std::vector<DrawItem> opaque;       // by order, grouped by shader, then near to far
   std::vector<DrawItem> background;   // after the opaque ones
   std::vector<DrawItem> transparent;  // far to near
   std::vector<const TrailEffect*> trails;

@@ -103,6 +103,20 @@ TEST_F(FrameFixture, OpaqueOrderPutsLowerOrdersFirst) {
   EXPECT_EQ(frame.opaque[2].renderer->gameObject().name(), "Ground");
 }
 
+// Within one shader, near meshes are drawn before far ones, whichever mesh
+// each is, so that the depth test spares what they hide.
+TEST_F(FrameFixture, AmongOneShaderNearerMeshesComeFirst) {
+  camera("Camera", {0, 0, 0});
+  for (const float z : {80.0f, 5.0f, 40.0f})
+    mesh("Clump " + std::to_string(static_cast<int>(z)), {0, 0, z}).mesh =
+        std::make_shared<const MeshData>(*box);
+  gatherRenderFrame(scene, 1.0f, frame);
+  ASSERT_EQ(frame.opaque.size(), 3u);
+  EXPECT_EQ(frame.opaque[0].renderer->gameObject().name(), "Clump 5");
+  EXPECT_EQ(frame.opaque[1].renderer->gameObject().name(), "Clump 40");
+  EXPECT_EQ(frame.opaque[2].renderer->gameObject().name(), "Clump 80");
+}
+
 TEST_F(FrameFixture, TheSunShinesAlongItsForwardAxisAndNearPointLightsComeFirst) {
   camera("Camera", {0, 0, 0});
   GameObject& sun = scene.createObject("Sun");
