@@ -85,6 +85,8 @@ class RunLoop {
 
  private:
   bool reachedEnd() const;
+  // Whether this frame's pacer waits before its present (see frame()).
+  bool pacesPresent() const;
   void followFrameTime(double busySeconds);
   void timeFrame(double busySeconds);
 
