@@ -193,7 +193,8 @@ void RunLoop::followFrameTime(double busySeconds) {
   // Heavy frames the game announces step the scale down before they come;
   // this frame, drawn before the step, is then not judged with them.
   if (!parts_.renderScale->expectHeavyFrames(game_.services().heavyFrames) &&
-      !parts_.renderScale->observe(busySeconds, period))
+      !parts_.renderScale->observe(
+          busySeconds, period, parts_.renderer->waitingToBringUp() || parts_.renderer->broughtUpLastFrame()))
     return;
   const float scale = parts_.renderScale->scale();
   parts_.renderer->setRenderScale(scale);

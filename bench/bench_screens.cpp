@@ -68,7 +68,8 @@ const engine::Services* gameServices = nullptr;  // the heavy frames the game an
 void followFrameTime(double busySeconds, Figures* figures) {
   if (!autoScale || !scaledRenderer) return;
   if (autoScale->expectHeavyFrames(gameServices && gameServices->heavyFrames) ||
-      autoScale->observe(busySeconds, 1.0 / 60.0))
+      autoScale->observe(busySeconds, 1.0 / 60.0,
+                         scaledRenderer->waitingToBringUp() || scaledRenderer->broughtUpLastFrame()))
     scaledRenderer->setRenderScale(autoScale->scale());
   if (figures) {
     figures->lowestScale = std::min(figures->lowestScale, autoScale->scale());

@@ -68,8 +68,8 @@ bool RenderScaleController::expectHeavyFrames(bool heavy) {
   return stepDown();
 }
 
-bool RenderScaleController::observe(double busySeconds, double periodSeconds) {
-  if (!(periodSeconds > 0.0) || !std::isfinite(busySeconds)) return false;
+bool RenderScaleController::observe(double busySeconds, double periodSeconds, bool bringingUp) {
+  if (bringingUp || !(periodSeconds > 0.0) || !std::isfinite(busySeconds)) return false;
   const double frameLoad = std::max(busySeconds, 0.0) / periodSeconds;
   window_.push_back(frameLoad);
   windowSeconds_ += std::max(busySeconds, periodSeconds);

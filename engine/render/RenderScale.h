@@ -36,9 +36,11 @@ class RenderScaleController {
   explicit RenderScaleController(RenderScaleLimits limits = {});
 
   // One frame: `busySeconds`, the time its work took (not the pacer's wait),
-  // against `periodSeconds`, the time one frame may take. True when the
-  // scale changed with this frame.
-  bool observe(double busySeconds, double periodSeconds);
+  // against `periodSeconds`, the time one frame may take. A frame that
+  // brought shader programs or meshes up (`bringingUp`) is not judged: its
+  // cost is once, not the scene's. True when the scale changed with this
+  // frame.
+  bool observe(double busySeconds, double periodSeconds, bool bringingUp = false);
   // Whether the frames now coming are known to be heavier than those
   // before (set each frame): when it turns true the scale steps down one
   // step at once, and it is not raised while it holds. True when the scale

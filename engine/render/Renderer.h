@@ -44,6 +44,9 @@ class Renderer {
   // True when the last frame left draws out that a later frame will make
   // (a program or a mesh still waiting to come to the GPU).
   virtual bool waitingToBringUp() const { return false; }
+  // True when the last frame brought a program or a mesh up: a cost once,
+  // not the scene's.
+  virtual bool broughtUpLastFrame() const { return false; }
   // Waits until the frames drawn so far are finished, so that presenting
   // them afterwards only shows them (a software driver draws its pixels
   // when they are asked for). A renderer that draws nothing returns at once.

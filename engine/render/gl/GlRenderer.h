@@ -157,6 +157,7 @@ class GlRenderer : public Renderer {
   void setMeshBytesPerFrame(std::size_t bytes);
   // True when the last frame held back a program or a mesh.
   bool waitingToBringUp() const override;
+  bool broughtUpLastFrame() const override;
   void finish() override;
   int partTimes(RenderPartTime* parts, int capacity, bool* gpuTimed) const override;
   // Programs brought up and meshes uploaded since create (benchmarks tell

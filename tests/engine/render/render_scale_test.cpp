@@ -102,6 +102,16 @@ TEST(RenderScale, TwoFramesWellOverThePeriodLowerItAtOnce) {
   EXPECT_FLOAT_EQ(controller.scale(), 0.9f);
 }
 
+// Frames that bring shader programs and meshes up (a scene's first ones)
+// are slow once: they cost no resolution, however many in a row.
+TEST(RenderScale, FramesThatBringThingsUpAreNotJudged) {
+  RenderScaleController controller;
+  for (int i = 0; i < 60; ++i) EXPECT_FALSE(controller.observe(3.0 * kPeriod, kPeriod, true)) << i;
+  EXPECT_FLOAT_EQ(controller.scale(), 1.0f);
+  EXPECT_TRUE(run(controller, 0.5, 60).empty());
+  EXPECT_FLOAT_EQ(controller.scale(), 1.0f);
+}
+
 // Heavy frames told of before they come (a level's transition): one step
 // down at once, none up while they last however much room the frames
 // leave, and back up by the usual raises once they are over.
