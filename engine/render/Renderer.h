@@ -50,7 +50,7 @@ class Renderer {
   // Waits until the frames drawn so far are finished, so that presenting
   // them afterwards only shows them (a software driver draws its pixels
   // when they are asked for). A renderer that draws nothing returns at once.
-  virtual void finish() {}
+  virtual void finish() const {}
   // The labelled parts of a recent frame, in the order drawn, up to
   // `capacity` of them into `parts`; returns how many it wrote. `gpuTimed`
   // tells GPU timer queries (of a frame a few back) from the CPU time

@@ -29,7 +29,7 @@ class StepRenderer final : public engine::Renderer {
  public:
   explicit StepRenderer(Steps& steps) : steps_(steps) {}
   void render(engine::Scene&, int, int) override { steps_.push_back("render"); }
-  void finish() override { steps_.push_back("finish"); }
+  void finish() const override { steps_.push_back("finish"); }
   void setRenderScale(float) override {}
   float renderScale() const override { return 1.0f; }
   void addFeature(engine::RenderFeature&) override {}

@@ -1238,10 +1238,6 @@ void GlRenderer::setRenderScale(float scale) {
   impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.05f, 1.0f) : 1.0f;
 }
 
-void GlRenderer::finish() {
-  glFinish();
-}
-
 float GlRenderer::renderScale() const {
   return impl_->renderScale;
 }
