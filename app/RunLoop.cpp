@@ -70,10 +70,15 @@ bool RunLoop::reachedEnd() const {
 //      handed in as a value, then a slice of making clips and music (held
 //      back while the frame prepares or brings up what the renderer needs)
 //   5. render (and the run's screenshot on its last frame)
-//   6. present, and the render scale for the next frames from how long
-//      this one took
-//   7. pacing, second half: the pacer waits out the frame and measures it
-//      for the next frame's delta
+//   6. pacing, second half, and present: where presenting does not wait for
+//      the display, the drawing is finished first and the pacer waits out
+//      the frame's slot before the present, so each picture shows on its
+//      slot however long its work took (waiting after the present would
+//      show every change in the work as an uneven picture); where it waits
+//      for the display, and on the first frame, which shows at once, the
+//      pacer waits after it. The pacer measures the frame for the next
+//      frame's delta.
+//   7. the render scale for the next frames from how long this one took
 bool RunLoop::frame() {
   if (parts_.platform.quitRequested()) return false;
   engine::FramePacer* pacer = parts_.pacer;
@@ -138,8 +143,21 @@ bool RunLoop::frame() {
       if (!writeScreenshot(*parts_.renderer, end_.timedShots[nextShot_].second)) status_ = 1;
   }
 
-  parts_.platform.present();
-  const double busy = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // The frame's busy time is its work and the present, not the pacer's wait.
+  double busy = 0.0;
+  const bool pacedPresent = pacesPresent();
+  if (pacedPresent) {
+    if (parts_.renderer) parts_.renderer->finish();
+    const auto drawn = std::chrono::steady_clock::now();
+    busy = std::chrono::duration<double>(drawn - started).count();
+    delta_ = wholeMicroseconds(pacer->endFrame());
+    const auto presenting = std::chrono::steady_clock::now();
+    parts_.platform.present();
+    busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - presenting).count();
+  } else {
+    parts_.platform.present();
+    busy = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
   if (parts_.renderScale && parts_.renderer) followFrameTime(busy);
   if (timings_) timeFrame(busy);
   if (!shown_) {
@@ -158,17 +176,26 @@ bool RunLoop::frame() {
   if (reachedEnd() || game_.services().quitRequested) return false;
   if (!pacer)
     delta_ = game::kSessionFrame;
-  else
+  else if (!pacedPresent)
     // Whole microseconds: what a clock measures anyway, and what the
     // session recording keeps in two bytes.
     delta_ = wholeMicroseconds(parts_.displayDriven ? pacer->endFrameNow() : pacer->endFrame());
   return true;
 }
 
+bool RunLoop::pacesPresent() const {
+  return parts_.pacer && !parts_.displayDriven && shown_ && !parts_.platform.presentWaitsForDisplay();
+}
+
 void RunLoop::followFrameTime(double busySeconds) {
   const int rate = game_.services().time.targetFrameRate;
   const double period = 1.0 / (rate > 0 ? rate : 60);
-  if (!parts_.renderScale->observe(busySeconds, period)) return;
+  // Heavy frames the game announces step the scale down before they come;
+  // this frame, drawn before the step, is then not judged with them.
+  if (!parts_.renderScale->expectHeavyFrames(game_.services().heavyFrames) &&
+      !parts_.renderScale->observe(
+          busySeconds, period, parts_.renderer->waitingToBringUp() || parts_.renderer->broughtUpLastFrame()))
+    return;
   const float scale = parts_.renderScale->scale();
   parts_.renderer->setRenderScale(scale);
   if (engine::Trace* trace = game_.services().trace) {

@@ -1,8 +1,10 @@
 // The one loop of a run of the game, in a window or headless. RunLoop::frame
 // (RunLoop.cpp) writes out the order of a frame once, top to bottom: input,
-// fixed steps, update, audio, render, present, pacing. The pacer, where
-// there is one, holds the frame rate the game asks for and measures the
-// frame; without one every frame is 1/60 s.
+// fixed steps, update, audio, render, pacing and present, the render scale.
+// The pacer, where there is one, holds the frame rate the game asks for and
+// measures the frame; where the present shows a frame at once it waits
+// before the present, so each picture shows on its slot; without one every
+// frame is 1/60 s.
 // In the browser the page calls RunLoop::frame once per display refresh
 // instead of a loop of our own; the pacer then skips early refreshes rather
 // than sleeping.
@@ -85,6 +87,8 @@ class RunLoop {
 
  private:
   bool reachedEnd() const;
+  // Whether this frame's pacer waits before its present (see frame()).
+  bool pacesPresent() const;
   void followFrameTime(double busySeconds);
   void timeFrame(double busySeconds);
 

@@ -26,6 +26,7 @@ class ScriptedPlatform final : public engine::Platform {
   void pumpEvents(engine::InputSystem& input) override;
   engine::Screen screen() const override { return inner_.screen(); }
   void present() override { inner_.present(); }
+  bool presentWaitsForDisplay() const override { return inner_.presentWaitsForDisplay(); }
   bool quitRequested() const override { return inner_.quitRequested(); }
   bool playerAway() const override { return inner_.playerAway(); }
 

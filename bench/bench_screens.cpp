@@ -4,7 +4,9 @@
 // beside a bare window (clear and swap) in the same run. Frames are paced
 // to 60 a second as the game paces them; each 1-second bucket's swap count
 // and the worst frame are printed beside the target (59 fps in every
-// bucket, no frame over 20 ms), and where each screen's frame goes: its
+// bucket, no frame over 20 ms) with the worst frames over 20 ms one by one
+// (where the time between their swaps went, what the renderer did in
+// them), and where each screen's frame goes: its
 // labelled parts, its UI quads (how many laid from the cache of a UI that
 // stands still) and the pixels the UI blends, in windows' worth.
 // Run it as a phone stands in here, on two cores under Xvfb:
@@ -38,16 +40,36 @@ struct Figures {
   std::vector<double> frames;  // ms between swaps
   float lowestScale = 1.0f;
   float lastScale = 1.0f;
+  std::vector<std::pair<double, std::string>> late;  // each frame over the target: its ms, its line
+  int lateCount = 0;
 };
 
+constexpr double kLateMs = 20.0;
+constexpr int kMostLateLines = 12;
+
+// Where the time between two swaps went, for the frames over the target:
+// the game's frame, the render's calls, finishing the drawing (where
+// llvmpipe draws the pixels), the pacer's wait and the swap (where Xvfb
+// takes the picture), and what the renderer did in it.
+struct FrameClock {
+  double gameMs = 0.0;
+  double renderMs = 0.0;
+};
+FrameClock frameClock;
+const engine::GlRenderer* watchedRenderer = nullptr;
+
 // With SCALE "auto": the render scale follows each frame's busy time (its
-// work and the swap, not the pacer's wait), as in the game.
+// work, the drawing finished and the swap, not the pacer's wait), as in
+// the game.
 engine::RenderScaleController* autoScale = nullptr;
 engine::GlRenderer* scaledRenderer = nullptr;
+const engine::Services* gameServices = nullptr;  // the heavy frames the game announces
 
-void followFrameTime(Clock::time_point started, Figures* figures) {
+void followFrameTime(double busySeconds, Figures* figures) {
   if (!autoScale || !scaledRenderer) return;
-  if (autoScale->observe(std::chrono::duration<double>(Clock::now() - started).count(), 1.0 / 60.0))
+  if (autoScale->expectHeavyFrames(gameServices && gameServices->heavyFrames) ||
+      autoScale->observe(busySeconds, 1.0 / 60.0,
+                         scaledRenderer->waitingToBringUp() || scaledRenderer->broughtUpLastFrame()))
     scaledRenderer->setRenderScale(autoScale->scale());
   if (figures) {
     figures->lowestScale = std::min(figures->lowestScale, autoScale->scale());
@@ -55,8 +77,36 @@ void followFrameTime(Clock::time_point started, Figures* figures) {
   }
 }
 
+double msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// One frame in the game's order (app/RunLoop.cpp, a window whose swap does
+// not wait for the display): the frame's work, its drawing finished, the
+// pacer's wait for its slot, then the swap.
+struct FrameSteps {
+  Clock::time_point started, drawn, waited, swapped;
+};
+FrameSteps pacedFrame(engine::SdlWindow& window, engine::FramePacer& pacer, float& delta,
+                      const std::function<void(float)>& frame, Figures* figures) {
+  FrameSteps steps;
+  steps.started = Clock::now();
+  frame(delta);
+  glFinish();
+  steps.drawn = Clock::now();
+  delta = pacer.endFrame();
+  steps.waited = Clock::now();
+  window.swap();
+  steps.swapped = Clock::now();
+  followFrameTime(
+      std::chrono::duration<double>((steps.drawn - steps.started) + (steps.swapped - steps.waited)).count(),
+      figures);
+  return steps;
+}
+
 // Runs `frame` paced at 60 a second for `seconds` of wall time (after
-// `warmSeconds` not counted), swapping after each.
+// `warmSeconds` not counted), swapping after each; the seconds are counted
+// from the last swap of the warm-up.
 Figures measure(engine::SdlWindow& window, double warmSeconds, double seconds,
                 const std::function<void(float)>& frame) {
   engine::FramePacer pacer(60);
@@ -64,29 +114,55 @@ Figures measure(engine::SdlWindow& window, double warmSeconds, double seconds,
   float delta = 1.0f / 60.0f;
   const auto warmEnd =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(warmSeconds));
-  while (Clock::now() < warmEnd) {
-    const auto started = Clock::now();
-    frame(delta);
-    window.swap();
-    followFrameTime(started, nullptr);
-    delta = pacer.endFrame();
-  }
-  const auto start = Clock::now();
-  auto last = start;
+  auto last = pacedFrame(window, pacer, delta, frame, nullptr).swapped;
+  while (last < warmEnd) last = pacedFrame(window, pacer, delta, frame, nullptr).swapped;
+  const auto start = last;
   figures.buckets.assign(static_cast<std::size_t>(seconds), 0);
   if (autoScale) figures.lowestScale = figures.lastScale = autoScale->scale();
-  for (;;) {
-    const auto started = Clock::now();
-    frame(delta);
-    window.swap();
-    followFrameTime(started, &figures);
-    const auto now = Clock::now();
-    const double at = std::chrono::duration<double>(now - start).count();
+  for (int index = 0;; ++index) {
+    frameClock = {};
+    const int allocationsBefore = watchedRenderer ? watchedRenderer->targetAllocations() : 0;
+    const engine::GlRenderer::BringUpTally upBefore =
+        watchedRenderer ? watchedRenderer->broughtUp() : engine::GlRenderer::BringUpTally{};
+    const float scaleBefore = watchedRenderer ? watchedRenderer->renderScale() : 1.0f;
+    const FrameSteps steps = pacedFrame(window, pacer, delta, frame, &figures);
+    // Half a period early, so that the swaps on their slots fall in the
+    // middle of the seconds rather than on their edges.
+    const double at = std::chrono::duration<double>(steps.swapped - start).count() - 0.5 / 60.0;
     if (at >= seconds) break;
-    ++figures.buckets[static_cast<std::size_t>(at)];
-    figures.frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-    last = now;
-    delta = pacer.endFrame();
+    ++figures.buckets[static_cast<std::size_t>(std::max(at, 0.0))];
+    const double frameMs = msBetween(last, steps.swapped);
+    figures.frames.push_back(frameMs);
+    last = steps.swapped;
+    if (frameMs <= kLateMs) continue;
+    ++figures.lateCount;
+    char line[400];
+    int n = std::snprintf(
+        line, sizeof line,
+        "             late frame %d at %.2f s: %.1f ms = game %.1f + render %.1f + finish %.1f + wait %.1f + "
+        "swap %.1f",
+        index, at, frameMs, frameClock.gameMs, frameClock.renderMs,
+        msBetween(steps.started, steps.drawn) - frameClock.gameMs - frameClock.renderMs,
+        msBetween(steps.drawn, steps.waited), msBetween(steps.waited, steps.swapped));
+    const auto add = [&](const char* format, auto... values) {
+      n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), format, values...);
+    };
+    if (watchedRenderer) {
+      const engine::GlRenderer::BringUpTally up = watchedRenderer->broughtUp();
+      const int allocations = watchedRenderer->targetAllocations() - allocationsBefore;
+      add("; scale %.2f", static_cast<double>(scaleBefore));
+      if (allocations) add(", %d targets made", allocations);
+      if (up.programs != upBefore.programs || up.meshes != upBefore.meshes)
+        add(", %d programs and %d meshes brought up", up.programs - upBefore.programs,
+            up.meshes - upBefore.meshes);
+      const engine::RenderStats& stats = watchedRenderer->stats();
+      if (stats.worldHidden)
+        add(", world hidden");
+      else if (stats.worldWidth > 0)
+        add(", world %dx%d", stats.worldWidth, stats.worldHeight);
+      add(", UI %d quads (%d cached)", stats.uiQuads, stats.uiQuadsFromCache);
+    }
+    figures.late.emplace_back(frameMs, line);
   }
   return figures;
 }
@@ -106,7 +182,16 @@ void print(const char* name, const Figures& f) {
       worstBucket, worst, median);
   for (int b : f.buckets) std::printf(" %d", b);
   if (autoScale) std::printf("; render scale %.2f to %.2f", f.lowestScale, f.lastScale);
-  std::printf("\n");
+  std::printf("\n             frames over %.0f ms: %d of %zu\n", kLateMs, f.lateCount, f.frames.size());
+  // The worst of them, in the order they came.
+  std::vector<double> slowest;
+  for (const auto& late : f.late) slowest.push_back(late.first);
+  std::sort(slowest.begin(), slowest.end(), std::greater<>());
+  const double shownFrom =
+      slowest.size() > static_cast<std::size_t>(kMostLateLines) ? slowest[kMostLateLines - 1] : 0.0;
+  int shown = 0;
+  for (const auto& late : f.late)
+    if (late.first >= shownFrom && shown++ < kMostLateLines) std::printf("%s\n", late.second.c_str());
   std::fflush(stdout);
 }
 
@@ -199,6 +284,7 @@ int main(int argc, char** argv) {
     engine::RenderScaleController controller;
     autoScale = automatic ? &controller : nullptr;
     scaledRenderer = renderer.get();
+    watchedRenderer = renderer.get();
     app::Options options;
     options.level = level;
     options.autopilot = level.has_value();
@@ -208,15 +294,22 @@ int main(int argc, char** argv) {
     app::GameApp game(options);
     if (game.start() != 0) std::exit(1);
     game.services().screen = {size.width, size.height};
+    gameServices = &game.services();
     body(game, *renderer);
+    gameServices = nullptr;
     autoScale = nullptr;
     scaledRenderer = nullptr;
+    watchedRenderer = nullptr;
   };
   auto frameOf = [&](app::GameApp& game, engine::GlRenderer& renderer) {
     return [&game, &renderer, size](float delta) {
+      const auto started = Clock::now();
       game.frame(delta);
+      const auto played = Clock::now();
       game::VHSFeature::isEnabled = true;  // whatever the saved setting
       if (engine::Scene* scene = game.session().scene()) renderer.render(*scene, size.width, size.height);
+      frameClock.gameMs = std::chrono::duration<double, std::milli>(played - started).count();
+      frameClock.renderMs = std::chrono::duration<double, std::milli>(Clock::now() - played).count();
     };
   };
 
@@ -239,43 +332,12 @@ int main(int argc, char** argv) {
     // Level 1 ends 23.8 s into the drive (autopilot): the portal, the
     // level dissolving and the result screen over it.
     constexpr double kBeforeTheEnd = 23.0;
-    while (game.services().time.time < kBeforeTheEnd && Clock::now() < giveUp) {
-      const auto started = Clock::now();
-      frame(delta);
-      window->swap();
-      followFrameTime(started, nullptr);
-      delta = pacer.endFrame();
-    }
+    while (game.services().time.time < kBeforeTheEnd && Clock::now() < giveUp)
+      pacedFrame(*window, pacer, delta, frame, nullptr);
     if (game.services().time.time < kBeforeTheEnd)
       std::printf("transition   level 1 did not reach its end within 90 s\n");
     else {
-      // Each frame over 40 ms is named by its game time, with what it
-      // brought up and the render scale it drew at.
-      auto last = Clock::now();
-      engine::GlRenderer::BringUpTally before = renderer.broughtUp();
-      std::vector<std::string> slow;
-      const auto watched = [&](float d) {
-        const double at = game.services().time.time;
-        const float drawnAt = renderer.renderScale();
-        frame(d);
-        const auto now = Clock::now();
-        const double ms = std::chrono::duration<double, std::milli>(now - last).count();
-        const engine::GlRenderer::BringUpTally after = renderer.broughtUp();
-        if (ms > 40.0) {
-          char line[200];
-          std::snprintf(
-              line, sizeof line,
-              "             slow frame at %.2f s: %.1f ms since the last, %d programs and %d meshes "
-              "(%zu KB) brought up, scale %.2f\n",
-              at, ms, after.programs - before.programs, after.meshes - before.meshes,
-              (after.meshBytes - before.meshBytes) / 1024, static_cast<double>(drawnAt));
-          slow.emplace_back(line);
-        }
-        before = after;
-        last = now;
-      };
-      print("transition", measure(*window, 0.0, seconds, watched));
-      for (const std::string& line : slow) std::printf("%s", line.c_str());
+      print("transition", measure(*window, 0.0, seconds, frame));
       printParts(*window, renderer, frame);
     }
   });

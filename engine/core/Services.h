@@ -43,6 +43,11 @@ struct Services {
   // How far the scene being prepared out of sight has come, 0 to 1; 1 once
   // it is ready (or none is being prepared).
   float preparedFraction = 1.0f;
+  // Set by the game while frames run that it knows cost more than the ones
+  // before them (a level's transition: the level dissolving under a screen
+  // fading in): a render scale that follows the frames steps down as they
+  // start instead of after the late ones.
+  bool heavyFrames = false;
 
   // Services of the layers above the engine (the game's analytics layer,
   // say), looked up by type. The owner outlives the scenes that use them.

@@ -30,6 +30,10 @@ class Platform {
 
   // Shows the frame just drawn.
   virtual void present() = 0;
+  // True when present() waits for the display's next refresh (vsync), which
+  // then sets the frames' rhythm; false when it shows the frame at once and
+  // the game's frame pacer has to time the pictures.
+  virtual bool presentWaitsForDisplay() const { return false; }
 
   // The player closed the window (or the system asked the game to end).
   virtual bool quitRequested() const = 0;

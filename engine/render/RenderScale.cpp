@@ -15,6 +15,11 @@ constexpr double kRoomyLoad = 0.8;
 // A raise taken back within this many windows counts as a failed one: the
 // next raise waits twice as long.
 constexpr int kFailedRaiseWindows = 6;
+// A frame this far over the period (20 ms at 60 fps) shows as a hitch; the
+// second such frame in a window lowers the scale at once. One alone (a
+// collection, the machine busy elsewhere) does not.
+constexpr double kMissedLoad = 1.2;
+constexpr int kMissedToStep = 2;
 
 double percentile90(std::vector<double>& loads) {
   const auto at = loads.begin() + static_cast<std::ptrdiff_t>(loads.size() * 9 / 10);
@@ -38,25 +43,52 @@ void RenderScaleController::change(float to) {
   roomyWindows_ = 0;
 }
 
-bool RenderScaleController::observe(double busySeconds, double periodSeconds) {
-  if (!(periodSeconds > 0.0) || !std::isfinite(busySeconds)) return false;
-  window_.push_back(std::max(busySeconds, 0.0) / periodSeconds);
+void RenderScaleController::startWindow() {
+  window_.clear();
+  windowSeconds_ = 0.0;
+  missedFrames_ = 0;
+}
+
+bool RenderScaleController::stepDown() {
+  if (scale_ <= limits_.floor) return false;
+  if (windowsSinceRaise_ >= 0 && windowsSinceRaise_ <= kFailedRaiseWindows)
+    raiseWait_ = std::min(raiseWait_ * 2, kMaxRaiseWaitWindows);
+  windowsSinceRaise_ = -1;
+  const float before = scale_;
+  change(scale_ - limits_.step);
+  return scale_ != before;
+}
+
+bool RenderScaleController::expectHeavyFrames(bool heavy) {
+  const bool starting = heavy && !braced_;
+  braced_ = heavy;
+  if (!starting) return false;
+  // The frames judged so far were drawn at the old scale and lighter work.
+  startWindow();
+  return stepDown();
+}
+
+bool RenderScaleController::observe(double busySeconds, double periodSeconds, bool bringingUp) {
+  if (bringingUp || !(periodSeconds > 0.0) || !std::isfinite(busySeconds)) return false;
+  const double frameLoad = std::max(busySeconds, 0.0) / periodSeconds;
+  window_.push_back(frameLoad);
   windowSeconds_ += std::max(busySeconds, periodSeconds);
+  if (frameLoad > kMissedLoad && ++missedFrames_ >= kMissedToStep) {
+    startWindow();
+    if (windowsSinceRaise_ >= 0) ++windowsSinceRaise_;
+    return stepDown();
+  }
   const int frames = static_cast<int>(window_.size());
   if (frames < kWindowFrames && (frames < kMinWindowFrames || windowSeconds_ < kWindowSeconds)) return false;
   const double load = percentile90(window_);
-  window_.clear();
-  windowSeconds_ = 0.0;
+  startWindow();
   if (windowsSinceRaise_ >= 0) ++windowsSinceRaise_;
 
   const float before = scale_;
-  if (load > kLateLoad) {
-    if (scale_ <= limits_.floor) return false;
-    if (windowsSinceRaise_ >= 0 && windowsSinceRaise_ <= kFailedRaiseWindows)
-      raiseWait_ = std::min(raiseWait_ * 2, kMaxRaiseWaitWindows);
-    windowsSinceRaise_ = -1;
-    change(scale_ - limits_.step);
-    return scale_ != before;
+  if (load > kLateLoad) return stepDown();
+  if (braced_) {
+    roomyWindows_ = 0;
+    return false;
   }
   if (scale_ >= limits_.ceiling) {
     roomyWindows_ = 0;

@@ -3,8 +3,12 @@
 // frames with room to spare raises it one step, and the two thresholds sit
 // far enough apart (with a wait after each change that grows when a raise
 // had to be taken back) that the scale settles instead of swinging between
-// two steps. The renderer draws the world at the scale and stretches it over
-// the window in its last pass; the UI is always drawn at full resolution.
+// two steps. Two frames that miss the period by a clear margin lower it at
+// once, without waiting for the window to fill; and frames the caller
+// knows to be heavy before they come (a level's transition) lower it one
+// step ahead of them and hold it there until they are over. The renderer
+// draws the world at the scale and stretches it over the window in its
+// last pass; the UI is always drawn at full resolution.
 // Standard library only: the clock is whatever the caller measures.
 #pragma once
 
@@ -32,9 +36,16 @@ class RenderScaleController {
   explicit RenderScaleController(RenderScaleLimits limits = {});
 
   // One frame: `busySeconds`, the time its work took (not the pacer's wait),
-  // against `periodSeconds`, the time one frame may take. True when the
-  // scale changed with this frame.
-  bool observe(double busySeconds, double periodSeconds);
+  // against `periodSeconds`, the time one frame may take. A frame that
+  // brought shader programs or meshes up (`bringingUp`) is not judged: its
+  // cost is once, not the scene's. True when the scale changed with this
+  // frame.
+  bool observe(double busySeconds, double periodSeconds, bool bringingUp = false);
+  // Whether the frames now coming are known to be heavier than those
+  // before (set each frame): when it turns true the scale steps down one
+  // step at once, and it is not raised while it holds. True when the scale
+  // changed with this call.
+  bool expectHeavyFrames(bool heavy);
   float scale() const { return scale_; }
   const RenderScaleLimits& limits() const { return limits_; }
 
@@ -46,6 +57,11 @@ class RenderScaleController {
   int roomyWindows_ = 0;        // windows in a row with room to raise
   int raiseWait_ = kRaiseWaitWindows;
   int windowsSinceRaise_ = -1;  // -1: no raise to take back
+  int missedFrames_ = 0;        // this window's frames well over the period
+  bool braced_ = false;         // heavy frames expected: stepped down, no raise
+
+  void startWindow();
+  bool stepDown();
 
   void change(float to);
 };

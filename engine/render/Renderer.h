@@ -44,6 +44,13 @@ class Renderer {
   // True when the last frame left draws out that a later frame will make
   // (a program or a mesh still waiting to come to the GPU).
   virtual bool waitingToBringUp() const { return false; }
+  // True when the last frame brought a program or a mesh up: a cost once,
+  // not the scene's.
+  virtual bool broughtUpLastFrame() const { return false; }
+  // Waits until the frames drawn so far are finished, so that presenting
+  // them afterwards only shows them (a software driver draws its pixels
+  // when they are asked for). A renderer that draws nothing returns at once.
+  virtual void finish() const {}
   // The labelled parts of a recent frame, in the order drawn, up to
   // `capacity` of them into `parts`; returns how many it wrote. `gpuTimed`
   // tells GPU timer queries (of a frame a few back) from the CPU time

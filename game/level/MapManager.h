@@ -105,6 +105,8 @@ class MapManager : public engine::Component {
   // Stops the running transition; `isSkip` marks the skip transition, whose
   // `skipped` lasts only as long as it runs.
   void startTransition(engine::Routine routine, bool isSkip = false);
+  // `animating`, told to the scene's services as frames known to be heavy.
+  void setAnimating(bool on);
 
   // One stage of a transition: apply(t, c) once per frame from t = 0 until
   // the first frame with t >= 1, c = t clamped to [0, 1].

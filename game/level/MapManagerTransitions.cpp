@@ -73,6 +73,13 @@ void MapManager::trace(const std::string& kind, const std::string& event) const 
     t->write(kind, {{"event", event}, {"level", levelIndex + 1}, {"hard", hardmode}});
 }
 
+// The transitions are the game's heaviest frames: the renderer hears of
+// them as they start.
+void MapManager::setAnimating(bool on) {
+  animating = on;
+  scene().services().heavyFrames = on;
+}
+
 void MapManager::startTransition(engine::Routine routine, bool isSkip) {
   if (transition_) stopRoutine(transition_);
   // A skip cut short (the menu, or the car reaching the portal meanwhile)
@@ -111,7 +118,7 @@ void MapManager::centreTerrainMaskOnCar() {
 }
 
 engine::Routine MapManager::End_Anim() {
-  animating = true;
+  setAnimating(true);
   previousLevel = levelIndex;
   trace("transition", "end started");
   if (carDisolver) carDisolver->followTarget = true;
@@ -123,13 +130,13 @@ engine::Routine MapManager::End_Anim() {
   co_await stage([this](float t, float c) { applyFade(t, c, false); });
   if (stargate) stargate->gameObject().setActive(true);
   co_await stage([this](float, float c) { setStargateScale(stargate, c); });
-  animating = false;
+  setAnimating(false);
   trace("transition", "end finished");
 }
 
 engine::Routine MapManager::Start_Anim() {
   setLevelColors();
-  animating = true;
+  setAnimating(true);
   trace("transition", "start started");
   FlowView::calls().toGame();
   Car::setNextLevelPos(spawnPointOf(levelIndex));
@@ -151,7 +158,7 @@ engine::Routine MapManager::Start_Anim() {
   });
   GAEvents::levelStart(levelIndex, hardmode);
   Car::startLevel();
-  animating = false;
+  setAnimating(false);
   if (carDisolver) carDisolver->followTarget = false;
   trace("transition", "start finished");
 }

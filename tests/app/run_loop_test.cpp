@@ -1,19 +1,112 @@
 // The one run loop on the headless platform: input queued on the platform
 // reaches the car through the real input system, the screen size is the
-// platform's, and a timed run presents each of its frames once.
+// platform's, and a timed run presents each of its frames once. Where the
+// present shows a frame at once, the pacer waits for the frame's slot
+// between the finished drawing and the present.
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Renderer.h"
 #include "game/vehicle/Car.h"
 #include "game/vehicle/CarControls.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
+
+using Steps = std::vector<std::string>;
+
+// A renderer and a platform that write down what the loop asks of them.
+class StepRenderer final : public engine::Renderer {
+ public:
+  explicit StepRenderer(Steps& steps) : steps_(steps) {}
+  void render(engine::Scene&, int, int) override { steps_.push_back("render"); }
+  void finish() const override { steps_.push_back("finish"); }
+  void setRenderScale(float) override {}
+  float renderScale() const override { return 1.0f; }
+  void addFeature(engine::RenderFeature&) override {}
+  std::string screenshot(const std::filesystem::path&) const override { return ""; }
+
+ private:
+  Steps& steps_;
+};
+
+class StepPlatform final : public engine::Platform {
+ public:
+  StepPlatform(Steps& steps, bool waitsForDisplay) : steps_(steps), waitsForDisplay_(waitsForDisplay) {}
+  void pumpEvents(engine::InputSystem&) override {}
+  engine::Screen screen() const override { return {640, 360, {}}; }
+  void present() override { steps_.push_back("present"); }
+  bool presentWaitsForDisplay() const override { return waitsForDisplay_; }
+  bool quitRequested() const override { return false; }
+
+ private:
+  Steps& steps_;
+  bool waitsForDisplay_;
+};
+
+// The steps of a 4-frame run, one string per frame ("render finish wait
+// present"), on a pacer whose clock moves a tenth of a millisecond a
+// reading and whose sleeps write "wait".
+std::vector<std::string> framesOfARun(bool presentWaitsForDisplay) {
+  // A folder of its own: the two cases may run at the same time.
+  const auto dir = std::filesystem::temp_directory_path() /
+                   (presentWaitsForDisplay ? "neon-run-loop-display" : "neon-run-loop-pacer");
+  std::filesystem::remove_all(dir);
+  app::Options options;
+  options.level = 1;
+  options.dataDir = (dir / "data").string();
+  options.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
+  Steps steps;
+  std::vector<std::string> frames;
+  {
+    engine::InputSystem input(game::defaultInputBindings());
+    StepPlatform platform(steps, presentWaitsForDisplay);
+    StepRenderer renderer(steps);
+    engine::FramePacer::Clock::time_point now{};
+    engine::FramePacer pacer(60, {[&now] { return now += std::chrono::microseconds(100); },
+                                  [&](engine::FramePacer::Clock::duration d) {
+                                    now += d;
+                                    steps.push_back("wait");
+                                  }});
+    app::GameApp game(options);
+    game.usePlatform(platform, input);
+    EXPECT_EQ(game.start(), 0);
+    app::RunParts parts{platform, &renderer, nullptr, &pacer};
+    app::RunLoop loop(game.session(), parts, {});
+    for (int i = 0; i < 4; ++i) {
+      steps.clear();
+      EXPECT_TRUE(loop.frame());
+      std::string frame;
+      for (const std::string& step : steps) frame += (frame.empty() ? "" : " ") + step;
+      frames.push_back(frame);
+    }
+  }
+  std::filesystem::remove_all(dir);
+  return frames;
+}
+
+TEST(RunLoop, WhereThePresentShowsAtOnceThePacerWaitsBetweenTheFinishedDrawingAndThePresent) {
+  // The first frame shows as soon as it is drawn; from then on every
+  // picture waits for its slot, so an uneven frame's work never reaches
+  // the screen as an uneven picture.
+  EXPECT_EQ(framesOfARun(false),
+            (std::vector<std::string>{"render present wait", "render finish wait present",
+                                      "render finish wait present", "render finish wait present"}));
+}
+
+TEST(RunLoop, WhereThePresentWaitsForTheDisplayThePacerWaitsAfterIt) {
+  EXPECT_EQ(framesOfARun(true), (std::vector<std::string>{"render present wait", "render present wait",
+                                                          "render present wait", "render present wait"}));
+}
 
 TEST(RunLoop, HeadlessInputReachesTheCarAndEveryFrameIsPresented) {
   const auto dir = std::filesystem::temp_directory_path() / "neon-run-loop";

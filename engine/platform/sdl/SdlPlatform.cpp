@@ -108,6 +108,10 @@ bool SdlPlatform::openUrl(const std::string& url) {
   return SDL_OpenURL(url.c_str()) == 0;
 }
 
+bool SdlPlatform::presentWaitsForDisplay() const {
+  return window_->vsync();
+}
+
 void SdlPlatform::present() {
   window_->swap();
   if (!gamepadsTried_) startGamepads();

@@ -34,6 +34,7 @@ class SdlPlatform final : public Platform {
   void pumpEvents(InputSystem& input) override;
   Screen screen() const override;
   void present() override;
+  bool presentWaitsForDisplay() const override;
   bool quitRequested() const override { return quitRequested_; }
   bool openUrl(const std::string& url) override;
   bool playerAway() const override { return (awayWhenLeft_ && (minimised_ || focusLost_)) || pageHidden_; }

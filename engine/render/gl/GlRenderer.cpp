@@ -1301,6 +1301,10 @@ bool GlRenderer::waitingToBringUp() const {
   return impl_->stats.programsWaiting > 0 || impl_->stats.meshesWaiting > 0;
 }
 
+bool GlRenderer::broughtUpLastFrame() const {
+  return impl_->stats.programsBroughtUp > 0 || impl_->stats.meshesUploaded > 0;
+}
+
 int GlRenderer::partTimes(RenderPartTime* parts, int capacity, bool* gpuTimed) const {
   const RenderStats& stats = impl_->stats;
   if (gpuTimed) *gpuTimed = stats.gpuTimed;

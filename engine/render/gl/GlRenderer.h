@@ -159,6 +159,7 @@ class GlRenderer : public Renderer {
   void setMeshBytesPerFrame(std::size_t bytes);
   // True when the last frame held back a program or a mesh.
   bool waitingToBringUp() const override;
+  bool broughtUpLastFrame() const override;
   int partTimes(RenderPartTime* parts, int capacity, bool* gpuTimed) const override;
   // Programs brought up and meshes uploaded since create (benchmarks tell
   // a frame's share by the difference).
@@ -185,8 +186,9 @@ class GlRenderer : public Renderer {
   const RenderStats& stats() const;
   // The GL objects created and deleted so far (see GlObjectTally.h).
   static gl::GlObjectTally glObjects();
-  // Waits until the GPU has finished the frame (for timing it).
-  void finish() const;
+  // Waits until the GPU has finished the frame (for timing it, and before
+  // a present the pacer times).
+  void finish() const override;
 
  private:
   struct Impl;

@@ -87,6 +87,54 @@ TEST(RenderScale, FailedRaisesBackOff) {
             RenderScaleController::kMaxRaiseWaitWindows * RenderScaleController::kWindowFrames);
 }
 
+// Two frames that would show as hitches lower the scale with the second,
+// long before a window of frames is full; one alone in a window does not
+// (OneSlowFrameInAWindowCostsNothing).
+TEST(RenderScale, TwoFramesWellOverThePeriodLowerItAtOnce) {
+  RenderScaleController controller;
+  EXPECT_TRUE(run(controller, 0.5, 5).empty());
+  EXPECT_FALSE(controller.observe(1.5 * kPeriod, kPeriod));
+  EXPECT_FALSE(controller.observe(0.5 * kPeriod, kPeriod));
+  EXPECT_TRUE(controller.observe(1.5 * kPeriod, kPeriod));
+  EXPECT_FLOAT_EQ(controller.scale(), 0.9f);
+  // The count starts again after a step: the next needs two more.
+  EXPECT_FALSE(controller.observe(1.5 * kPeriod, kPeriod));
+  EXPECT_FLOAT_EQ(controller.scale(), 0.9f);
+}
+
+// Frames that bring shader programs and meshes up (a scene's first ones)
+// are slow once: they cost no resolution, however many in a row.
+TEST(RenderScale, FramesThatBringThingsUpAreNotJudged) {
+  RenderScaleController controller;
+  for (int i = 0; i < 60; ++i) EXPECT_FALSE(controller.observe(3.0 * kPeriod, kPeriod, true)) << i;
+  EXPECT_FLOAT_EQ(controller.scale(), 1.0f);
+  EXPECT_TRUE(run(controller, 0.5, 60).empty());
+  EXPECT_FLOAT_EQ(controller.scale(), 1.0f);
+}
+
+// Heavy frames told of before they come (a level's transition): one step
+// down at once, none up while they last however much room the frames
+// leave, and back up by the usual raises once they are over.
+TEST(RenderScale, ExpectedHeavyFramesStepItDownAheadAndHoldItUntilTheyAreOver) {
+  RenderScaleController controller;
+  EXPECT_TRUE(run(controller, 0.3, 60).empty());
+  EXPECT_TRUE(controller.expectHeavyFrames(true));
+  EXPECT_FLOAT_EQ(controller.scale(), 0.9f);
+  for (int i = 0; i < 60 * 10; ++i) {
+    EXPECT_FALSE(controller.expectHeavyFrames(true)) << "one step for one heavy stretch, frame " << i;
+    EXPECT_FALSE(controller.observe(0.2 * kPeriod, kPeriod)) << "no raise while heavy, frame " << i;
+  }
+  EXPECT_FALSE(controller.expectHeavyFrames(false));
+  EXPECT_EQ(run(controller, 0.2, 60 * 10), (std::vector<float>{1.0f}));
+  // Late heavy frames still lower it further.
+  EXPECT_TRUE(controller.expectHeavyFrames(true));
+  EXPECT_EQ(run(controller, 1.5, 60 * 10), (std::vector<float>{0.8f, 0.7f, 0.6f}));
+  // At the floor a heavy stretch changes nothing.
+  EXPECT_FALSE(controller.expectHeavyFrames(false));
+  EXPECT_FALSE(controller.expectHeavyFrames(true));
+  EXPECT_FLOAT_EQ(controller.scale(), 0.6f);
+}
+
 TEST(RenderScale, LimitsHoldAndBadTimesAreIgnored) {
   RenderScaleController controller({0.75f, 1.0f, 0.1f});
   run(controller, 5.0, 60 * 10);

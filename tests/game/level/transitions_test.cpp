@@ -167,6 +167,27 @@ TEST_F(MenuStart, AnEndStartedDuringAStartTakesOverAndEndsBetweenLevels) {
   EXPECT_TRUE(world.progression().empty()) << "the cut-short start never began a run";
 }
 
+// The transitions are the heaviest frames to draw: the scene's services
+// carry that for as long as one runs (the render scale steps down ahead of
+// them), including one cut short by another, and not a frame longer.
+TEST_F(MenuStart, TheServicesHearOfHeavyFramesWhileATransitionRuns) {
+  const engine::Services& services = world.map().scene().services();
+  EXPECT_FALSE(services.heavyFrames) << "the menu";
+  MapManager::lastLevel();
+  EXPECT_TRUE(services.heavyFrames) << "from the frame the start is asked for";
+  world.seconds(1.5);
+  EXPECT_TRUE(services.heavyFrames);
+  MapManager::ReturnToMenu();
+  EXPECT_TRUE(services.heavyFrames) << "the end takes over";
+  while (world.map().animating) {
+    EXPECT_TRUE(services.heavyFrames);
+    world.frames(1);
+  }
+  EXPECT_FALSE(services.heavyFrames) << "over with the transition";
+  world.seconds(1);
+  EXPECT_FALSE(services.heavyFrames);
+}
+
 TEST_F(MenuStart, EachGroupOfTenLevelsHasItsLook) {
   world.frames(1);
   auto& m = world.map();
