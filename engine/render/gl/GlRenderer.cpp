@@ -303,6 +303,11 @@ struct GlRenderer::Impl : PassContext {
   std::unique_ptr<gl::GlUiPass> shownUi = std::make_unique<gl::GlUiPass>();
   std::unique_ptr<gl::GlUiPass> unseenUi = std::make_unique<gl::GlUiPass>();
   const Scene* unseenUiScene = nullptr;
+  // The last scene's UI pass, given back a few frames after it was last
+  // drawn: deleting textures the frame before still reads would wait for it.
+  std::unique_ptr<gl::GlUiPass> retiredUi;
+  std::uint64_t retiredAt = 0;
+  static constexpr std::uint64_t kRetiredUiFrames = 3;
   gl::GlUiPass& ui() { return unseen ? *unseenUi : *shownUi; }
   // Brought up the first time a scene shows UI, waiting for the driver if
   // it is still compiling: that frame has to show it. Without early
@@ -1119,8 +1124,12 @@ struct GlRenderer::Impl : PassContext {
       // The scene drawn unseen comes on show: its UI, picture and atlases
       // are up already; the last scene's go.
       std::swap(shownUi, unseenUi);
+      retiredUi = std::move(unseenUi);
+      retiredAt = frameIndex;
       unseenUi = std::make_unique<gl::GlUiPass>();
       unseenUiScene = nullptr;
+    } else if (retiredUi && frameIndex > retiredAt + kRetiredUiFrames) {
+      retiredUi.reset();
     }
     ++frameIndex;
     width = std::max(w, 1);

@@ -250,9 +250,14 @@ TEST_F(GlUiCache, TheSceneDrawnUnseenShowsItsFirstFrameFromTheCache) {
       EXPECT_EQ(GlRenderer::glObjects().created, before.created) << "atlas, buffers and cache made unseen";
       EXPECT_EQ(renderer_->stats().drawCalls, 1) << "one copy";
     }
+    EXPECT_EQ(GlRenderer::glObjects().deleted, before.deleted)
+        << "the splash's UI is not given back while its last frame may still be drawing";
     EXPECT_LE(largestDifference(first, drawnDirectly()), kRounding);
     render(*renderer_);
     EXPECT_EQ(renderer_->stats().uiQuadsFromCache, quads) << "and laid from the cache after";
+    const long deleted = GlRenderer::glObjects().deleted;
+    for (int frame = 0; frame < 5; ++frame) render(*renderer_);
+    EXPECT_GT(GlRenderer::glObjects().deleted, deleted) << "a few frames later it is";
     if (changedAtStart) shiftMarker();
   }
 }
