@@ -5,6 +5,9 @@
 //     load can be set beside the median frame (goal: no longer); each boot a
 //     launch of its own, five by default (bench_boot RUNS), and the figures
 //     their medians, as one launch alone swings with the machine;
+//     `bench_boot --frames` prints one boot's frames around the load instead:
+//     each one's draws, what it brought up or uploaded, its UI quads laid
+//     from the cache, and its parts' times;
 //   - the recording's cost: main-thread CPU per frame of the recorder
 //     (goal: at most 5 us) and bytes per minute of play at the pacer's
 //     jittering frame times with a player's input (goal: at most 20 KB).
@@ -41,7 +44,7 @@ struct BootFigures {
 };
 
 // One boot in this process: every frame's time, back to back.
-int bootFrames(BootFigures& out) {
+int bootFrames(BootFigures& out, bool printFrames) {
   const auto dataDir = std::filesystem::temp_directory_path() / "neon-bench-boot";
   std::filesystem::remove_all(dataDir);
   app::Options options;
@@ -53,6 +56,9 @@ int bootFrames(BootFigures& out) {
   app::RunParts parts = run->runParts();
   parts.pacer = nullptr;  // back to back: the frames' own cost
   app::RunLoop loop(run->game->session(), parts);
+  // Each part waits for the GPU when the frames are printed, so their
+  // times tell the parts apart (at some cost to the frame).
+  if (printFrames) run->renderer->setFinishEachPart(true);
   std::vector<double> boot, menu;
   double firstMenu = -1;
   double firstBoot = -1;
@@ -63,6 +69,18 @@ int bootFrames(BootFigures& out) {
     run->renderer->finish();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const bool inMain = session.scene()->name() == "Main";
+    // The last splash frames and the menu's first ones, one line each: what
+    // was drawn, laid from the UI's cache, brought up or uploaded.
+    if (printFrames && (inMain ? menu.size() < 12 : frame >= 174)) {
+      const engine::RenderStats& st = run->renderer->stats();
+      std::printf(
+          "%3d %s %6.2f ms: draws %2d, programs +%d, meshes +%d, UI quads %3d (%3d from the cache), world "
+          "%dx%d;",
+          frame, inMain ? "menu  " : "splash", ms, st.drawCalls, st.programsBroughtUp, st.meshesUploaded,
+          st.uiQuads, st.uiQuadsFromCache, st.worldWidth, st.worldHeight);
+      for (int i = 0; i < st.partCount; ++i) std::printf(" %s %.2f", st.parts[i].label, st.parts[i].ms);
+      std::printf("\n");
+    }
     if (frame == 0) firstBoot = ms;
     if (inMain && firstMenu < 0) {
       firstMenu = ms;
@@ -87,7 +105,7 @@ int bootFrames(BootFigures& out) {
 // its figures on one line.
 int bootChild() {
   BootFigures f;
-  if (const int status = bootFrames(f); status != 0) return status;
+  if (const int status = bootFrames(f, false); status != 0) return status;
   std::printf("%f %f %f %f %f %f %f %f\n", f.firstBoot, f.bootMedian, f.bootSlowest, f.menuMedian,
               f.menuSlowest, f.firstMenu, f.allMedian, f.secondMenu);
   return 0;
@@ -178,6 +196,10 @@ void recordingCost() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--boot-run") == 0) return bootChild();
+  if (argc == 2 && std::strcmp(argv[1], "--frames") == 0) {
+    BootFigures f;
+    return bootFrames(f, true);
+  }
   recordingCost();
   return bootRuns(argc == 2 ? std::max(1, std::atoi(argv[1])) : 5);
 }

@@ -19,10 +19,14 @@ namespace {
 
 class Gatherer {
  public:
-  Gatherer(RenderFrame& frame, std::vector<LightCandidate>& lights) : frame_(frame), lights_(lights) {}
+  Gatherer(RenderFrame& frame, std::vector<LightCandidate>& lights, bool withInactive)
+      : frame_(frame), lights_(lights), withInactive_(withInactive) {}
 
   void visit(GameObject& object, const glm::mat4& parentWorld) {
-    if (!object.activeSelf()) return;
+    if (!object.activeSelf()) {
+      if (withInactive_) visitInactive(object);
+      return;
+    }
     const Transform& t = object.transform();
     const glm::mat4 world = parentWorld * glm::translate(glm::mat4(1.0f), t.localPosition) *
                             glm::mat4_cast(t.localRotation) * glm::scale(glm::mat4(1.0f), t.localScale);
@@ -56,12 +60,24 @@ class Gatherer {
     for (Transform* child : t.children()) visit(child->gameObject(), world);
   }
 
+  // Renderers below a switched-off object are not drawn, but their meshes
+  // are listed with the hidden ones (switched on later, they find their
+  // meshes up).
+  void visitInactive(GameObject& object) {
+    for (const auto& component : object.components())
+      if (auto* renderer = dynamic_cast<MeshRenderer*>(component.get()))
+        if (component->enabled() && renderer->mesh && !renderer->mesh->indices.empty())
+          frame_.hidden.push_back(renderer);
+    for (Transform* child : object.transform().children()) visitInactive(child->gameObject());
+  }
+
   const VirtualCamera* camera() const { return camera_; }
   const RenderEnvironment* environment() const { return environment_; }
 
  private:
   RenderFrame& frame_;
   std::vector<LightCandidate>& lights_;
+  bool withInactive_;
   std::vector<DrawItem>& meshes_ = frame_.opaque;  // everything lands here, then is split
   const VirtualCamera* camera_ = nullptr;
   const RenderEnvironment* environment_ = nullptr;
@@ -94,7 +110,7 @@ void chooseLights(RenderFrame& frame, std::vector<LightCandidate>& lights) {
 
 }  // namespace
 
-void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
+void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame, bool withInactive) {
   frame.opaque.clear();
   frame.background.clear();
   frame.transparent.clear();
@@ -106,7 +122,7 @@ void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame) {
 
   std::vector<LightCandidate>& lights = frame.lightCandidates;
   lights.clear();
-  Gatherer gatherer(frame, lights);
+  Gatherer gatherer(frame, lights, withInactive);
   for (GameObject* root : scene.roots()) gatherer.visit(*root, glm::mat4(1.0f));
 
   // The colour behind everything, with or without a camera: a scene of UI

@@ -80,15 +80,18 @@ struct RenderFrame {
   std::vector<const TrailEffect*> trails;
   std::vector<ParticleDraw> particles;
   // Renderers of active objects that are hidden for now (MeshRenderer::
-  // visible false: a flourish waiting for its moment). Not drawn; the GPU
-  // gets their meshes ahead, so their first showing creates nothing.
+  // visible false: a flourish waiting for its moment), and on request those
+  // below switched-off objects. Not drawn; the GPU gets their meshes ahead,
+  // so their first showing creates nothing.
   std::vector<const MeshRenderer*> hidden;
   std::vector<LightCandidate> lightCandidates;  // working storage of gatherRenderFrame
 };
 
 // Fills `frame` from the active objects of `scene`; `aspect` is the image's
 // width over its height. Without an active camera, hasCamera stays false
-// and the lists stay empty.
-void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame);
+// and the lists stay empty. `withInactive` lists the renderers below
+// switched-off objects with the hidden ones too (a scene prepared unseen,
+// whose start switches some on).
+void gatherRenderFrame(Scene& scene, float aspect, RenderFrame& frame, bool withInactive = false);
 
 }  // namespace engine

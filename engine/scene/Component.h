@@ -54,6 +54,11 @@ class Component {
 
   void registerRoutine(std::string name, std::function<Routine()> factory);
 
+  // Once, on a scene built out of sight (Engine::prepareScene), after it is
+  // built and before anything of it wakes, for components of objects that
+  // are active: work that needs nothing awake, done behind the splash
+  // instead of in the scene's first frame (a collider's triangle tree).
+  virtual void prepare() {}
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}

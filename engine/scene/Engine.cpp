@@ -59,9 +59,25 @@ bool Engine::prepareScene(std::string_view name) {
     preparedStep_ = entry->staged(*prepared_);
   } else {
     entry->builder(*prepared_);
+    prepared_->prepareComponents();
     preparedDone_ = true;
     services_.preparedFraction = 1.0f;
   }
+  return true;
+}
+
+// One slice of the staged builder; once it has built everything, the
+// components' prepare hooks as a slice of their own. True when done.
+bool Engine::prepareStep() {
+  if (preparedStep_) {
+    const float fraction = preparedStep_();
+    services_.preparedFraction = std::clamp(fraction, 0.0f, 1.0f);
+    if (fraction >= 1.0f) preparedStep_ = nullptr;
+    return false;
+  }
+  prepared_->prepareComponents();
+  preparedDone_ = true;
+  services_.preparedFraction = 1.0f;
   return true;
 }
 
@@ -74,13 +90,7 @@ void Engine::prepareSlices() {
   if (services_.time.frameCount <= preparationFirstFrame_) return;
   const auto started = std::chrono::steady_clock::now();
   do {
-    const float fraction = preparedStep_ ? preparedStep_() : 1.0f;
-    services_.preparedFraction = std::clamp(fraction, 0.0f, 1.0f);
-    if (fraction >= 1.0f) {
-      preparedDone_ = true;
-      preparedStep_ = nullptr;
-      return;
-    }
+    if (prepareStep()) return;
   } while (preparationBudget_ > 0 &&
            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() <
                preparationBudget_);
@@ -98,13 +108,7 @@ void Engine::switchScene() {
   }
   scene_.reset();
   if (prepared_ && prepared_->name() == name) {
-    while (preparing()) {
-      const float fraction = preparedStep_ ? preparedStep_() : 1.0f;
-      if (fraction >= 1.0f) {
-        preparedDone_ = true;
-        preparedStep_ = nullptr;
-      }
-    }
+    while (preparing()) prepareStep();
     scene_ = std::move(prepared_);
     services_.preparedFraction = 1.0f;
   } else {

@@ -70,6 +70,7 @@ class Engine {
   const Registered* find(std::string_view name) const;
   void switchScene();
   void prepareSlices();
+  bool prepareStep();
 
   Services& services_;
   std::vector<Registered> builders_;

@@ -147,6 +147,15 @@ void Scene::enable(Component& component) {
   component.onEnable();
 }
 
+void Scene::prepareComponents() {
+  if (begun_) return;
+  // By index: a hook may add components (they are prepared too).
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->gameObject().activeInHierarchy()) c->prepare();
+  }
+}
+
 void Scene::runPendingStarts() {
   if (pendingStarts_.empty()) return;
   // In creation order, as if every component were asked in turn; a start

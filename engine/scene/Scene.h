@@ -60,6 +60,9 @@ class Scene {
   // calls it at once, so that the frame drawn right after the switch shows
   // the scene as its start hooks set it up (the screens they hide hidden).
   void runPendingStarts();
+  // Component::prepare on every component of an active object, in creation
+  // order; before begin only (a prepared scene).
+  void prepareComponents();
   bool begun() const { return begun_; }
 
   // One fixed physics step: fixedUpdate hooks, the physics world, triggers.

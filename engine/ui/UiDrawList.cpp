@@ -11,18 +11,29 @@
 namespace engine {
 namespace {
 
+// The tint of a control's own image follows its state as it is now, not
+// as its last update left it: a control switched off (or a screen opened
+// over it) by a start hook or a later update draws in its new look in the
+// same frame, not one frame late.
+glm::vec4 tintOf(const UiNode& node, const UiImage& image) {
+  const Selectable* control = node.control;
+  if (control && control->tint && control->tintTarget() == &image) return control->currentColor();
+  return image.stateTint;
+}
+
 void addImage(const UiNode& node, UiDrawList& out) {
   const UiImage& image = *node.image;
   UiQuad quad;
   quad.rect = node.rect;
   quad.clip = intersect(node.clip, node.rect);
   if (quad.clip.empty()) return;
-  quad.color = image.color * image.stateTint;
+  const glm::vec4 tint = tintOf(node, image);
+  quad.color = image.color * tint;
   quad.color.w *= node.alpha;
   quad.cornerRadius = image.cornerRadius * node.pixelsPerUnit;
   quad.borderWidth = image.borderWidth * node.pixelsPerUnit;
   quad.borderColor = image.borderColor;
-  quad.borderColor.w *= node.alpha * image.stateTint.w;
+  quad.borderColor.w *= node.alpha * tint.w;
   if (quad.color.w > 0.0f || (quad.borderWidth > 0.0f && quad.borderColor.w > 0.0f))
     out.quads.push_back(quad);
 }

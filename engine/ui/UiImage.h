@@ -20,7 +20,9 @@ class UiImage : public Component {
   glm::vec4 borderColor{1.0f};
   bool raycastTarget = true;
   // Multiplies `color` when drawn; a control (Selectable) tints its
-  // target image by state here, so the authored colour stays as set.
+  // target image by state here, so the authored colour stays as set. The
+  // image on a control's own object is drawn in the control's state as it
+  // is at that moment instead (UiDrawList), never a frame late.
   glm::vec4 stateTint{1.0f};
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/audio/MusicManager.h"
 #include "game/level/MapManager.h"
+#include "game/level/SaveKeys.h"
 #include "game/services/Ads.h"
 #include "game/ui/AdScreen.h"
 #include "game/ui/LevelButton.h"
@@ -325,6 +327,15 @@ ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& asse
   if (!options.startMenu) {
     ui.menuUI->alpha = 0.0f;
     ui.menuUI->gameObject().setActive(false);
+  } else {
+    // Authored as the menu's start will show them (openMenuNoAnim): the
+    // play screen faded out, the hard-mode button as the saves have it and
+    // the first button selected. So the screens drawn unseen behind the
+    // splash are the menu's first frame, which is then laid from the UI's
+    // cache instead of drawn quad by quad.
+    ui.gameUI->alpha = 0.0f;
+    ui.styleHardButton(scene.store().hasKey(keys::kHardUnlocked), false);
+    events.setSelected(ui.menuFirst);
   }
   return parts;
 }

@@ -219,15 +219,18 @@ void UIManager::setHardLabel(const char* text) {
 }
 
 void UIManager::enableHardButton() {
-  if (!MapManager::hardmodeUnlocked)
+  styleHardButton(MapManager::hardmodeUnlocked, MapManager::hardmode);
+}
+
+void UIManager::styleHardButton(bool unlocked, bool hard) {
+  if (!unlocked)
     setHardLabel("Unlocked after lvl 40");
   else
-    setHardLabel(MapManager::hardmode ? "mode : hard" : "mode : easy");
+    setHardLabel(hard ? "mode : hard" : "mode : easy");
   // Locked, it is a notice: drawn as one (the layout's disabled look), and
   // neither selected nor pressed.
   if (hardButton)
-    if (auto* button = hardButton->getComponent<engine::Button>())
-      button->interactable = MapManager::hardmodeUnlocked;
+    if (auto* button = hardButton->getComponent<engine::Button>()) button->interactable = unlocked;
 }
 
 void UIManager::switchHardmode() {

@@ -115,6 +115,9 @@ class UIManager : public engine::Component {
   static void openMenuNoAnim();
   static void openMenu();
   void enableHardButton();
+  // The hard-mode button's label and whether it can be pressed, for these
+  // flags (enableHardButton passes the level flow's).
+  void styleHardButton(bool unlocked, bool hard);
   static void openLevelSelect();
   static void closeLevelSelect();
   // A level was won: the loading screen, or after the last level the end

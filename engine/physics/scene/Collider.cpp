@@ -39,6 +39,14 @@ void Collider::createBody() {
   scene().physicsBridge().add(*this);
 }
 
+void Collider::prepare() {
+  if (body_ || !std::holds_alternative<TriangleMeshShape>(shape)) return;
+  createBody();
+  if (!body_) return;
+  scene().physics().setActive(body_, false);
+  scene().physicsBridge().remove(*this);
+}
+
 void Collider::onEnable() {
   if (!body_) {
     createBody();

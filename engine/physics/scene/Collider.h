@@ -28,6 +28,9 @@ class Collider : public Component {
   bool compareTag(std::string_view other) const { return tag == other; }
 
  protected:
+  // A triangle mesh's body (its triangle tree takes a while) is made ahead,
+  // switched off until the collider is enabled.
+  void prepare() override;
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;

@@ -18,9 +18,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const WindowSettings& settings,
 SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window, bool awayWhenLeft)
     : window_(std::move(window)), gamepads_(std::make_unique<SdlGamepads>()), awayWhenLeft_(awayWhenLeft) {}
 
-// Started once the first frame is on screen, so the launch does not wait for
-// the pads to be looked for. Pads plugged in already are announced as added
-// once the subsystem is up, so none is missed.
+// Started in the second frame, before its events, so the launch does not
+// wait for the pads to be looked for (a few milliseconds of udev) and the
+// first frame counts as shown as soon as it is swapped. Pads plugged in
+// already are announced as added once the subsystem is up, so none is
+// missed.
 void SdlPlatform::startGamepads() {
   gamepadsTried_ = true;
   {
@@ -40,6 +42,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::pumpEvents(InputSystem& input) {
+  if (presented_ && !gamepadsTried_) startGamepads();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) {
@@ -114,7 +117,7 @@ bool SdlPlatform::presentWaitsForDisplay() const {
 
 void SdlPlatform::present() {
   window_->swap();
-  if (!gamepadsTried_) startGamepads();
+  presented_ = true;
 }
 
 }  // namespace engine

@@ -56,6 +56,7 @@ class SdlPlatform final : public Platform {
   void noteWindowEvent(int event);
 
   std::unique_ptr<SdlWindow> window_;
+  bool presented_ = false;  // a frame is on screen: the pads may be looked for
   bool gamepadsTried_ = false;
   bool gamepadSupport_ = false;
   std::unique_ptr<SdlGamepads> gamepads_;

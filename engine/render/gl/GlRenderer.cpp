@@ -298,7 +298,18 @@ struct GlRenderer::Impl : PassContext {
   StreamedMesh trailMesh;
   StreamedMesh particleMesh;
 
-  gl::GlUiPass ui;
+  // The UI of the frames shown, and that of the scene drawn unseen behind
+  // the splash: the latter's cache holds the picture that scene's first
+  // frame will show, and it takes over when that scene comes on show.
+  std::unique_ptr<gl::GlUiPass> shownUi = std::make_unique<gl::GlUiPass>();
+  std::unique_ptr<gl::GlUiPass> unseenUi = std::make_unique<gl::GlUiPass>();
+  const Scene* unseenUiScene = nullptr;
+  // The last scene's UI pass, given back a few frames after it was last
+  // drawn: deleting textures the frame before still reads would wait for it.
+  std::unique_ptr<gl::GlUiPass> retiredUi;
+  std::uint64_t retiredAt = 0;
+  static constexpr std::uint64_t kRetiredUiFrames = 3;
+  gl::GlUiPass& ui() { return unseen ? *unseenUi : *shownUi; }
   // Brought up the first time a scene shows UI, waiting for the driver if
   // it is still compiling: that frame has to show it. Without early
   // compiling, scenes without UI never ask for the ui shader.
@@ -788,7 +799,7 @@ struct GlRenderer::Impl : PassContext {
 
   // The ui program when this frame shows any UI and it builds.
   GlProgram* gatherUi(const Scene& scene) {
-    if (!ui.gather(scene, width, height)) return nullptr;
+    if (!ui().gather(scene, width, height)) return nullptr;
     if (!uiShader.loaded) bringIn(uiShader, "ui");
     return uiShader.program.get();
   }
@@ -805,14 +816,17 @@ struct GlRenderer::Impl : PassContext {
     // frame that brought no other up (the driver makes its code then), so
     // that it does not stack on the first frames' world programs.
     const bool cacheTurn = unseen && mayBringUp();
-    if ((cacheTurn || ui.standsStill()) && !uiCachedShader.loaded) bringIn(uiCachedShader, "ui_cached");
-    GlProgram* cached = ui.standsStill() ? uiCachedShader.program.get() : nullptr;
-    ui.draw(p, cached, width, height, stats);
-    if (cacheTurn && uiCachedShader.program &&
-        ui.bringUpCache(p, *uiCachedShader.program, width, height, stats)) {
+    if ((cacheTurn || ui().standsStill()) && !uiCachedShader.loaded) bringIn(uiCachedShader, "ui_cached");
+    GlProgram* cached = ui().standsStill() ? uiCachedShader.program.get() : nullptr;
+    ui().draw(p, cached, width, height, stats);
+    // Once up at this size, each unseen frame keeps the picture of the
+    // scene to come in the cache, for its first frame to lay.
+    const bool cacheUp = unseen && ui().cacheReadyAt(width, height);
+    if ((cacheTurn || cacheUp) && uiCachedShader.program &&
+        ui().bringUpCache(p, *uiCachedShader.program, width, height, stats)) {
       ++broughtUpThisFrame;
       ++programsBroughtUp;
-    } else if (unseen && !cacheTurn && !ui.cacheReadyAt(width, height)) {
+    } else if (unseen && !cacheTurn && !cacheUp) {
       ++stats.programsWaiting;  // so the unseen frames go on until it is up
     }
     resetState();
@@ -1138,6 +1152,19 @@ struct GlRenderer::Impl : PassContext {
 
   void render(Scene& scene, int w, int h, bool unseenFrame) {
     unseen = unseenFrame;
+    if (unseen) {
+      unseenUiScene = &scene;
+    } else if (&scene == unseenUiScene) {
+      // The scene drawn unseen comes on show: its UI, picture and atlases
+      // are up already; the last scene's go.
+      std::swap(shownUi, unseenUi);
+      retiredUi = std::move(unseenUi);
+      retiredAt = frameIndex;
+      unseenUi = std::make_unique<gl::GlUiPass>();
+      unseenUiScene = nullptr;
+    } else if (retiredUi && frameIndex > retiredAt + kRetiredUiFrames) {
+      retiredUi.reset();
+    }
     ++frameIndex;
     width = std::max(w, 1);
     height = std::max(h, 1);
@@ -1147,7 +1174,7 @@ struct GlRenderer::Impl : PassContext {
     const int programsBefore = programsBroughtUp;
     partTimer.startFrame(frameIndex);
     globals = &scene.shaderGlobals();
-    gatherRenderFrame(scene, static_cast<float>(width) / static_cast<float>(height), frame);
+    gatherRenderFrame(scene, static_cast<float>(width) / static_cast<float>(height), frame, unseen);
     broughtUpThisFrame = 0;
     GlProgram* const uiDrawsWith = gatherUi(scene);
     uiFirst = uiDrawsWith && !uiDrawsWith->broughtUp;
@@ -1155,7 +1182,7 @@ struct GlRenderer::Impl : PassContext {
     // A world that shows only faintly through a screen's backdrop (the
     // menu's, the level list's) is drawn at a lower scale: its detail is
     // lost under the veil anyway, and its pixels are most of the frame.
-    const bool veiled = uiDrawsWith && ui.worldShare() <= kVeiledWorldShare;
+    const bool veiled = uiDrawsWith && ui().worldShare() <= kVeiledWorldShare;
     const float scale = veiled ? std::min(renderScale, kVeiledWorldScale) : renderScale;
     worldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     worldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
@@ -1169,7 +1196,7 @@ struct GlRenderer::Impl : PassContext {
     camera.targetDesc = ColorTargetDesc{worldWidth, worldHeight, ColorFormat::Rgba8, 24};
     // A screen that hides the whole window leaves the world undrawn (still
     // gathered: the trails' histories go on).
-    stats.worldHidden = frame.hasCamera && uiDrawsWith && ui.coversScreen();
+    stats.worldHidden = frame.hasCamera && uiDrawsWith && ui().coversScreen();
     const bool drawWorld = frame.hasCamera && !stats.worldHidden;
     const bool withPasses = drawWorld && preparePasses(camera);
     if (withPasses) {

@@ -300,10 +300,34 @@ void GlUiPass::layCache(GlProgram& cached, int width, int height, RenderStats& s
   stats.triangles += 2;
 }
 
+GlUiPass::Cover GlUiPass::coverOf(std::size_t count, int width, int height) const {
+  Cover cover;
+  float left = static_cast<float>(width), top = static_cast<float>(height), right = 0.0f, bottom = 0.0f;
+  for (std::size_t i = 0; i < count; ++i) {
+    const UiRect& clip = list_.quads[i].clip;
+    cover.area += clip.width * clip.height;
+    left = std::min(left, clip.x);
+    top = std::min(top, clip.y);
+    right = std::max(right, clip.right());
+    bottom = std::max(bottom, clip.bottom());
+  }
+  cover.left = std::max(0.0f, std::floor(left));
+  cover.top = std::max(0.0f, std::floor(top));
+  cover.right = std::min(static_cast<float>(width), std::ceil(right));
+  cover.bottom = std::min(static_cast<float>(height), std::ceil(bottom));
+  return cover;
+}
+
 bool GlUiPass::bringUpCache(GlProgram& program, GlProgram& cached, int width, int height,
                             RenderStats& stats) {
-  if (cachedCount_ > 0 || list_.quads.empty()) return false;
-  if (heldForNext_ && cacheWidth_ == width && cacheHeight_ == height) return false;  // up at this size
+  const std::size_t count = list_.quads.size();
+  if (count == 0) return false;
+  const bool upAtThisSize = cacheFramebuffer_ && cacheWidth_ == width && cacheHeight_ == height &&
+                            (heldForNext_ || cachedCount_ > 0);
+  const Cover cover = coverOf(count, width, height);
+  const bool pays = cover.area >= cover.box();
+  // Already holding this very picture (the frame laid it).
+  if (upAtThisSize && (!pays || (cachedCount_ == count && stablePrefix_ == count))) return false;
   if (!makeCache(width, height)) return false;
   GLint window = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
@@ -313,20 +337,28 @@ bool GlUiPass::bringUpCache(GlProgram& program, GlProgram& cached, int width, in
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  // One quad is enough: the code made depends on the program and the
+  // The whole picture when the screen to come would be laid from it; else
+  // one quad is enough: the code made depends on the program and the
   // target, not on how much is drawn.
-  drawQuads(program, 0, 1, width, height, stats);
+  drawQuads(program, 0, pays ? count : 1, width, height, stats);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
   glViewport(0, 0, width, height);
-  coverLeft_ = coverTop_ = 0.0f;
-  coverRight_ = static_cast<float>(std::min(width, 16));
-  coverBottom_ = static_cast<float>(std::min(height, 16));
-  layCache(cached, width, height, stats);
-  // What it holds is nobody's; kept for the screen to come, however long
-  // the splash still shows.
-  cachedCount_ = 0;
+  if (!upAtThisSize) {
+    coverLeft_ = coverTop_ = 0.0f;
+    coverRight_ = static_cast<float>(std::min(width, 16));
+    coverBottom_ = static_cast<float>(std::min(height, 16));
+    layCache(cached, width, height, stats);
+  }
+  // Kept for the screen to come, however long the splash still shows: its
+  // first frame lays it when its quads are these, else finds the texture
+  // made.
+  cachedCount_ = pays ? count : 0;
+  coverLeft_ = cover.left;
+  coverTop_ = cover.top;
+  coverRight_ = cover.right;
+  coverBottom_ = cover.bottom;
   heldForNext_ = true;
-  return true;
+  return !upAtThisSize;
 }
 
 void GlUiPass::draw(GlProgram& program, GlProgram* cached, int width, int height, RenderStats& stats) {
@@ -340,22 +372,8 @@ void GlUiPass::draw(GlProgram& program, GlProgram* cached, int width, int height
   // laying it costs less than drawing them: the cache is laid over its
   // whole box, the quads cover their own areas (often overlapping).
   if (cached && stablePrefix_ > cachedCount_) {
-    float area = 0.0f;
-    float left = static_cast<float>(width), top = static_cast<float>(height), right = 0.0f, bottom = 0.0f;
-    for (std::size_t i = 0; i < stablePrefix_; ++i) {
-      const UiRect& clip = quads[i].clip;
-      area += clip.width * clip.height;
-      left = std::min(left, clip.x);
-      top = std::min(top, clip.y);
-      right = std::max(right, clip.right());
-      bottom = std::max(bottom, clip.bottom());
-    }
-    left = std::max(0.0f, std::floor(left));
-    top = std::max(0.0f, std::floor(top));
-    right = std::min(static_cast<float>(width), std::ceil(right));
-    bottom = std::min(static_cast<float>(height), std::ceil(bottom));
-    const float box = std::max(0.0f, right - left) * std::max(0.0f, bottom - top);
-    if (area >= box && makeCache(width, height)) {
+    const Cover cover = coverOf(stablePrefix_, width, height);
+    if (cover.area >= cover.box() && makeCache(width, height)) {
       GLint window = 0;
       glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
       glBindFramebuffer(GL_FRAMEBUFFER, cacheFramebuffer_);
@@ -372,10 +390,10 @@ void GlUiPass::draw(GlProgram& program, GlProgram* cached, int width, int height
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
       glViewport(0, 0, width, height);
       cachedCount_ = stablePrefix_;
-      coverLeft_ = left;
-      coverTop_ = top;
-      coverRight_ = right;
-      coverBottom_ = bottom;
+      coverLeft_ = cover.left;
+      coverTop_ = cover.top;
+      coverRight_ = cover.right;
+      coverBottom_ = cover.bottom;
     }
   }
   // A UI drawn directly for a while (the play screen) gives its texture back.

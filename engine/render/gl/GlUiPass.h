@@ -23,6 +23,7 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -65,14 +66,15 @@ class GlUiPass {
   // is given. Leaves blend, depth and cull state changed and the viewport
   // at the window's size: the caller resets them.
   void draw(GlProgram& program, GlProgram* cached, int width, int height, RenderStats& stats);
-  // Makes the cache's path ready before a screen that stands still needs
-  // it, in a frame drawn for nobody (behind the splash): the texture made
-  // at this size and cleared, `program` drawn into it and `cached` laid
-  // from it once over a small corner, so that a software driver generates
-  // the code of both for these targets there and not in the first still
-  // screen's second frame. Leaves nothing cached; does nothing while the
-  // cache is in use (its path is up already). Call it after draw. True
-  // when it did that work this call.
+  // Makes the cache ready before the screen to come needs it, in a frame
+  // drawn for nobody (behind the splash): the texture made at this size,
+  // the gathered quads drawn into it as the picture that screen will show
+  // (when laying it pays, else one quad), and `cached` laid from it once
+  // over a small corner, so that a software driver generates the code of
+  // both for these targets there. The next frame whose quads are these
+  // lays the picture at once instead of drawing them; any other finds the
+  // texture made. Call it after draw. True when the cache's path came up
+  // at this size in this call.
   bool bringUpCache(GlProgram& program, GlProgram& cached, int width, int height, RenderStats& stats);
   // Whether the cache's path is up for a window of this size (brought up,
   // or in use).
@@ -92,6 +94,14 @@ class GlUiPass {
   void drawQuads(GlProgram& program, std::size_t firstQuad, std::size_t endQuad, int width, int height,
                  RenderStats& stats);
   bool atlasesCurrent() const;
+  // The area the first `count` quads cover one by one, and the box round
+  // them that the cache would be laid over (pixels, inside the window).
+  struct Cover {
+    float area = 0.0f;
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    float box() const { return std::max(0.0f, right - left) * std::max(0.0f, bottom - top); }
+  };
+  Cover coverOf(std::size_t count, int width, int height) const;
   bool makeCache(int width, int height);
   void releaseCache();
   void layCache(GlProgram& cached, int width, int height, RenderStats& stats);

@@ -2,6 +2,7 @@
 // hierarchy, inactive objects and disabled widgets draw nothing, and quads
 // come in hierarchy order inside their parents' rectangles.
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"
@@ -95,6 +96,43 @@ TEST_F(UiDrawListTest, ALabelWithoutAFontOrTextDrawsNothing) {
   object.addComponent<RectLayout>();
   object.addComponent<Label>().text = "NEON";
   EXPECT_TRUE(gather().quads.empty());
+}
+
+// A control's image shows the control's state as it is when drawn: switched
+// off by a start hook, or its screen made non-interactable by a dialog
+// opened later in the frame, it is drawn in its new look in that frame, not
+// after its own next update.
+TEST_F(UiDrawListTest, AControlsTintFollowsItsStateInTheFrameItChanges) {
+  GameObject& screen = panel("Screen", nullptr, {1, 1, 1, 1});
+  CanvasGroup& group = screen.addComponent<CanvasGroup>();
+  GameObject& control = panel("Control", &screen, {0.4f, 0.2f, 0.8f, 1.0f});
+  Button& button = control.addComponent<Button>();
+  button.colors.normal = {1.0f, 1.0f, 1.0f, 1.0f};
+  button.colors.disabled = {0.5f, 0.5f, 0.5f, 0.0f};
+  scene.begin();
+  scene.runPendingStarts();
+  ASSERT_EQ(gather().quads.size(), 2u);
+  EXPECT_FLOAT_EQ(list.quads[1].color.x, 0.4f);
+
+  struct Step {
+    const char* what;
+    bool interactable;
+    bool groupInteractable;
+    std::size_t quads;  // the disabled look here is see-through: dropped
+  };
+  const Step steps[] = {{"switched off", false, true, 1u},
+                        {"switched on again", true, true, 2u},
+                        {"its screen behind a dialog", true, false, 1u},
+                        {"its screen in front again", true, true, 2u}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    button.interactable = step.interactable;
+    group.interactable = step.groupInteractable;
+    EXPECT_EQ(gather().quads.size(), step.quads) << "no update ran in between";
+  }
+  button.colors.normal = {0.5f, 0.5f, 0.5f, 1.0f};
+  ASSERT_EQ(gather().quads.size(), 2u);
+  EXPECT_FLOAT_EQ(list.quads[1].color.x, 0.2f);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "engine/render/RenderEnvironment.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiImage.h"
 #include "game/audio/MusicManager.h"
+#include "game/level/SaveKeys.h"
 #include "game/scenes/BootScene.h"
 #include "game/services/GameDistributionInitializer.h"
 #include "game/services/GamepixLoader.h"
@@ -164,6 +166,45 @@ TEST(Boot, InputDuringTheBootNeverReachesMainsScreens) {
   world.load();
   world.frames(60);
   EXPECT_EQ(world.session().parts().screens.events, nullptr) << "Main's UI is not the one taking input yet";
+}
+
+// The screens of "Main" are built for a menu start as the start shows them
+// (the play screen faded out, the hard-mode button as saved, the first
+// button selected): what the window draws of them unseen behind the splash
+// is then the menu's first frame, which lays that picture from the UI's
+// cache instead of drawing the screens quad by quad.
+TEST(Boot, TheScreensDrawnBehindTheSplashAreTheMenusFirstFrame) {
+  const auto same = [](const engine::UiRect& a, const engine::UiRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  };
+  for (const bool hardUnlocked : {false, true}) {
+    for (const engine::Screen size : {engine::Screen{1280, 720, {}}, engine::Screen{720, 1280, {}}}) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                   (hardUnlocked ? ", hard mode unlocked" : ""));
+      BootWorld world;
+      world.services.screen = size;
+      if (hardUnlocked) world.store().setInt(game::keys::kHardUnlocked, 1);
+      world.load();
+      world.frames(60);
+      engine::Scene* prepared = world.session().preparedScene();
+      ASSERT_NE(prepared, nullptr);
+      ASSERT_FALSE(world.engine().preparing());
+      engine::UiDrawList unseen, first;
+      gatherUiDrawList(*prepared, size.width, size.height, unseen);
+      world.frames(120);
+      ASSERT_EQ(world.engine().scene(), prepared) << "the first frame of Main";
+      gatherUiDrawList(*prepared, size.width, size.height, first);
+      ASSERT_EQ(first.quads.size(), unseen.quads.size());
+      ASSERT_GT(first.quads.size(), 20u);
+      for (std::size_t i = 0; i < first.quads.size(); ++i) {
+        const engine::UiQuad& a = unseen.quads[i];
+        const engine::UiQuad& b = first.quads[i];
+        EXPECT_TRUE(same(a.rect, b.rect) && same(a.clip, b.clip) && a.color == b.color && a.font == b.font &&
+                    a.uvMin == b.uvMin && a.borderWidth == b.borderWidth && a.borderColor == b.borderColor)
+            << "quad " << i;
+      }
+    }
+  }
 }
 
 TEST(PortalHooks, PauseSilencesAndResumeGivesThePlayersVolumeBack) {

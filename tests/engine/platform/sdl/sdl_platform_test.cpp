@@ -179,5 +179,22 @@ TEST_P(SdlPlatformAway, FollowsTheWindowsFocusAndMinimising) {
 INSTANTIATE_TEST_SUITE_P(Table, SdlPlatformAway, ::testing::ValuesIn(kAwayCases),
                          [](const ::testing::TestParamInfo<AwayCase>& c) { return c.param.name; });
 
+// The pads are looked for neither before the first frame nor between its
+// swap and the moment it counts as shown, but as the next frame's events
+// are pumped, so pads plugged in already are still announced to it.
+TEST(SdlPlatform, LooksForTheGamepadsAsTheSecondFrameBegins) {
+  if (!hasDisplay()) GTEST_SKIP() << "needs a display (run under Xvfb)";
+  std::string error;
+  auto platform = hiddenPlatform(400, 240, &error);
+  ASSERT_NE(platform, nullptr) << error;
+  InputSystem input(keyAndPointer());
+  platform->pumpEvents(input);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "not before the first frame";
+  platform->present();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the first frame counts as shown once swapped";
+  platform->pumpEvents(input);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "looked for as the second frame begins";
+}
+
 }  // namespace
 }  // namespace engine

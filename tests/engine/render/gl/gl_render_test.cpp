@@ -476,6 +476,28 @@ TEST_F(GlRender, AnUnseenFrameBringsUpTheAlternateShadersAndTheParticlesProgram)
   EXPECT_EQ(renderer->stats().drawCalls, 1) << "a seen frame draws nothing extra";
 }
 
+// A scene prepared unseen may switch objects on when it starts (the menu's
+// gate): the unseen frames send the meshes under switched-off objects to the
+// GPU too, undrawn, so the start's first frame uploads nothing; a frame for
+// the player leaves them alone.
+TEST_F(GlRender, AnUnseenFrameUploadsTheMeshesOfSwitchedOffObjects) {
+  addCamera({0, 0, -10}, {0, 0, 0});
+  GameObject& gate = scene.createObject("Gate");
+  GameObject& ring = scene.createObject("Ring", &gate);
+  ring.addComponent<MeshRenderer>(std::make_shared<const MeshData>(makeBox({1.5f, 1.5f, 1.5f})),
+                                  glowing({0.9f, 0.9f, 0.0f}));
+  gate.setActive(false);
+  renderer->render(scene, width, height);
+  EXPECT_EQ(renderer->stats().meshesUploaded, 0) << "a frame for the player uploads only what it draws";
+  renderer->renderUnseen(scene, width, height);
+  EXPECT_EQ(renderer->stats().meshesUploaded, 1);
+  EXPECT_LT(renderer->stats().triangles, 12) << "uploaded, not drawn (only the particles' speck is)";
+  gate.setActive(true);
+  renderer->render(scene, width, height);
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  EXPECT_EQ(renderer->stats().meshesUploaded, 0) << "switched on, its mesh is up already";
+}
+
 struct UploadCase {
   const char* name;
   std::size_t bytesPerFrame;

@@ -73,6 +73,12 @@ class GlUiCache : public testing_support::HiddenGlWindowSuite<GlUiCache, kWidth,
     markerImage.cornerRadius = 20;
   }
 
+  void render(Scene& scene, const DrawableSize& size) { renderer_->render(scene, size.width, size.height); }
+  // Moves the quad drawn last, and back again.
+  void shiftMarker() {
+    markerLayout_->layout.offset.x = markerLayout_->layout.offset.x == 0.0f ? 37.0f : 0.0f;
+  }
+
   std::vector<std::uint8_t> render(GlRenderer& renderer) {
     const DrawableSize size = window_->drawableSize();
     renderer.render(scene_, size.width, size.height);
@@ -129,7 +135,7 @@ TEST_F(GlUiCache, AStillUiIsLaidFromTheCacheAndLooksAsDrawnDirectly) {
 
 class GlUiCacheChanges : public GlUiCache, public ::testing::WithParamInterface<int> {
  public:
-  void moveMarker() { markerLayout_->layout.offset.x += 37.0f; }
+  void moveMarker() { shiftMarker(); }
   void fadeVeil() { veil_->color.w = 0.5f; }
   void newLetters() { label_->text = "\xc3\x89\xc3\x80\xc3\x9c"; }
 };
@@ -204,6 +210,56 @@ TEST_F(GlUiCache, AFrameDrawnUnseenMakesTheCacheReadyForTheStillScreenAfterTheSp
   EXPECT_EQ(GlRenderer::glObjects().created, broughtUp.created) << "the cache made before is the one laid";
   EXPECT_EQ(GlRenderer::glObjects().deleted, broughtUp.deleted) << "and it was kept through the splash";
   EXPECT_LE(largestDifference(still, drawnDirectly()), kRounding);
+}
+
+// The scene to come, drawn unseen behind the splash, leaves its UI's picture
+// in the cache: its first frame on show lays it at once (nothing drawn quad
+// by quad, nothing made) and looks as if drawn directly, however long the
+// splash showed in between; a first frame that differs draws what it shows.
+TEST_F(GlUiCache, TheSceneDrawnUnseenShowsItsFirstFrameFromTheCache) {
+  Scene splash{"Splash", services_};
+  GameObject& title = splash.createObject("Title");
+  title.addComponent<RectLayout>().layout.size = {600, 200};
+  Label& words = title.addComponent<Label>();
+  words.text = "NEON";
+  words.font = font_;
+  words.fontSize = 100;
+  const DrawableSize size = window_->drawableSize();
+  for (const bool changedAtStart : {false, true}) {
+    SCOPED_TRACE(changedAtStart ? "the first frame differs" : "the first frame is the picture");
+    std::string error;
+    renderer_ = GlRenderer::create(assets_ / "shaders", &error);
+    ASSERT_TRUE(renderer_) << error;
+    renderer_->setNewProgramsPerFrame(1);
+    render(splash, size);
+    int frames = 0;
+    do {
+      renderer_->renderUnseen(scene_, size.width, size.height);
+      render(splash, size);
+    } while (renderer_->waitingToBringUp() && ++frames < 20);
+    for (int frame = 0; frame < gl::GlUiPass::kCacheIdleFrames + 5; ++frame) {
+      words.color.w = frame % 2 == 0 ? 0.9f : 1.0f;  // the splash breathes
+      render(splash, size);
+    }
+    if (changedAtStart) shiftMarker();
+    const gl::GlObjectTally before = GlRenderer::glObjects();
+    const std::vector<std::uint8_t> first = render(*renderer_);
+    const int quads = renderer_->stats().uiQuads;
+    if (!changedAtStart) {
+      EXPECT_EQ(renderer_->stats().uiQuadsFromCache, quads) << "laid whole";
+      EXPECT_EQ(GlRenderer::glObjects().created, before.created) << "atlas, buffers and cache made unseen";
+      EXPECT_EQ(renderer_->stats().drawCalls, 1) << "one copy";
+    }
+    EXPECT_EQ(GlRenderer::glObjects().deleted, before.deleted)
+        << "the splash's UI is not given back while its last frame may still be drawing";
+    EXPECT_LE(largestDifference(first, drawnDirectly()), kRounding);
+    render(*renderer_);
+    EXPECT_EQ(renderer_->stats().uiQuadsFromCache, quads) << "and laid from the cache after";
+    const long deleted = GlRenderer::glObjects().deleted;
+    for (int frame = 0; frame < 5; ++frame) render(*renderer_);
+    EXPECT_GT(GlRenderer::glObjects().deleted, deleted) << "a few frames later it is";
+    if (changedAtStart) shiftMarker();
+  }
 }
 
 // Behind the splash each frame brings up at most one program; the cache's
