@@ -59,9 +59,14 @@ struct ShaderHandle {
 };
 
 // A material for full-screen blits: the shader it draws with. A material
-// whose shader was not found is missing (`valid` false).
+// whose shader was not found is missing (`valid` false). A filtered one
+// samples its source with linear filtering whatever the sizes (as a shader
+// that declares a sampler of its own): one fetch between two texels
+// stands for both, and a source enlarged by a whole number comes out
+// smooth rather than in blocks.
 struct BlitMaterial {
   ShaderHandle shader;
+  bool filtered = false;
   bool valid() const { return shader.valid(); }
 };
 
@@ -70,9 +75,11 @@ struct CameraInfo {
   CameraKind kind = CameraKind::Game;
   ColorTargetDesc targetDesc;  // the camera's colour target
   TargetHandle colorTarget;    // valid once the renderer has set the frame's passes up
-  // How many of the picture's rows each row of the colour target holds: 2
-  // when every pass asked for it (see RenderPass::rowsReadAsOne).
+  // How many of the picture's rows each row of the colour target holds,
+  // and columns each column: 2 when every pass asked for it (see
+  // RenderPass::rowsReadAsOne and columnsReadAsOne).
   int rowsPerTargetRow = 1;
+  int columnsPerTargetColumn = 1;
 };
 
 // What the renderer offers a pass while it sets up and executes.
@@ -109,6 +116,10 @@ class RenderPass {
   // camera's picture is drawn with half as many, and each pass learns it
   // in `CameraInfo::rowsPerTargetRow`. Asked after setupPasses.
   virtual int rowsReadAsOne() const { return 1; }
+  // The same along the rows: how many of the picture's columns the pass
+  // reads as one (a tape carries far less detail along a line than a
+  // screen shows).
+  virtual int columnsReadAsOne() const { return 1; }
   // Before the pass executes in a frame: targets chosen and allocated.
   virtual void configure(const CameraInfo& camera, PassContext& context) = 0;
   virtual void execute(const CameraInfo& camera, PassContext& context) = 0;

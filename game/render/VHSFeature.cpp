@@ -20,12 +20,19 @@ void VHSPass::SetTarget(engine::TargetHandle source, engine::PassContext& contex
 void VHSPass::configure(const engine::CameraInfo& camera, engine::PassContext& context) {
   engine::ColorTargetDesc desc = camera.targetDesc;
   desc.depthBits = 0;
-  // The tape holds half as many lines as the picture has rows: "Custom/VHS"
-  // draws each line from two rows, "Custom/Distort" spreads it over two
-  // again, so the first blit costs half.
-  // The renderer draws the camera's picture at the tape's lines already
-  // when it can (rowsReadAsOne).
+  // The tape holds half as many lines as the picture has rows, and half as
+  // many texels along a line as it has columns (a tape carries far less
+  // detail along a line than a screen shows, and its colour is a smear
+  // along it anyway): "Custom/VHS" draws each tape texel from two rows and
+  // two columns, "Custom/Distort" spreads it over two of each again. The
+  // renderer draws the camera's picture at the tape's size already when it
+  // can (rowsReadAsOne, columnsReadAsOne); the screens are drawn over the
+  // result at the window's own resolution, so their text stays sharp.
   if (camera.rowsPerTargetRow < 2) desc.height = (desc.height + 1) / 2;
+  // A picture with every column: each tape texel is one filtered fetch
+  // between two of them, their average.
+  m_Material.filtered = camera.columnsPerTargetColumn < 2;
+  if (m_Material.filtered) desc.width = (desc.width + 1) / 2;
   context.reallocate(rtTemp, desc);
 }
 
@@ -33,6 +40,10 @@ int VHSPass::rowsReadAsOne() const {
   // Without both shaders the pass draws nothing and the camera's picture
   // must stay whole.
   return m_Material.valid() && m_Material_2.valid() ? 2 : 1;
+}
+
+int VHSPass::columnsReadAsOne() const {
+  return rowsReadAsOne();
 }
 
 void VHSPass::execute(const engine::CameraInfo& camera, engine::PassContext& context) {

@@ -23,8 +23,10 @@ class VHSPass : public engine::RenderPass {
   // The camera's colour becomes the source and final destination; the
   // materials are made the first time.
   void SetTarget(engine::TargetHandle source, engine::PassContext& context);
-  // Each tape line is two of the picture's rows.
+  // Each tape line is two of the picture's rows, and each texel along it
+  // two of its columns.
   int rowsReadAsOne() const override;
+  int columnsReadAsOne() const override;
   void configure(const engine::CameraInfo& camera, engine::PassContext& context) override;
   void execute(const engine::CameraInfo& camera, engine::PassContext& context) override;
 

@@ -1,8 +1,9 @@
 // "Custom/Distort", the second half of the tape look: the tape played back
-// onto the screen's rows, each of its lines over two of them (sharp: the
-// renderer reads a whole-number stretch texel for texel, so the wobble and
-// the tears "Custom/VHS" bent into the lines stay as they are), under soft
-// scan lines. Small on purpose: the road, the cubes and the text must read
+// onto the screen, each of its lines over two rows and each texel over two
+// columns (sharp: the renderer reads a whole-number stretch texel for
+// texel, so the wobble and the tears "Custom/VHS" bent into the lines stay
+// as they are), under soft scan lines; the screens are drawn over it at
+// the window's own resolution. Small on purpose: the road, the cubes and the text must read
 // at full speed.
 // Cheap on purpose (a software GL draws it on the CPU for every pixel of
 // the screen): one texture read where the vertex stage says, one

@@ -1,6 +1,7 @@
 // "Custom/VHS", the first half of the tape look: the picture as a tape
-// holds it. Each of its lines is two of the screen's rows (the renderer
-// draws the world at the tape's lines, one row a line), and they sway
+// holds it. Each of its lines is two of the screen's rows and each texel
+// along a line two of its columns (the renderer draws the world at the
+// tape's size, one pixel a texel), and the lines sway
 // sideways together by a pixel or so (the tracking wobble); the colour
 // signal is blurrier and later than the brightness, so colours smear to the
 // right off the edges while the brightness stays sharp; a faint grain, a

@@ -1,9 +1,11 @@
 // The full-screen triangle of "Custom/VHS". Its target holds the tape's
 // lines, half as many as the screen has rows, so each line is two of the
-// screen's rows. The picture it reads has a row per line (the renderer drew
-// it so) or, with another pass that wants every row, two: then the line is
-// the upper one. What varies smoothly over the screen is worked out per
-// corner and interpolated (the triangle is flat, so exactly), and the
+// screen's rows, and each texel along a line two of its columns. The
+// picture it reads has a row per line (the renderer drew it so) or, with
+// another pass that wants every row, two: then the line is the upper one;
+// likewise a column per texel or two, read in one filtered fetch between
+// them (their average). What varies smoothly over the screen is worked out
+// per corner and interpolated (the triangle is flat, so exactly), and the
 // fragment stage does little address arithmetic of its own.
 uniform vec4 _MainTex_TexelSize;  // the source: 1/width, 1/height, width, height
 uniform vec4 _TargetSize;         // the destination: width, height, 1/width, 1/height

@@ -1011,8 +1011,8 @@ struct GlRenderer::Impl : PassContext {
     current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from->texture);
-    if (const bool linear =
-            !stretchesEvenly(from->desc.width, toWidth) || !stretchesEvenly(from->desc.height, toHeight);
+    if (const bool linear = material.filtered || !stretchesEvenly(from->desc.width, toWidth) ||
+                            !stretchesEvenly(from->desc.height, toHeight);
         linear != from->linear) {
       from->linear = linear;
       const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
@@ -1119,13 +1119,20 @@ struct GlRenderer::Impl : PassContext {
     if (passes.empty()) return false;
     camera.colorTarget = TargetHandle{kCameraColour};
     for (RenderFeature* feature : features) feature->setupPasses(camera, *this);
-    // Passes that all read the picture's rows in pairs get it drawn with
-    // half as many: the rows they would merge are never drawn.
-    bool pairs = true;
-    for (RenderPass* pass : passes) pairs = pairs && pass->rowsReadAsOne() == 2;
-    if (pairs) {
+    // Passes that all read the picture's rows (or columns) in pairs get it
+    // drawn with half as many: the ones they would merge are never drawn.
+    bool rowPairs = true, columnPairs = true;
+    for (RenderPass* pass : passes) {
+      rowPairs = rowPairs && pass->rowsReadAsOne() == 2;
+      columnPairs = columnPairs && pass->columnsReadAsOne() == 2;
+    }
+    if (rowPairs) {
       camera.rowsPerTargetRow = 2;
       camera.targetDesc.height = (camera.targetDesc.height + 1) / 2;
+    }
+    if (columnPairs) {
+      camera.columnsPerTargetColumn = 2;
+      camera.targetDesc.width = (camera.targetDesc.width + 1) / 2;
     }
     if (!bindCameraTarget(camera)) return false;
     for (RenderPass* pass : passes) pass->configure(camera, *this);
@@ -1200,7 +1207,9 @@ struct GlRenderer::Impl : PassContext {
     const bool drawWorld = frame.hasCamera && !stats.worldHidden;
     const bool withPasses = drawWorld && preparePasses(camera);
     if (withPasses) {
+      worldWidth = camera.targetDesc.width;
       worldHeight = camera.targetDesc.height;
+      stats.worldWidth = worldWidth;
       stats.worldHeight = worldHeight;
     }
     // Without passes a world below full scale still goes through the

@@ -129,7 +129,7 @@ TEST_F(VHSFeatureTest, TheTemporaryTargetFollowsTheCameraWithoutDepthAndOnlyWhen
   frame(feature, camera(CameraKind::Game, 1280, 720), context, passes);
   EXPECT_EQ(context.allocations, 1);
   const ColorTargetDesc first = feature.pass().temporaryTarget().desc;
-  EXPECT_EQ(first.width, 1280);
+  EXPECT_EQ(first.width, 640) << "a tape texel for every two columns";
   EXPECT_EQ(first.height, 360) << "the tape's lines: one for every two rows";
   EXPECT_EQ(first.format, engine::ColorFormat::Rgba8);
   EXPECT_EQ(first.depthBits, 0) << "no depth buffer";
@@ -137,30 +137,44 @@ TEST_F(VHSFeatureTest, TheTemporaryTargetFollowsTheCameraWithoutDepthAndOnlyWhen
   EXPECT_EQ(context.allocations, 1) << "steady frames keep the target";
   frame(feature, camera(CameraKind::Game, 720, 1280), context, passes);
   EXPECT_EQ(context.allocations, 2);
-  EXPECT_EQ(feature.pass().temporaryTarget().desc.width, 720);
+  EXPECT_EQ(feature.pass().temporaryTarget().desc.width, 360);
   EXPECT_EQ(feature.pass().temporaryTarget().desc.height, 640);
-  frame(feature, camera(CameraKind::Game, 720, 1281), context, passes);
+  frame(feature, camera(CameraKind::Game, 721, 1281), context, passes);
+  EXPECT_EQ(feature.pass().temporaryTarget().desc.width, 361) << "an odd column gets a texel of its own";
   EXPECT_EQ(feature.pass().temporaryTarget().desc.height, 641) << "an odd row gets a line of its own";
   EXPECT_EQ(context.allocations, 3);
 }
 
-// Its lines are two rows each, so the pass asks for the camera's picture
-// at half the rows, and given it, the tape is that picture's size; without
-// both shaders it draws nothing and must not cost the picture its rows.
-TEST_F(VHSFeatureTest, ThePassReadsRowsInPairsAndATapeAtThePicturesRowsIsItsSize) {
-  CameraInfo halved = camera(CameraKind::Game, 1280, 361);
+// Its lines are two rows each and its texels two columns each, so the pass
+// asks for the camera's picture at half the rows and half the columns, and
+// given it, the tape is that picture's size, read texel for texel; given a
+// picture with every column, each tape texel is one filtered fetch between
+// two of them. Without both shaders it draws nothing and must not cost the
+// picture its rows or columns.
+TEST_F(VHSFeatureTest, ThePassReadsRowsAndColumnsInPairsAndATapeAtThePicturesSizeIsItsSize) {
+  CameraInfo halved = camera(CameraKind::Game, 641, 361);
   halved.rowsPerTargetRow = 2;
+  halved.columnsPerTargetColumn = 2;
   frame(feature, halved, context, passes);
   ASSERT_EQ(passes.size(), 1u);
   EXPECT_EQ(passes[0]->rowsReadAsOne(), 2);
-  EXPECT_EQ(feature.pass().temporaryTarget().desc.width, 1280);
+  EXPECT_EQ(passes[0]->columnsReadAsOne(), 2);
+  EXPECT_EQ(feature.pass().temporaryTarget().desc.width, 641) << "a texel per column of the picture";
   EXPECT_EQ(feature.pass().temporaryTarget().desc.height, 361) << "a line per row of the picture";
+  EXPECT_FALSE(feature.pass().material().filtered) << "read texel for texel";
+  CameraInfo everyColumn = camera(CameraKind::Game, 1282, 361);
+  everyColumn.rowsPerTargetRow = 2;
+  frame(feature, everyColumn, context, passes);
+  EXPECT_EQ(feature.pass().temporaryTarget().desc.width, 641);
+  EXPECT_TRUE(feature.pass().material().filtered) << "two columns in one fetch";
+  EXPECT_FALSE(feature.pass().material2().filtered) << "played back texel for texel";
   for (const char* missing : {"Custom/VHS", "Custom/Distort"}) {
     VHSFeature own;
     RecordingContext ctx;
     ctx.known.erase(std::find(ctx.known.begin(), ctx.known.end(), missing));
     frame(own, camera(CameraKind::Game), ctx, passes);
     EXPECT_EQ(own.pass().rowsReadAsOne(), 1) << missing;
+    EXPECT_EQ(own.pass().columnsReadAsOne(), 1) << missing;
   }
 }
 

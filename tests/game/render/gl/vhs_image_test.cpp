@@ -132,37 +132,45 @@ TEST_F(VHSImage, ThePassChangesTheGameCamerasPictureAndKeepsItsShapes) {
   EXPECT_LT(after[centre], 80);
 }
 
-// The tape holds a line for every two rows, so with the pass the world is
-// drawn at those lines only (half its pixels) and the picture stays the
-// same one: the boxes where they were, at their heights.
-TEST_F(VHSImage, WithThePassTheWorldIsDrawnAtTheTapesLines) {
+// The tape holds a line for every two rows and a texel for every two
+// columns, so with the pass the world is drawn at the tape's size only (a
+// quarter of its pixels) and the picture stays the same one: the boxes
+// where they were, at their heights.
+TEST_F(VHSImage, WithThePassTheWorldIsDrawnAtTheTapesSize) {
   const std::vector<std::uint8_t> before = plain();
   VHSFeature feature;
   auto renderer = makeRenderer(kShaders, &feature);
   ASSERT_TRUE(renderer);
   const std::vector<std::uint8_t> after = draw(*renderer);
-  EXPECT_EQ(renderer->stats().worldWidth, width);
+  EXPECT_EQ(renderer->stats().worldWidth, (width + 1) / 2);
   EXPECT_EQ(renderer->stats().worldHeight, (height + 1) / 2);
-  // The green box's top and bottom edges in the middle column, each way.
-  const auto greenRows = [&](const std::vector<std::uint8_t>& image) {
-    int top = -1, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                              static_cast<std::size_t>(width / 2)) *
-                             4;
+  // The green box's edges along the middle column (top, bottom) and the
+  // middle row (left, right), each way.
+  const auto greenSpan = [&](const std::vector<std::uint8_t>& image, bool alongColumn) {
+    int first = -1, last = -1;
+    for (int i = 0; i < (alongColumn ? height : width); ++i) {
+      const int x = alongColumn ? width / 2 : i, y = alongColumn ? i : height / 2;
+      const std::size_t at =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
       if (image[at + 1] > 120 && image[at] < 100) {
-        if (top < 0) top = y;
-        bottom = y;
+        if (first < 0) first = i;
+        last = i;
       }
     }
-    return std::make_pair(top, bottom);
+    return std::make_pair(first, last);
   };
-  const auto plainRows = greenRows(before), vhsRows = greenRows(after);
-  ASSERT_GE(plainRows.first, 0);
-  EXPECT_NEAR(vhsRows.first, plainRows.first, 2);
-  EXPECT_NEAR(vhsRows.second, plainRows.second, 2);
+  for (const bool alongColumn : {true, false}) {
+    SCOPED_TRACE(alongColumn ? "top and bottom" : "left and right");
+    const auto plainSpan = greenSpan(before, alongColumn), vhsSpan = greenSpan(after, alongColumn);
+    ASSERT_GE(plainSpan.first, 0);
+    // Along a line the colour smears a few pixels to the right.
+    const int slack = alongColumn ? 2 : 6;
+    EXPECT_NEAR(vhsSpan.first, plainSpan.first, slack);
+    EXPECT_NEAR(vhsSpan.second, plainSpan.second, slack);
+  }
   VHSFeature::isEnabled = false;
   draw(*renderer);
+  EXPECT_EQ(renderer->stats().worldWidth, width) << "without the pass, every column";
   EXPECT_EQ(renderer->stats().worldHeight, height) << "without the pass, every row";
 }
 
@@ -314,8 +322,10 @@ TEST_F(VHSImage, ARenderScaleDrawsTheWorldSmallerAndStretchesItOverTheWindow) {
     EXPECT_EQ(w, width);
     EXPECT_EQ(h, height);
     EXPECT_FLOAT_EQ(renderer->stats().renderScale, 0.6f);
-    EXPECT_EQ(renderer->stats().worldWidth, static_cast<int>(std::lround(width * 0.6)));
-    // With the pass the world is drawn at the tape's lines, a row for two.
+    // With the pass the world is drawn at the tape's size, a row for two
+    // and a column for two.
+    const int scaledColumns = static_cast<int>(std::lround(width * 0.6));
+    EXPECT_EQ(renderer->stats().worldWidth, vhs ? (scaledColumns + 1) / 2 : scaledColumns);
     const int scaledRows = static_cast<int>(std::lround(height * 0.6));
     EXPECT_EQ(renderer->stats().worldHeight, vhs ? (scaledRows + 1) / 2 : scaledRows);
     EXPECT_EQ(renderer->targetAllocations(), vhs ? 4 : 1) << "the targets at the world's size";
