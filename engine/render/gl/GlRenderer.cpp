@@ -1368,6 +1368,12 @@ GlRenderer::BringUpTally GlRenderer::broughtUp() const {
   return {impl_->programsBroughtUp, meshes.meshes, meshes.bytes};
 }
 
+bool GlRenderer::firstFrameReady() {
+  for (Impl::Shader* shader : {&impl_->uiShader, &impl_->uiCachedShader})
+    if (!shader->loaded && shader->build && !shader->build->done()) return false;
+  return true;
+}
+
 bool GlRenderer::compilesWorldEarly() const {
   return impl_->earlyWorld;
 }

@@ -186,6 +186,11 @@ class GlRenderer : public Renderer {
   // Whether world programs start compiling when a frame first meets them
   // (the setting, and what the driver can).
   bool compilesWorldEarly() const;
+  // Whether the programs started at create (the UI's) are built, so that
+  // the first frame asks the driver about them without waiting. A page
+  // whose driver is in another process holds its first frame until then:
+  // the loading screen stays up meanwhile instead of a blocked page.
+  bool firstFrameReady();
 
   // For benchmarks: each labelled part of a frame waits for the GPU and is
   // timed on the CPU (RenderStats::parts), which tells the parts apart on

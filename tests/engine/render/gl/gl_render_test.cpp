@@ -31,6 +31,7 @@
 #include <stb/stb_image.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include <new>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Counts the program's own heap allocations while a test asks, to show that
@@ -444,6 +446,13 @@ TEST_F(GlRender, ADriverInAnotherProcessBringsEveryProgramUpOneAFrame) {
   ASSERT_TRUE(own) << error;
   EXPECT_TRUE(own->compilesWorldEarly()) << "compiled ahead with or without the extension";
   own->setNewProgramsPerFrame(1);
+  // The UI's programs, started at create, come to be built without a frame.
+  bool ready = false;
+  for (int i = 0; i < 200 && !ready; ++i) {
+    ready = own->firstFrameReady();
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(ready) << "the UI's programs are built within a second";
 
   GameObject& camera = addCamera({0, 0, -10}, {0, 0, 0});
   const std::vector<std::pair<const char*, glm::vec3>> boxes = {
