@@ -65,6 +65,10 @@ std::unique_ptr<WindowedGame> openWindowedGame(const Options& options, const Inp
   // right after the first link says: every program starts as soon as it is
   // known and is waited for over frames, not on the page's main thread.
   rendererSettings.earlyCompile = engine::EarlyCompile::Always;
+  // And asked how they went all at once: each first question waits for the
+  // GPU process to be free.
+  rendererSettings.finishCompilesTogether = true;
+  rendererSettings.driverInAnotherProcess = true;
 #endif
   run->renderer = engine::GlRenderer::create(assets / "shaders", &error, rendererSettings);
   if (!run->renderer) {

@@ -35,6 +35,19 @@ Module.neonAdSettings = (function () {
 })();
 Module.neonSaves = { persistent: false, flushing: false, again: false, flushed: 0, problem: '' };
 Module.preRun = Module.preRun || [];
+// The runtime's GL layer turns on every WebGL extension the browser offers
+// when the game's context is made, each a round trip to the GPU process
+// (tens of milliseconds of a blocked page on a phone). The game uses one:
+// the compile's completion status, so that nothing waits for a compile.
+Module.preRun.push(function () {
+  if (typeof GL != 'object' || typeof GL.initExtensions != 'function') return;
+  GL.initExtensions = function (context) {
+    context = context || GL.currentContext;
+    if (!context || context.initExtensionsDone) return;
+    context.initExtensionsDone = true;
+    context.GLctx.getExtension('KHR_parallel_shader_compile');
+  };
+});
 Module.preRun.push(function () {
   addRunDependency('ad-settings');
   Module.neonAdSettings.then(function (text) {

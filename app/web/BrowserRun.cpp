@@ -11,6 +11,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/web/BrowserPage.h"
 #include "engine/render/RenderScale.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/StoreEntry.h"
 #include "engine/ui/Label.h"
@@ -80,7 +81,15 @@ int runWindowed(const Options& options, const InputScript& script, std::function
   page = run.release();
   auto* loop = new RunLoop(page->game->session(), parts, {options.seconds, {}, std::move(firstFrameShown)});
   auto* lastCopy = new std::chrono::steady_clock::time_point(std::chrono::steady_clock::now());
-  engine::BrowserPage::runEveryDisplayFrame([loop, lastCopy] {
+  // The first frame waits (up to a second) for the GPU process to have
+  // built the UI's programs, which the game started with its renderer: the
+  // page keeps its loading screen meanwhile instead of blocking on them.
+  auto* refreshesBeforeFirst = new int(0);
+  engine::BrowserPage::runEveryDisplayFrame([loop, lastCopy, refreshesBeforeFirst] {
+    if (*refreshesBeforeFirst >= 0) {
+      if (!page->renderer->firstFrameReady() && ++*refreshesBeforeFirst < 60) return true;
+      *refreshesBeforeFirst = -1;
+    }
     const auto before = page->game->services().time.frameCount;
     const bool more = loop->frame();
     if (page->game->services().time.frameCount != before) engine::BrowserPage::frameShown();

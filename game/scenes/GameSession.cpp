@@ -105,7 +105,9 @@ GameSession::LevelsRead GameSession::readSomeLevels(LevelReading& reading) {
     if (!reading.files) return fail();
   }
   const std::vector<std::string>& files = *reading.files;
-  for (std::size_t n = 0; n < kLevelFilesPerSlice && reading.levels.size() < files.size(); ++n) {
+  const std::size_t perSlice =
+      config_.preparationBudget > 0 ? kLevelFilesPerBudgetedSlice : kLevelFilesPerSlice;
+  for (std::size_t n = 0; n < perSlice && reading.levels.size() < files.size(); ++n) {
     // Each road is built when its level is first shown.
     auto level = loadLevelFile(config_.levelsFolder / files[reading.levels.size()], &error, RoadCheck::Later);
     if (!level) return fail();

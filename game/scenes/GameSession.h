@@ -140,7 +140,11 @@ class GameSession {
     std::optional<std::vector<std::string>> files;
     std::vector<LevelData> levels;
   };
+  // Five a slice where each frame runs one (headless, the same every
+  // time); one where a frame runs slices until its budget is spent, so
+  // that no frame runs far over it.
   static constexpr std::size_t kLevelFilesPerSlice = 5;
+  static constexpr std::size_t kLevelFilesPerBudgetedSlice = 1;
   enum class LevelsRead { Some, All, Failed };
   LevelsRead readSomeLevels(LevelReading& reading);
   static void wireModelToView();

@@ -351,6 +351,7 @@ struct MainSceneBuild {
   GameObject* mapObject = nullptr;
   GameObject* holder = nullptr;
   MapManager* map = nullptr;
+  std::function<bool()> screens;  // while BuildStage::Screens
 
   int shownLevel() const { return settings.startMenu ? 0 : settings.levelIndex; }
   float slice();
@@ -446,9 +447,15 @@ float MainSceneBuild::slice() {
       break;
     }
     case BuildStage::Screens:
-      parts.screens =
-          buildScreens(scene, settings.assetsDir, {settings.startMenu, settings.quitButton}, *music);
-      stage = BuildStage::Visuals;
+      // One screen file a slice: all of them in one made the longest frame
+      // behind the splash.
+      if (!screens)
+        screens = buildScreensInSlices(scene, settings.assetsDir, {settings.startMenu, settings.quitButton},
+                                       *music, parts.screens);
+      if (screens()) {
+        screens = nullptr;
+        stage = BuildStage::Visuals;
+      }
       break;
     case BuildStage::Visuals:
       if (settings.visuals) addSceneVisuals(scene, parts);

@@ -271,71 +271,114 @@ AdScreen& wireAds(UiLayout& banner, UiLayout& consent, UiLayout& ad, engine::Gam
 
 }  // namespace
 
+namespace {
+
+// What buildScreensInSlices keeps between its calls.
+struct ScreensBuild {
+  engine::Scene& scene;
+  std::filesystem::path assetsDir;
+  ScreenOptions options;
+  MusicManager& music;
+  ScreenParts& parts;
+  engine::UiLayoutContext context;
+  std::shared_ptr<UiLayout> layouts[std::size(kScreenFiles)];
+  std::size_t next = 0;  // the next screen file
+  bool started = false;
+
+  void start() {
+    GameObject& root = scene.createObject("UI");
+    parts.root = &root;
+    root.addComponent<engine::Canvas>();
+    root.addComponent<engine::RectLayout>().stretch();
+    auto& events = root.addComponent<engine::UiEventSystem>();
+    parts.events = &events;
+    auto& blip = root.addComponent<engine::AudioSource>();
+    blip.clip = "ui";
+    blip.spatial = false;
+    observeControls(scene, events, blip);
+    auto& ui = root.addComponent<UIManager>();
+    parts.manager = &ui;
+    ui.eventSystem = &events;
+    events.onCancel = [&ui] { ui.back(); };
+    if (assetsDir.empty()) return;
+    std::string error;
+    std::shared_ptr<const engine::Font> font =
+        engine::Font::shared(engine::defaultUiFontPath(assetsDir), &error);
+    if (!font) engine::Log::error("The screens' font: " + error);
+    context.defaultFont = font;
+    registerScreenWidgets(context.widgets);
+  }
+
+  void wire() {
+    UIManager& ui = *parts.manager;
+    GameObject& root = *parts.root;
+    wirePlay(*layouts[0], ui);
+    wireMenu(layouts[1], ui, options.quitButton);
+    wireIntro(*layouts[2], ui);
+    wireCredits(*layouts[3], ui);
+    wireSettings(*layouts[4], ui, music);
+    wirePause(*layouts[5], ui);
+    wireSkip(*layouts[6], ui);
+    wireLoading(*layouts[7], ui);
+    wireEnd(*layouts[8], ui);
+    parts.tutorialDevice = wireTutorial(*layouts[9], ui);
+    wireReview(*layouts[10], ui);
+    parts.adScreen = &wireAds(*layouts[11], *layouts[12], *layouts[13], root, ui);
+    for (const auto& layout : layouts) {
+      layout->reportMissingControls();
+      if (!layout->ok()) parts.unreadableFile = true;
+    }
+    // Nothing of the screens wakes to add lines of its own about the stand-ins:
+    // the run stops on the file's one line.
+    if (parts.unreadableFile) root.setActive(false);
+    if (!options.startMenu) {
+      ui.menuUI->alpha = 0.0f;
+      ui.menuUI->gameObject().setActive(false);
+    } else {
+      // Authored as the menu's start will show them (openMenuNoAnim): the
+      // play screen faded out, the hard-mode button as the saves have it and
+      // the first button selected. So the screens drawn unseen behind the
+      // splash are the menu's first frame, which is then laid from the UI's
+      // cache instead of drawn quad by quad.
+      ui.gameUI->alpha = 0.0f;
+      ui.styleHardButton(scene.store().hasKey(keys::kHardUnlocked), false);
+      parts.events->setSelected(ui.menuFirst);
+    }
+  }
+
+  bool slice() {
+    if (!started) {
+      started = true;
+      start();
+      return assetsDir.empty();
+    }
+    if (next < std::size(kScreenFiles)) {
+      // A faulty file has logged its one line; its controls stand in, inactive,
+      // until the caller stops the run.
+      layouts[next] = std::make_shared<UiLayout>(UiLayout::load(
+          assetsDir / "ui" / (std::string(kScreenFiles[next]) + ".json"), *parts.root, context));
+      ++next;
+      return false;
+    }
+    wire();
+    return true;
+  }
+};
+
+}  // namespace
+
+std::function<bool()> buildScreensInSlices(engine::Scene& scene, const std::filesystem::path& assetsDir,
+                                           ScreenOptions options, MusicManager& music, ScreenParts& parts) {
+  parts = ScreenParts{};
+  auto build = std::make_shared<ScreensBuild>(ScreensBuild{scene, assetsDir, options, music, parts});
+  return [build] { return build->slice(); };
+}
+
 ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, ScreenOptions options,
                          MusicManager& music) {
   ScreenParts parts;
-  GameObject& root = scene.createObject("UI");
-  parts.root = &root;
-  root.addComponent<engine::Canvas>();
-  root.addComponent<engine::RectLayout>().stretch();
-  auto& events = root.addComponent<engine::UiEventSystem>();
-  parts.events = &events;
-  auto& blip = root.addComponent<engine::AudioSource>();
-  blip.clip = "ui";
-  blip.spatial = false;
-  observeControls(scene, events, blip);
-  auto& ui = root.addComponent<UIManager>();
-  parts.manager = &ui;
-  ui.eventSystem = &events;
-  events.onCancel = [&ui] { ui.back(); };
-  if (assetsDir.empty()) return parts;
-
-  engine::UiLayoutContext context;
-  std::string error;
-  std::shared_ptr<const engine::Font> font =
-      engine::Font::shared(engine::defaultUiFontPath(assetsDir), &error);
-  if (!font) engine::Log::error("The screens' font: " + error);
-  context.defaultFont = font;
-  registerScreenWidgets(context.widgets);
-
-  std::shared_ptr<UiLayout> layouts[std::size(kScreenFiles)];
-  for (std::size_t i = 0; i < std::size(kScreenFiles); ++i) {
-    // A faulty file has logged its one line; its controls stand in, inactive,
-    // until the caller stops the run.
-    layouts[i] = std::make_shared<UiLayout>(
-        UiLayout::load(assetsDir / "ui" / (std::string(kScreenFiles[i]) + ".json"), root, context));
-  }
-  wirePlay(*layouts[0], ui);
-  wireMenu(layouts[1], ui, options.quitButton);
-  wireIntro(*layouts[2], ui);
-  wireCredits(*layouts[3], ui);
-  wireSettings(*layouts[4], ui, music);
-  wirePause(*layouts[5], ui);
-  wireSkip(*layouts[6], ui);
-  wireLoading(*layouts[7], ui);
-  wireEnd(*layouts[8], ui);
-  parts.tutorialDevice = wireTutorial(*layouts[9], ui);
-  wireReview(*layouts[10], ui);
-  parts.adScreen = &wireAds(*layouts[11], *layouts[12], *layouts[13], root, ui);
-  for (const auto& layout : layouts) {
-    layout->reportMissingControls();
-    if (!layout->ok()) parts.unreadableFile = true;
-  }
-  // Nothing of the screens wakes to add lines of its own about the stand-ins:
-  // the run stops on the file's one line.
-  if (parts.unreadableFile) root.setActive(false);
-  if (!options.startMenu) {
-    ui.menuUI->alpha = 0.0f;
-    ui.menuUI->gameObject().setActive(false);
-  } else {
-    // Authored as the menu's start will show them (openMenuNoAnim): the
-    // play screen faded out, the hard-mode button as the saves have it and
-    // the first button selected. So the screens drawn unseen behind the
-    // splash are the menu's first frame, which is then laid from the UI's
-    // cache instead of drawn quad by quad.
-    ui.gameUI->alpha = 0.0f;
-    ui.styleHardButton(scene.store().hasKey(keys::kHardUnlocked), false);
-    events.setSelected(ui.menuFirst);
+  const std::function<bool()> slice = buildScreensInSlices(scene, assetsDir, options, music, parts);
+  while (!slice()) {
   }
   return parts;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 namespace engine {
 class GameObject;
@@ -44,5 +45,10 @@ struct ScreenOptions {
 // screen (runs that need none, such as the level validation).
 ScreenParts buildScreens(engine::Scene& scene, const std::filesystem::path& assetsDir, ScreenOptions options,
                          MusicManager& music);
+// The same over several calls, for a scene prepared behind the splash: the
+// root and the font, then one screen file a call, then the wiring. Each
+// call returns true once `parts` is complete; `parts` must outlive the calls.
+std::function<bool()> buildScreensInSlices(engine::Scene& scene, const std::filesystem::path& assetsDir,
+                                           ScreenOptions options, MusicManager& music, ScreenParts& parts);
 
 }  // namespace game

@@ -41,7 +41,7 @@ constexpr GLenum kCompletionStatus = 0x91B1;
 
 }  // namespace
 
-GlProgramBuild::GlProgramBuild(ShaderSource vertex, ShaderSource fragment)
+GlProgramBuild::GlProgramBuild(ShaderSource vertex, ShaderSource fragment, Completion completion)
     : vertexSource_(std::move(vertex)), fragmentSource_(std::move(fragment)) {
   vertex_ = startCompile(GL_VERTEX_SHADER, vertexSource_);
   fragment_ = startCompile(GL_FRAGMENT_SHADER, fragmentSource_);
@@ -55,9 +55,12 @@ GlProgramBuild::GlProgramBuild(ShaderSource vertex, ShaderSource fragment)
   // A shader that does not compile fails the link; which one it was is
   // asked once the link is done.
   glLinkProgram(program_);
+  fenced_ = completion == Completion::Fence;
+  if (fenced_) linked_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 GlProgramBuild::~GlProgramBuild() {
+  if (linked_) glDeleteSync(linked_);
   release();
   if (program_) glDeleteProgram(program_);
 }
@@ -70,7 +73,17 @@ void GlProgramBuild::release() {
   vertex_ = fragment_ = 0;
 }
 
-bool GlProgramBuild::done() const {
+bool GlProgramBuild::done() {
+  if (fenced_) {
+    if (linked_) {
+      const GLenum status = glClientWaitSync(linked_, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+      if (status != GL_ALREADY_SIGNALED && status != GL_CONDITION_SATISFIED && status != GL_WAIT_FAILED)
+        return false;
+      glDeleteSync(linked_);
+      linked_ = nullptr;
+    }
+    return true;
+  }
   GLint finished = GL_TRUE;
   if (program_) glGetProgramiv(program_, kCompletionStatus, &finished);
   return finished != GL_FALSE;

@@ -48,14 +48,23 @@ class GlProgram;
 // until done() says so or finish() is called.
 class GlProgramBuild {
  public:
-  GlProgramBuild(ShaderSource vertex, ShaderSource fragment);
+  // How done() learns that the driver has finished.
+  enum class Completion {
+    // GL_COMPLETION_STATUS_KHR (the parallel-compile extensions).
+    Status,
+    // A fence issued after the link has passed: for a driver in another
+    // process (the browser's GPU process), which compiles and links while
+    // it works through the calls, with or without the extension.
+    Fence,
+  };
+  GlProgramBuild(ShaderSource vertex, ShaderSource fragment, Completion completion = Completion::Status);
   ~GlProgramBuild();
   GlProgramBuild(const GlProgramBuild&) = delete;
   GlProgramBuild& operator=(const GlProgramBuild&) = delete;
 
   // Whether the driver has finished, without waiting (GL_COMPLETION_STATUS_KHR:
   // only where the driver has the extension).
-  bool done() const;
+  bool done();
   // The linked program, or null with one line in *error naming the file and
   // line of the first fault; waits for the driver if it is still busy.
   // Once only.
@@ -69,6 +78,8 @@ class GlProgramBuild {
   GLuint vertex_ = 0;
   GLuint fragment_ = 0;
   GLuint program_ = 0;
+  bool fenced_ = false;      // Completion::Fence
+  GLsync linked_ = nullptr;  // until it has passed
 };
 
 class GlProgram {

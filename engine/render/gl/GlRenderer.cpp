@@ -43,6 +43,9 @@ constexpr std::uint64_t kMeshSweepFrames = 300;
 // the world is drawn at no more than this scale.
 constexpr float kVeiledWorldShare = 0.2f;
 constexpr float kVeiledWorldScale = 0.5f;
+// Where compiles are finished together, the frames a done build waits for
+// one that begins with the GPU caught up.
+constexpr int kFramesForIdleGpu = 30;
 
 #ifdef NEON_GLES
 constexpr GlslDialect kDialect = GlslDialect::Es300;
@@ -310,6 +313,11 @@ struct GlRenderer::Impl : PassContext {
   std::uint64_t retiredAt = 0;
   static constexpr std::uint64_t kRetiredUiFrames = 3;
   gl::GlUiPass& ui() { return unseen ? *unseenUi : *shownUi; }
+  std::unique_ptr<gl::GlUiPass> makeUiPass() const {
+    auto pass = std::make_unique<gl::GlUiPass>();
+    if (maxTargetSide > 0) pass->trustTargetsUpTo(maxTargetSide);
+    return pass;
+  }
   // Brought up the first time a scene shows UI, waiting for the driver if
   // it is still compiling: that frame has to show it. Without early
   // compiling, scenes without UI never ask for the ui shader.
@@ -330,9 +338,70 @@ struct GlRenderer::Impl : PassContext {
   int broughtUpThisFrame = 0;
   int programsBroughtUp = 0;  // since create
   bool uiFirst = false;
-  bool unseen = false;  // this frame is drawn for nobody (renderUnseen)
+  bool unseen = false;          // this frame is drawn for nobody (renderUnseen)
+  bool finishTogether = false;  // GlRendererSettings::finishCompilesTogether
+  gl::GlProgramBuild::Completion completion = gl::GlProgramBuild::Completion::Status;
+  bool driverInAnotherProcess = false;  // GlRendererSettings::driverInAnotherProcess
+  GLint maxTargetSide = 0;              // GL_MAX_RENDERBUFFER_SIZE, where that is set
+
+  // finishCompilesTogether: the fence at the end of the last frame that
+  // had builds waiting, whether it had passed when this frame began, and
+  // the frames in a row that found a build done but the GPU still busy.
+  GLsync lastFrameDone = nullptr;
+  bool gpuCaughtUp = true;
+  int framesGpuBusy = 0;
+  bool finishingNow = false;  // inside finishDoneBuilds
+
+  // Every build the driver is done with, finished together at the start
+  // of a frame in which the GPU has caught up with the frames before (the
+  // first question waits behind whatever is still queued), or after
+  // kFramesForIdleGpu frames of waiting for one.
+  void finishDoneBuilds() {
+    gpuCaughtUp = true;
+    if (lastFrameDone) {
+      const GLenum status = glClientWaitSync(lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+      gpuCaughtUp =
+          status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED || status == GL_WAIT_FAILED;
+      glDeleteSync(lastFrameDone);
+      lastFrameDone = nullptr;
+    }
+    bool any = false;
+    for (auto& [name, shader] : shaders)
+      any = any || (!shader.loaded && shader.build && shader.build->done());
+    for (BlitShader& blit : blitShaders) any = any || (blit.build && blit.build->done());
+    const bool cacheDone = !uiCachedShader.loaded && uiCachedShader.build && uiCachedShader.build->done();
+    if (!any && !cacheDone) return;
+    if (!gpuCaughtUp && ++framesGpuBusy < kFramesForIdleGpu) return;
+    framesGpuBusy = 0;
+    finishingNow = true;
+    if (cacheDone) bringIn(uiCachedShader, "ui_cached");
+    for (auto& [name, shader] : shaders)
+      if (!shader.loaded && shader.build && shader.build->done()) bringIn(shader, name);
+    for (std::size_t i = 0; i < blitShaders.size(); ++i)
+      if (blitShaders[i].build && blitShaders[i].build->done())
+        blitProgram(static_cast<std::uint32_t>(i + 1));
+    finishingNow = false;
+  }
+
+  // At the end of a frame with builds still waiting, a fence that tells
+  // the next frame whether the GPU has caught up.
+  void fenceIfBuildsWait() {
+    if (!finishTogether || lastFrameDone) return;
+    bool waiting = !uiCachedShader.loaded && uiCachedShader.build;
+    for (auto& [name, shader] : shaders) waiting = waiting || (!shader.loaded && shader.build);
+    for (BlitShader& blit : blitShaders) waiting = waiting || blit.build;
+    if (waiting) lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  }
+
+  // Whether a frame may finish `build` where it needs it (finishDoneBuilds
+  // does, where builds are finished together).
+  bool mayFinishHere(gl::GlProgramBuild& build) {
+    if (finishTogether) return finishingNow;
+    return build.done();
+  }
 
   ~Impl() override {
+    if (lastFrameDone) glDeleteSync(lastFrameDone);
     for (ColorTarget& target : targets) release(target);
     if (emptyArray) glDeleteVertexArrays(1, &emptyArray);
     if (noise) glDeleteTextures(1, &noise);
@@ -357,8 +426,8 @@ struct GlRenderer::Impl : PassContext {
     Shader& shader = shaders[name];
     if (!shader.loaded) {
       if (earlyWorld && !shader.started) startBuild(shader, name);
-      const bool compiling = shader.build && !shader.build->done();
-      if (compiling || !mayBringUp()) return holdBack(shader.heldBackFrame);
+      const bool compiling = shader.build && !mayFinishHere(*shader.build);
+      if (compiling || (!finishTogether && !mayBringUp())) return holdBack(shader.heldBackFrame);
       bringIn(shader, name);
     }
     GlProgram* p = shader.program ? shader.program.get() : fallbackProgram();
@@ -408,8 +477,8 @@ struct GlRenderer::Impl : PassContext {
     std::optional<ProgramSources> sources =
         loadProgramSources(folder, name, ShaderUse::Material, kDialect, &shader.startError);
     if (sources)
-      shader.build =
-          std::make_unique<gl::GlProgramBuild>(std::move(sources->vertex), std::move(sources->fragment));
+      shader.build = std::make_unique<gl::GlProgramBuild>(std::move(sources->vertex),
+                                                          std::move(sources->fragment), completion);
   }
 
   // Finishes the build (waiting if the driver is still at it) and logs
@@ -815,8 +884,12 @@ struct GlRenderer::Impl : PassContext {
     // Unseen, the cache's path comes up as a program of its own would: in a
     // frame that brought no other up (the driver makes its code then), so
     // that it does not stack on the first frames' world programs.
-    const bool cacheTurn = unseen && mayBringUp();
-    if ((cacheTurn || ui().standsStill()) && !uiCachedShader.loaded) bringIn(uiCachedShader, "ui_cached");
+    // Started early, its build is finished once the driver is done with it.
+    const bool cacheBuilt =
+        uiCachedShader.loaded || !uiCachedShader.build || mayFinishHere(*uiCachedShader.build);
+    const bool cacheTurn = unseen && mayBringUp() && cacheBuilt;
+    if ((cacheTurn || ui().standsStill()) && !uiCachedShader.loaded && cacheBuilt)
+      bringIn(uiCachedShader, "ui_cached");
     GlProgram* cached = ui().standsStill() ? uiCachedShader.program.get() : nullptr;
     ui().draw(p, cached, width, height, stats);
     // Once up at this size, each unseen frame keeps the picture of the
@@ -894,7 +967,12 @@ struct GlRenderer::Impl : PassContext {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
       glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // RGBA8 with a 24-bit depth buffer always renders on GLES 3 and WebGL 2
+    // within the size limit; where the driver is in another process the
+    // check is a round trip that waits for the frames it has not drawn yet.
+    const bool surelyComplete =
+        driverInAnotherProcess && desc.width <= maxTargetSide && desc.height <= maxTargetSide;
+    if (!surelyComplete && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       Log::error("A " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
                  " colour target is not complete on this GL driver; the passes that use it draw nothing");
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -925,8 +1003,8 @@ struct GlRenderer::Impl : PassContext {
       // Compiled on the driver's threads while frames go on (see
       // blitProgram): a synchronous link here would stall the frame that
       // first needs the pass.
-      blitShaders.back().build =
-          std::make_unique<gl::GlProgramBuild>(std::move(sources->vertex), std::move(sources->fragment));
+      blitShaders.back().build = std::make_unique<gl::GlProgramBuild>(
+          std::move(sources->vertex), std::move(sources->fragment), completion);
       return ShaderHandle{static_cast<std::uint32_t>(blitShaders.size())};
     }
     std::unique_ptr<GlProgram> program =
@@ -947,7 +1025,7 @@ struct GlRenderer::Impl : PassContext {
     if (shader == 0 || shader > blitShaders.size()) return nullptr;
     BlitShader& blitShader = blitShaders[shader - 1];
     if (blitShader.build) {
-      if (!blitShader.build->done()) {
+      if (!mayFinishHere(*blitShader.build)) {
         holdBack(blitShader.heldBackFrame);
         return nullptr;
       }
@@ -1167,7 +1245,7 @@ struct GlRenderer::Impl : PassContext {
       std::swap(shownUi, unseenUi);
       retiredUi = std::move(unseenUi);
       retiredAt = frameIndex;
-      unseenUi = std::make_unique<gl::GlUiPass>();
+      unseenUi = makeUiPass();
       unseenUiScene = nullptr;
     } else if (retiredUi && frameIndex > retiredAt + kRetiredUiFrames) {
       retiredUi.reset();
@@ -1180,6 +1258,7 @@ struct GlRenderer::Impl : PassContext {
     const gl::GlMeshCache::Tally uploadedBefore = meshes.uploaded();
     const int programsBefore = programsBroughtUp;
     partTimer.startFrame(frameIndex);
+    if (finishTogether) finishDoneBuilds();
     globals = &scene.shaderGlobals();
     gatherRenderFrame(scene, static_cast<float>(width) / static_cast<float>(height), frame, unseen);
     broughtUpThisFrame = 0;
@@ -1255,6 +1334,7 @@ struct GlRenderer::Impl : PassContext {
     stats.meshesUploaded = meshes.uploaded().meshes - uploadedBefore.meshes;
     stats.meshBytesUploaded = meshes.uploaded().bytes - uploadedBefore.bytes;
     stats.programsBroughtUp = programsBroughtUp - programsBefore;
+    fenceIfBuildsWait();
     if (frameIndex % kMeshSweepFrames == 0) meshes.dropUnused();
   }
 };
@@ -1285,14 +1365,29 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& shad
       impl->popDebugGroup = nullptr;
     }
   }
-  if (settings.earlyCompile != EarlyCompile::Off && driverCompilesInParallel()) {
+  impl->finishTogether = settings.finishCompilesTogether;
+  const bool parallel = driverCompilesInParallel();
+  if (settings.driverInAnotherProcess && !parallel) impl->completion = gl::GlProgramBuild::Completion::Fence;
+  impl->driverInAnotherProcess = settings.driverInAnotherProcess;
+  if (settings.driverInAnotherProcess) {
+    GLint renderbuffer = 0, texture = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    impl->maxTargetSide = std::min(renderbuffer, texture);
+    impl->shownUi->trustTargetsUpTo(impl->maxTargetSide);
+    impl->unseenUi->trustTargetsUpTo(impl->maxTargetSide);
+  }
+  if (settings.earlyCompile != EarlyCompile::Off && (parallel || settings.driverInAnotherProcess)) {
     useAllCompilerThreads(settings.glFunction);
     // The game builds its scene before the first frame: time the driver
     // can spend on the one program that frame needs.
     impl->startBuild(impl->uiShader, "ui");
     // Done the moment the calls return, the work was done on this thread.
-    const gl::GlProgramBuild* ui = impl->uiShader.build.get();
+    gl::GlProgramBuild* ui = impl->uiShader.build.get();
     impl->earlyWorld = settings.earlyCompile == EarlyCompile::Always || (ui && !ui->done());
+    // The cache's program too, which the first frames behind the splash
+    // bring up.
+    if (impl->earlyWorld) impl->startBuild(impl->uiCachedShader, "ui_cached");
   }
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
@@ -1352,6 +1447,12 @@ int GlRenderer::partTimes(RenderPartTime* parts, int capacity, bool* gpuTimed) c
 GlRenderer::BringUpTally GlRenderer::broughtUp() const {
   const gl::GlMeshCache::Tally meshes = impl_->meshes.uploaded();
   return {impl_->programsBroughtUp, meshes.meshes, meshes.bytes};
+}
+
+bool GlRenderer::firstFrameReady() {
+  for (Impl::Shader* shader : {&impl_->uiShader, &impl_->uiCachedShader})
+    if (!shader->loaded && shader->build && !shader->build->done()) return false;
+  return true;
 }
 
 bool GlRenderer::compilesWorldEarly() const {

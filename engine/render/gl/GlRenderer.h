@@ -109,6 +109,23 @@ struct GlRendererSettings {
   // not every driver has. Without it the driver keeps its own number of
   // compiler threads.
   void* (*glFunction)(const char* name) = nullptr;
+  // Asks how every compile the driver has finished went in one frame, not
+  // each in the frame that first draws with it, and only in a frame that
+  // begins with the GPU caught up (a fence at the end of the frame before
+  // has passed; after 30 frames without one, anyway). In the browser each
+  // first question about a program is a round trip to the GPU process,
+  // which answers once it has worked through everything queued before it:
+  // asked then, the first of a batch waits little and the rest not at all.
+  // Their first draws still come one a frame.
+  bool finishCompilesTogether = false;
+  // The driver runs in another process (the browser's GPU process): every
+  // call returns at once and the compiles run there while frames go on,
+  // so programs are built as EarlyCompile says even without the
+  // parallel-compile extension, and a build is known done once a fence
+  // issued after its link has passed. Colour targets (RGBA8, 24-bit depth,
+  // within the size limit, which always render on GLES 3) are taken as
+  // complete without the round trip of asking.
+  bool driverInAnotherProcess = false;
 };
 
 class GlRenderer : public Renderer {
@@ -172,6 +189,11 @@ class GlRenderer : public Renderer {
   // Whether world programs start compiling when a frame first meets them
   // (the setting, and what the driver can).
   bool compilesWorldEarly() const;
+  // Whether the programs started at create (the UI's) are built, so that
+  // the first frame asks the driver about them without waiting. A page
+  // whose driver is in another process holds its first frame until then:
+  // the loading screen stays up meanwhile instead of a blocked page.
+  bool firstFrameReady();
 
   // For benchmarks: each labelled part of a frame waits for the GPU and is
   // timed on the CPU (RenderStats::parts), which tells the parts apart on

@@ -267,7 +267,8 @@ bool GlUiPass::makeCache(int width, int height) {
   glGenFramebuffers(1, &cacheFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, cacheFramebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheTexture_, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = (width <= trustedSide_ && height <= trustedSide_) ||
+                        glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     releaseCache();

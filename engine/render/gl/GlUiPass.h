@@ -83,6 +83,9 @@ class GlUiPass {
   }
   // Cache textures made so far (a steady UI makes none after its first).
   int cacheAllocations() const { return cacheAllocations_; }
+  // The cache's RGBA8 target is taken as complete up to `side` pixels a
+  // side without asking the driver (GlRendererSettings::driverInAnotherProcess).
+  void trustTargetsUpTo(int side) { trustedSide_ = side; }
   // Frames in a row without anything laid from the cache after which its
   // texture (the window's size) is given back.
   static constexpr int kCacheIdleFrames = 120;
@@ -125,6 +128,7 @@ class GlUiPass {
   int framesWithoutCache_ = 0;
   bool heldForNext_ = false;  // made by bringUpCache, not yet used
   int cacheAllocations_ = 0;
+  int trustedSide_ = 0;
   std::vector<std::pair<std::size_t, std::size_t>> batchVertices_;  // first vertex, count
   float coverLeft_ = 0.0f, coverTop_ = 0.0f, coverRight_ = 0.0f, coverBottom_ = 0.0f;
   std::vector<float> vertices_;

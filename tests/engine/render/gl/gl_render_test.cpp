@@ -31,6 +31,7 @@
 #include <stb/stb_image.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include <new>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Counts the program's own heap allocations while a test asks, to show that
@@ -452,6 +454,83 @@ TEST_F(GlRender, MeshesWhollyOutsideTheViewAreLeftOut) {
   renderer->renderUnseen(scene, width, height);
   EXPECT_EQ(renderer->stats().drawCalls, 7) << "all six and the particles' speck";
   EXPECT_EQ(renderer->stats().outsideView, 0);
+}
+
+// As in the browser, where the GL driver is the GPU process: every program
+// is compiled ahead and finished once its link is behind a fence, all
+// done ones in one frame, yet their first draws still come one a frame,
+// the UI from the first frame and a broken shader told once.
+TEST_F(GlRender, ADriverInAnotherProcessBringsEveryProgramUpOneAFrame) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "neon_shaders_other_process";
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(std::filesystem::path(NEON_SOURCE_DIR) / "assets/shaders", folder);
+  std::ofstream(folder / "broken.frag") << "out vec4 fragColor;\nvoid main() { fragColor = vec4(oops); }\n";
+  std::string error;
+  GlRendererSettings settings;
+  settings.earlyCompile = EarlyCompile::Always;
+  settings.finishCompilesTogether = true;
+  settings.driverInAnotherProcess = true;
+  auto own = GlRenderer::create(folder, &error, settings);
+  ASSERT_TRUE(own) << error;
+  EXPECT_TRUE(own->compilesWorldEarly()) << "compiled ahead with or without the extension";
+  own->setNewProgramsPerFrame(1);
+  // The UI's programs, started at create, come to be built without a frame.
+  bool ready = false;
+  for (int i = 0; i < 200 && !ready; ++i) {
+    ready = own->firstFrameReady();
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(ready) << "the UI's programs are built within a second";
+
+  GameObject& camera = addCamera({0, 0, -10}, {0, 0, 0});
+  const std::vector<std::pair<const char*, glm::vec3>> boxes = {
+      {"lit", {-3, 0, 0}}, {"neon", {0, 0, 0}}, {"broken", {3, 0, 0}}};
+  auto box = std::make_shared<const MeshData>(makeBox({1.5f, 1.5f, 1.5f}));
+  for (const auto& [shader, at] : boxes) {
+    Material m;
+    m.shader = shader;
+    m.color = {0.9f, 0.9f, 0.0f, 1.0f};
+    m.emission = {0.9f, 0.9f, 0.0f};
+    GameObject& object = scene.createObject(shader);
+    object.transform().localPosition = at;
+    object.addComponent<MeshRenderer>(box, m);
+  }
+  GameObject& panelObject = scene.createObject("Panel");
+  auto& panel = panelObject.addComponent<RectLayout>();
+  panel.layout.anchorMin = panel.layout.anchorMax = {0.0f, 0.0f};
+  panel.layout.pivot = {0.0f, 0.0f};
+  panel.layout.offset = {30, 30};
+  panel.layout.size = {120, 120};
+  panelObject.addComponent<UiImage>().color = {0.1f, 0.2f, 1.0f, 1.0f};
+  const UiRect rect = computeRect(panel.layout, {0, 0, static_cast<float>(width), static_cast<float>(height)},
+                                  uiScale(static_cast<float>(height)));
+
+  LogCapture log;
+  const glm::mat4 vp = viewProjection(camera);
+  int shownBefore = 0;
+  int frame = 0;
+  for (frame = 1; frame <= 40 && shownBefore < static_cast<int>(boxes.size()); ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    own->render(scene, width, height);
+    const std::vector<std::uint8_t> pixels = own->readPixels(nullptr, nullptr);
+    EXPECT_GT(pixelAt(pixels, {rect.x + rect.width / 2, rect.y + rect.height / 2}).b, 200)
+        << "the UI draws from the first frame";
+    int shown = 0;
+    for (const auto& [shader, at] : boxes) {
+      glm::vec2 p;
+      ASSERT_TRUE(worldToPixel(vp, at, width, height, &p));
+      if (pixelAt(pixels, p).r > 80) ++shown;
+    }
+    EXPECT_LE(shown, shownBefore + 1) << "one new program a frame";
+    EXPECT_EQ(own->stats().skippedDraws, static_cast<int>(boxes.size()) - shown);
+    shownBefore = shown;
+  }
+  EXPECT_EQ(shownBefore, static_cast<int>(boxes.size()))
+      << "every program came up, the broken one as the fallback";
+  EXPECT_FALSE(own->programsWaiting());
+  ASSERT_EQ(log.errors().size(), 1u) << "only the broken shader's line";
+  EXPECT_NE(log.errors()[0].find("broken.frag:2"), std::string::npos) << log.errors()[0];
+  std::filesystem::remove_all(folder);
 }
 
 // A frame drawn unseen also draws each material's alternate shaders and a
