@@ -45,6 +45,7 @@ float wholeMicroseconds(float seconds) {
 RunLoop::RunLoop(game::GameSession& game, const RunParts& parts, const RunEnd& end)
     : game_(game), parts_(parts), end_(end), delta_(game::kSessionFrame) {
   game.services().screen = parts.platform.screen();
+  scenesLoaded_ = game.engine().scenesLoaded();
   if (parts.frameTimingsSeconds > 0.0) timings_ = std::make_unique<FrameTimings>(parts.frameTimingsSeconds);
 }
 
@@ -94,8 +95,11 @@ bool RunLoop::frame() {
     delta_ = *next;
   }
   game_.frame(delta_);  // 1. input, 2. fixed steps, 3. update
+  const int scenesLoaded = game_.engine().scenesLoaded();
   if (parts_.recorder)
-    parts_.recorder->endFrame(delta_, parts_.platform.screen(), parts_.platform.playerAway());
+    parts_.recorder->endFrame(delta_, parts_.platform.screen(), parts_.platform.playerAway(),
+                              scenesLoaded != scenesLoaded_);
+  scenesLoaded_ = scenesLoaded;
   engine::Scene* scene = game_.scene();
   if (!scene) return false;
   // "Main" came on show after the boot with a screen file it cannot read.

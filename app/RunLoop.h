@@ -97,6 +97,7 @@ class RunLoop {
   RunEnd end_;
   float delta_;
   bool shown_ = false;
+  int scenesLoaded_ = 0;
   std::size_t nextShot_ = 0;
   // The prepared scene's unseen frames: shrunk while anything waits to
   // come to the GPU, then one at the window's size.

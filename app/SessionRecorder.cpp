@@ -113,11 +113,11 @@ void SessionRecorder::startRecording(const game::SessionRecordingOptions& option
     });
 }
 
-void SessionRecorder::endFrame(float delta, const engine::Screen& screen, bool playerAway) {
+void SessionRecorder::endFrame(float delta, const engine::Screen& screen, bool playerAway, bool sceneLoaded) {
   if (!recording_) return;
   writer_.endFrame(delta, screen, playerAway);
   sinceFlush_ += delta;
-  if (sinceFlush_ >= kFlushSeconds) flush();
+  if (sinceFlush_ >= kFlushSeconds && !sceneLoaded) flush();
 }
 
 void SessionRecorder::flush() {

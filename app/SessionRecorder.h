@@ -43,8 +43,12 @@ class SessionRecorder final : public game::SessionRecording {
   bool recording() const override { return recording_; }
 
   // After each frame of the game: its length as handed to the game, the
-  // screen and whether the player was away during it.
-  void endFrame(float delta, const engine::Screen& screen, bool playerAway);
+  // screen and whether the player was away during it. A frame that loaded a
+  // scene (`sceneLoaded`) leaves a write that falls due to the next frame:
+  // the boot's wait and the recording start together, so the write of the
+  // third second would otherwise land in the menu's first frame, already
+  // the busiest of the run. A kill then loses at most a second and a frame.
+  void endFrame(float delta, const engine::Screen& screen, bool playerAway, bool sceneLoaded = false);
   // Writes what is held (the end of a run).
   void flush();
 

@@ -121,6 +121,7 @@ void Engine::switchScene() {
       entry->builder(*scene_);
     }
   }
+  ++scenesLoaded_;
   scene_->begin();
 }
 

@@ -55,6 +55,9 @@ class Engine {
   // first frame on show finds its meshes and programs ready.
   Scene* prepared() const { return preparedDone_ ? prepared_.get() : nullptr; }
   Scene* scene() const { return scene_.get(); }
+  // How many scenes have come on show so far: a frame that changed it
+  // loaded one.
+  int scenesLoaded() const { return scenesLoaded_; }
   // Scenes whose marked objects outlived the load of the next scene
   // (Scene::dontDestroyOnLoad), oldest first.
   const std::vector<std::unique_ptr<Scene>>& keptScenes() const { return kept_; }
@@ -77,6 +80,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<Scene>> kept_;
   std::string pendingScene_;
+  int scenesLoaded_ = 0;
   // The scene being prepared out of sight, and its next step.
   std::unique_ptr<Scene> prepared_;
   SceneStep preparedStep_;

@@ -5,11 +5,13 @@
 // between the finished drawing and the present.
 #include "app/GameApp.h"
 #include "app/RunLoop.h"
+#include "app/SessionRecorder.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "game/vehicle/Car.h"
 #include "game/vehicle/CarControls.h"
 
@@ -131,6 +133,42 @@ TEST(RunLoop, HeadlessInputReachesTheCarAndEveryFrameIsPresented) {
     EXPECT_EQ(game.services().screen.height, 500);
     EXPECT_EQ(platform.presentedFrames(), 60);
     EXPECT_EQ(game.services().time.frameCount, 60u);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The boot's wait and the session recording start in the same frame, so the
+// recording's third write falls due in the frame that loads "Main", the
+// menu's first: it waits for the next frame instead, and the writes of the
+// seconds before still come on time.
+TEST(RunLoop, TheFrameThatLoadsASceneLeavesTheRecordingsWriteToTheNextFrame) {
+  const auto dir = std::filesystem::temp_directory_path() / "neon-run-loop-recording";
+  std::filesystem::remove_all(dir);
+  app::Options options;
+  options.boot = true;
+  options.dataDir = (dir / "data").string();
+  options.assetsDir = std::string(NEON_SOURCE_DIR) + "/assets";
+  {
+    engine::InputSystem input(game::defaultInputBindings());
+    engine::HeadlessPlatform platform({1000, 500});
+    app::GameApp game(options);
+    game.usePlatform(platform, input);
+    ASSERT_EQ(game.start(), 0);
+    ASSERT_NE(game.recorder(), nullptr);
+    app::RunParts parts{platform};
+    parts.recorder = game.recorder();
+    app::RunLoop loop(game.session(), parts, {});
+    const auto written = [&] { return std::filesystem::file_size(game.recorder()->file()); };
+    std::vector<int> writes;  // the frames after which the file grew
+    int mainFrame = -1;
+    for (int frame = 1; frame <= 200 && (mainFrame < 0 || frame <= mainFrame + 1); ++frame) {
+      const auto before = written();
+      ASSERT_TRUE(loop.frame());
+      if (written() > before) writes.push_back(frame);
+      if (mainFrame < 0 && game.session().scene()->name() == "Main") mainFrame = frame;
+    }
+    ASSERT_EQ(mainFrame, 180) << "3 s of 1/60 s frames";
+    EXPECT_EQ(writes, (std::vector<int>{60, 120, 181}));
   }
   std::filesystem::remove_all(dir);
 }
