@@ -117,7 +117,7 @@ void SessionRecorder::endFrame(float delta, const engine::Screen& screen, bool p
   if (!recording_) return;
   writer_.endFrame(delta, screen, playerAway);
   sinceFlush_ += delta;
-  if (sinceFlush_ >= kFlushSeconds && !sceneLoaded) flush();
+  if (sinceFlush_ >= (sceneLoaded ? kMostHeldSeconds : kFlushSeconds)) flush();
 }
 
 void SessionRecorder::flush() {

@@ -29,7 +29,10 @@ namespace app {
 class SessionRecorder final : public game::SessionRecording {
  public:
   static constexpr std::uintmax_t kDefaultFolderCap = 8u << 20;  // about seven hours of play
-  static constexpr double kFlushSeconds = 1.0;
+  // What is held goes to the file once this much play has gathered, and
+  // never later than a second of it (a killed game loses at most that).
+  static constexpr double kFlushSeconds = 0.95;
+  static constexpr double kMostHeldSeconds = 1.0;
 
   // `header` is asked for when recording starts. `input` is listened to
   // from then on; it outlives the recorder.
@@ -44,10 +47,9 @@ class SessionRecorder final : public game::SessionRecording {
 
   // After each frame of the game: its length as handed to the game, the
   // screen and whether the player was away during it. A frame that loaded a
-  // scene (`sceneLoaded`) leaves a write that falls due to the next frame:
-  // the boot's wait and the recording start together, so the write of the
-  // third second would otherwise land in the menu's first frame, already
-  // the busiest of the run. A kill then loses at most a second and a frame.
+  // scene (`sceneLoaded`, the busiest of a run: the menu's first after the
+  // boot) leaves a write that falls due to the next frame, unless a second
+  // of play is held already.
   void endFrame(float delta, const engine::Screen& screen, bool playerAway, bool sceneLoaded = false);
   // Writes what is held (the end of a run).
   void flush();

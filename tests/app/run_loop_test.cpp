@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,10 +138,9 @@ TEST(RunLoop, HeadlessInputReachesTheCarAndEveryFrameIsPresented) {
   std::filesystem::remove_all(dir);
 }
 
-// The boot's wait and the session recording start in the same frame, so the
-// recording's third write falls due in the frame that loads "Main", the
-// menu's first: it waits for the next frame instead, and the writes of the
-// seconds before still come on time.
+// The frame that loads a scene is the busiest of a run (the menu's first
+// after the boot): a session-recording write that falls due in it waits for
+// the next frame, unless a second of play is held already.
 TEST(RunLoop, TheFrameThatLoadsASceneLeavesTheRecordingsWriteToTheNextFrame) {
   const auto dir = std::filesystem::temp_directory_path() / "neon-run-loop-recording";
   std::filesystem::remove_all(dir);
@@ -155,22 +155,62 @@ TEST(RunLoop, TheFrameThatLoadsASceneLeavesTheRecordingsWriteToTheNextFrame) {
     game.usePlatform(platform, input);
     ASSERT_EQ(game.start(), 0);
     ASSERT_NE(game.recorder(), nullptr);
+    // Writes fall due after frames 4 and 8 (1.02 s of play each); the 3 s
+    // wait ends in frame 12, 0.97 s after the last write.
+    const std::vector<float> lengths{0.3f,  0.3f, 0.3f, 0.12f, 0.3f,  0.3f, 0.3f,
+                                     0.12f, 0.3f, 0.3f, 0.3f,  0.07f, 0.1f};
+    std::size_t next = 0;
     app::RunParts parts{platform};
     parts.recorder = game.recorder();
+    parts.nextDelta = [&]() -> std::optional<float> {
+      if (next == lengths.size()) return std::nullopt;
+      return lengths[next++];
+    };
     app::RunLoop loop(game.session(), parts, {});
     const auto written = [&] { return std::filesystem::file_size(game.recorder()->file()); };
     std::vector<int> writes;  // the frames after which the file grew
     int mainFrame = -1;
-    for (int frame = 1; frame <= 200 && (mainFrame < 0 || frame <= mainFrame + 1); ++frame) {
+    for (int frame = 1; frame <= static_cast<int>(lengths.size()); ++frame) {
       const auto before = written();
       ASSERT_TRUE(loop.frame());
       if (written() > before) writes.push_back(frame);
       if (mainFrame < 0 && game.session().scene()->name() == "Main") mainFrame = frame;
     }
-    ASSERT_EQ(mainFrame, 180) << "3 s of 1/60 s frames";
-    EXPECT_EQ(writes, (std::vector<int>{60, 120, 181}));
+    EXPECT_EQ(mainFrame, 12);
+    EXPECT_EQ(writes, (std::vector<int>{4, 8, 13}));
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(SessionRecorder, AFrameThatLoadsASceneHoldsADueWriteButNeverASecondOfPlay) {
+  const auto folder = std::filesystem::temp_directory_path() / "neon-recorder-hold";
+  std::filesystem::remove_all(folder);
+  struct Case {
+    std::vector<float> lengths;
+    int loadingFrame;
+    std::vector<int> writes;
+  };
+  const std::vector<Case> cases{
+      {{0.5f, 0.47f, 0.1f}, -1, {2}},  // 0.97 s: due
+      {{0.5f, 0.47f, 0.1f}, 2, {3}},   // due in the loading frame: the next one writes
+      {{0.5f, 0.5f, 0.1f}, 2, {2}},    // a second held: written all the same
+      {{0.5f, 0.3f, 0.1f}, 2, {}},     // nothing due
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    app::SessionRecorder recorder(
+        folder, nullptr, [] { return engine::RecordingHeader{}; }, app::SessionRecorder::kDefaultFolderCap,
+        "case-" + std::to_string(i) + ".nrrec");
+    recorder.startRecording({game::sessionRecordingProjectKey()});
+    std::vector<int> writes;
+    for (int frame = 1; frame <= static_cast<int>(c.lengths.size()); ++frame) {
+      const auto before = std::filesystem::file_size(recorder.file());
+      recorder.endFrame(c.lengths[frame - 1], engine::Screen{}, false, frame == c.loadingFrame);
+      if (std::filesystem::file_size(recorder.file()) > before) writes.push_back(frame);
+    }
+    EXPECT_EQ(writes, c.writes) << "loading in frame " << c.loadingFrame;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
