@@ -86,34 +86,48 @@ void SessionRecorder::startRecording(const game::SessionRecordingOptions& option
         "Session recording is off: the build's project key is not 40 lowercase hex characters");
     return;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (ec) {
-    engine::Log::error("Session recording is off: the folder " + folder_.string() +
-                       " cannot be made: " + ec.message());
-    return;
-  }
   file_ = folder_ / (fileName_.empty() ? sessionFileName() : fileName_);
-  const std::string first = writer_.begin(header_ ? header_() : engine::RecordingHeader{});
-  for (const OldSession& old : sessionsIn(folder_, file_)) othersBytes_ += old.bytes;
-  if (!makeRoom(first.size())) {
-    engine::Log::error("Session recording is off: the recordings folder's cap is too small for a session");
-    return;
-  }
-  out_.open(file_, std::ios::binary | std::ios::trunc);
-  if (!out_) {
-    engine::Log::error("Session recording is off: " + file_.string() + " cannot be written");
-    return;
-  }
+  // The header holds the saves as they are now; the events and frames
+  // from here on wait in memory until the file is open.
+  pendingHeader_ = writer_.begin(header_ ? header_() : engine::RecordingHeader{});
   recording_ = true;
-  if (!write(first)) return;
   if (input_)
     input_->setEventObserver([this](const engine::InputEvent& event) {
       if (recording_) writer_.addEvent(event);
     });
 }
 
+// The folder is made, looked through for old sessions and the file opened
+// after the first frame, not before it: the first picture needs none of it.
+void SessionRecorder::openFile() {
+  fileOpened_ = true;
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  if (ec) {
+    stop("Session recording is off: the folder " + folder_.string() + " cannot be made: " + ec.message());
+    return;
+  }
+  const std::string first = std::move(pendingHeader_);
+  pendingHeader_.clear();
+  for (const OldSession& old : sessionsIn(folder_, file_)) othersBytes_ += old.bytes;
+  if (!makeRoom(first.size())) {
+    stop("Session recording is off: the recordings folder's cap is too small for a session");
+    return;
+  }
+  out_.open(file_, std::ios::binary | std::ios::trunc);
+  if (!out_) {
+    stop("Session recording is off: " + file_.string() + " cannot be written");
+    return;
+  }
+  write(first);
+}
+
 void SessionRecorder::endFrame(float delta, const engine::Screen& screen, bool playerAway, bool sceneLoaded) {
+  if (!recording_) return;
+  // The run loop ends a frame before drawing it: from the second on, the
+  // first has been shown.
+  if (!fileOpened_ && framesEnded_ > 0) openFile();
+  ++framesEnded_;
   if (!recording_) return;
   writer_.endFrame(delta, screen, playerAway);
   sinceFlush_ += delta;
@@ -122,6 +136,7 @@ void SessionRecorder::endFrame(float delta, const engine::Screen& screen, bool p
 
 void SessionRecorder::flush() {
   sinceFlush_ = 0.0;
+  if (recording_ && !fileOpened_) openFile();
   if (!recording_ || writer_.pendingFrames() == 0) return;
   const std::string chunk = writer_.takeChunk();
   if (!makeRoom(chunk.size())) {

@@ -6,8 +6,10 @@
 // saved keys as they were). The file is written a block at a time, at least
 // once a second of play, so a kill loses at most the last second. The
 // folder is capped: the oldest sessions go first; a session that alone
-// outgrows the cap stops recording. A folder or disk that refuses a write
-// gives one line and the game plays on unrecorded. The project key is kept
+// outgrows the cap stops recording. The folder is made, trimmed and the file
+// opened once the first frame has been shown (until then the session waits
+// in memory), so none of that delays the first picture. A folder or disk
+// that refuses a write gives one line and the game plays on unrecorded. The project key is kept
 // only to hand to a vendor's recorder; it never reaches a file or a log.
 #pragma once
 
@@ -54,9 +56,11 @@ class SessionRecorder final : public game::SessionRecording {
   // Writes what is held (the end of a run).
   void flush();
 
+  // Named at startRecording; on disk from the second frame (or a flush) on.
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  void openFile();
   bool write(const std::string& bytes);
   void stop(const std::string& line);
   // Removes the oldest other sessions until `incoming` more bytes fit;
@@ -76,6 +80,9 @@ class SessionRecorder final : public game::SessionRecording {
   double sinceFlush_ = 0.0;
   bool recording_ = false;
   bool started_ = false;
+  bool fileOpened_ = false;
+  std::string pendingHeader_;  // the file's first block, until it is open
+  long long framesEnded_ = 0;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/SessionRecorder.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/InputSystem.h"
 #include "support/ServiceLines.h"
 
@@ -181,6 +182,10 @@ TEST(SessionRecorderFolder, TheOldestSessionsGoFirstAndASessionOverTheCapStops) 
         folder, nullptr, [] { return engine::RecordingHeader{}; }, 1500);
     recorder.startRecording({game::sessionRecordingProjectKey()});
     ASSERT_TRUE(recorder.recording());
+    // The folder is trimmed after the first frame, not before it.
+    recorder.endFrame(0.5f, engine::Screen{100, 100}, false);
+    EXPECT_TRUE(fs::exists(folder / "session-old-0.nrrec"));
+    recorder.endFrame(0.5f, engine::Screen{100, 100}, false);
     EXPECT_FALSE(fs::exists(folder / "session-old-0.nrrec")) << "the oldest goes first";
     EXPECT_FALSE(fs::exists(folder / "session-old-1.nrrec"));
     EXPECT_TRUE(fs::exists(folder / "session-old-2.nrrec"));
@@ -196,6 +201,37 @@ TEST(SessionRecorderFolder, TheOldestSessionsGoFirstAndASessionOverTheCapStops) 
   ASSERT_EQ(capture.errors().size(), 1u);
   EXPECT_NE(capture.errors()[0].find("outgrew"), std::string::npos);
   fs::remove_all(folder);
+}
+
+// The first frame waits on no disk: the folder is made and looked through
+// and the file opened only once that frame has been shown, and what came
+// before (the header with the saves as they were at the start, the first
+// frame's input and length) is in the file all the same.
+TEST(SessionRecorderFolder, TheFileIsOpenedAfterTheFirstFrameWithNothingLost) {
+  const fs::path root = fs::temp_directory_path() / "neon-recorder-later";
+  fs::remove_all(root);
+  const fs::path folder = root / "recordings";
+  engine::InputSystem input(engine::InputBindings{});
+  int saved = 3;
+  {
+    app::SessionRecorder recorder(folder, &input, [&saved] {
+      return engine::RecordingHeader{{"store.int.maxLevel", std::to_string(saved)}};
+    });
+    recorder.startRecording({game::sessionRecordingProjectKey()});
+    saved = 4;  // a save written during the first frame: the header keeps 3
+    input.handle(engine::KeyDown{engine::Key::Left});
+    recorder.endFrame(1.0f / 60.0f, engine::Screen{1280, 720}, false);
+    EXPECT_FALSE(fs::exists(folder)) << "the first frame made the folder";
+    recorder.endFrame(1.0f / 60.0f, engine::Screen{1280, 720}, false);
+    ASSERT_TRUE(fs::exists(recorder.file()));
+    recorder.flush();
+    const engine::RecordingRead read = engine::readRecording(Replay::read(recorder.file()));
+    ASSERT_TRUE(read.ok()) << read.problem;
+    EXPECT_EQ(read.header, (engine::RecordingHeader{{"store.int.maxLevel", "3"}}));
+    ASSERT_EQ(read.frames.size(), 2u);
+    EXPECT_EQ(read.frames[0].events.size(), 1u);
+  }
+  fs::remove_all(root);
 }
 
 TEST(SessionRecorderFolder, AFullDiskStopsTheRecordingWithOneLine) {
