@@ -167,7 +167,11 @@ TEST(RunLoop, TheFrameThatLoadsASceneLeavesTheRecordingsWriteToTheNextFrame) {
       return lengths[next++];
     };
     app::RunLoop loop(game.session(), parts, {});
-    const auto written = [&] { return std::filesystem::file_size(game.recorder()->file()); };
+    const auto written = [&]() -> std::uintmax_t {
+      std::error_code ec;
+      const std::uintmax_t size = std::filesystem::file_size(game.recorder()->file(), ec);
+      return ec ? 0 : size;  // no file until the first frame has been shown
+    };
     std::vector<int> writes;  // the frames after which the file grew
     int mainFrame = -1;
     for (int frame = 1; frame <= static_cast<int>(lengths.size()); ++frame) {
@@ -177,7 +181,8 @@ TEST(RunLoop, TheFrameThatLoadsASceneLeavesTheRecordingsWriteToTheNextFrame) {
       if (mainFrame < 0 && game.session().scene()->name() == "Main") mainFrame = frame;
     }
     EXPECT_EQ(mainFrame, 12);
-    EXPECT_EQ(writes, (std::vector<int>{4, 8, 13}));
+    // Frame 2 opens the file with its header, once the first is on screen.
+    EXPECT_EQ(writes, (std::vector<int>{2, 4, 8, 13}));
   }
   std::filesystem::remove_all(dir);
 }
@@ -202,6 +207,7 @@ TEST(SessionRecorder, AFrameThatLoadsASceneHoldsADueWriteButNeverASecondOfPlay) 
         folder, nullptr, [] { return engine::RecordingHeader{}; }, app::SessionRecorder::kDefaultFolderCap,
         "case-" + std::to_string(i) + ".nrrec");
     recorder.startRecording({game::sessionRecordingProjectKey()});
+    recorder.flush();  // opens the file and writes the header, so that sizes compare from here
     std::vector<int> writes;
     for (int frame = 1; frame <= static_cast<int>(c.lengths.size()); ++frame) {
       const auto before = std::filesystem::file_size(recorder.file());
