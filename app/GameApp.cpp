@@ -62,6 +62,9 @@ int printStore(const Options& options) {
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+  // The ad layer's thread calls back into the scene's components: it stops
+  // before they go.
+  if (ads_) ads_->stopCallbacks();
   session_.reset();  // the scene goes before the store and trace it uses
   recorder_.reset();
   ads_.reset();

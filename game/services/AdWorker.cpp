@@ -13,19 +13,28 @@ AdWorker::AdWorker(bool) {}
 #endif
 
 AdWorker::~AdWorker() {
+  stop();
+}
+
+void AdWorker::stop() {
+  std::vector<Task> dropped;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
+    dropped.swap(tasks_);
   }
   wake_.notify_all();
 #ifndef __EMSCRIPTEN__
-  thread_.join();
+  settled_.notify_all();
+  if (thread_.joinable()) thread_.join();
 #endif
+  // What the dropped tasks hold goes here, outside the lock.
 }
 
 void AdWorker::post(double delay, std::function<void()> task) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (stop_) return;
     tasks_.push_back({now_ + (delay > 0.0 ? delay : 0.0), nextOrder_++, std::move(task)});
   }
   wake_.notify_all();
@@ -75,9 +84,10 @@ void AdWorker::settle(double gameTime) {
     wake_.notify_all();
     return;
   }
+  if (stop_) return;
   settling_ = true;
   wake_.notify_all();
-  settled_.wait(lock, [this] { return !busy_ && !dueTaskLocked(); });
+  settled_.wait(lock, [this] { return stop_ || (!busy_ && !dueTaskLocked()); });
   settling_ = false;
 }
 

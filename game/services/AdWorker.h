@@ -21,7 +21,11 @@ namespace game {
 class AdWorker {
  public:
   explicit AdWorker(bool lockstep = true);
-  ~AdWorker();  // joins the thread; tasks not yet due are dropped
+  ~AdWorker();  // stop()
+  // Main thread: lets a task that is running finish, joins the thread and
+  // drops every task left, so that no callback reaches its owner after this
+  // returns (the owner may be about to go). Later posts are dropped too.
+  void stop();
   AdWorker(const AdWorker&) = delete;
   AdWorker& operator=(const AdWorker&) = delete;
 

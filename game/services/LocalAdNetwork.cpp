@@ -251,6 +251,13 @@ LocalAdNetwork::LocalAdNetwork(LocalAdSettings settings, engine::KeyValueStore* 
 
 LocalAdNetwork::~LocalAdNetwork() = default;
 
+void LocalAdNetwork::stopCallbacks() {
+  worker_.stop();
+  std::vector<std::function<void()>> dropped;
+  std::lock_guard<std::mutex> lock(mutex_);
+  dropped.swap(mainTasks_);
+}
+
 void LocalAdNetwork::onMain(std::function<void()> task) {
   std::lock_guard<std::mutex> lock(mutex_);
   mainTasks_.push_back(std::move(task));

@@ -38,6 +38,9 @@ class LocalAdNetwork : public AdNetwork, private ConsentService {
   // outlive the network and are used on the main thread only.
   LocalAdNetwork(LocalAdSettings settings, engine::KeyValueStore* store, engine::Trace* trace);
   ~LocalAdNetwork() override;
+  // Main thread, before the scene whose components took callbacks goes:
+  // no callback of this network runs after it returns, and none is held.
+  void stopCallbacks();
 
   ConsentService& consent() override { return *this; }
   void initialize(std::function<void(const std::string& status)> done) override;

@@ -68,4 +68,31 @@ TEST(AdWorker, OutOfLockstepSettleNeverWaitsAndTheThreadRunsWhatIsDue) {
   EXPECT_TRUE(becomes(second, 2s));
 }
 
+// What owns the callbacks may go right after stop(): a running task is let
+// finish first, and nothing due later, posted later or settled for runs.
+TEST(AdWorker, AfterStopNoTaskRunsAndSettleReturnsAtOnce) {
+  for (const bool lockstep : {true, false}) {
+    SCOPED_TRACE(lockstep ? "lockstep" : "out of lockstep");
+    game::AdWorker worker(lockstep);
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    std::atomic<int> later{0};
+    worker.post(0.0, [&] {
+      started = true;
+      std::this_thread::sleep_for(50ms);
+      finished = true;
+    });
+    worker.post(1.0, [&] { ++later; });
+    std::thread settler([&] { worker.settle(0.0); });
+    ASSERT_TRUE(becomes(started, 2s));
+    worker.stop();
+    EXPECT_TRUE(finished) << "stop let the running task finish";
+    settler.join();
+    worker.post(0.0, [&] { ++later; });
+    worker.settle(2.0);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(later, 0);
+  }
+}
+
 }  // namespace
