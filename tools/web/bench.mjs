@@ -27,7 +27,7 @@ import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
-import { filesUnder, findChromium, percentile, state, tapControl, waitFor } from './page.mjs';
+import { CHROMIUM_FLAGS, filesUnder, findChromium, percentile, state, tapControl, waitFor } from './page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -53,18 +53,6 @@ const TARGET = {
   bestPractices: 1,
   pwa: 1,
 };
-
-const CHROMIUM_FLAGS = [
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-  '--ignore-gpu-blocklist',
-  // This machine's network is closed: no background connections.
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--disable-quic',
-  '--no-first-run',
-];
 
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const verdict = (ok) => (ok ? 'ok  ' : 'MISS');

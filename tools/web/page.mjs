@@ -4,6 +4,19 @@
 import { accessSync, constants, readdirSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 
+// WebGL 2 on SwiftShader, and nothing reaching for the network.
+export const CHROMIUM_FLAGS = [
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+  '--ignore-gpu-blocklist',
+  // This machine's network is closed: no background connections.
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-quic',
+  '--no-first-run',
+];
+
 // $CHROMIUM, else Chromium on the PATH. `binaryFirst`: Debian's binary
 // itself where its wrapper script stands in front of it (Lighthouse's
 // launcher waits for the binary's own output).

@@ -19,7 +19,17 @@ import { createHash } from 'node:crypto';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
-import { filesUnder, findChromium, percentile, state, tap, tapControl, touch, waitFor } from './page.mjs';
+import {
+  CHROMIUM_FLAGS,
+  filesUnder,
+  findChromium,
+  percentile,
+  state,
+  tap,
+  tapControl,
+  touch,
+  waitFor,
+} from './page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -210,20 +220,7 @@ async function main() {
   const server = await serve(served, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const executablePath = findChromium();
-  const browser = await chromium.launch({
-    executablePath,
-    args: [
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      '--ignore-gpu-blocklist',
-      // This machine's network is closed: no background connections.
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--disable-quic',
-      '--no-first-run',
-    ],
-  });
+  const browser = await chromium.launch({ executablePath, args: CHROMIUM_FLAGS });
   const phone = (viewport) => ({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   const watch = (page, lines) => {
     page.on('console', (message) => lines.push(`${message.type()}: ${message.text()}`));
