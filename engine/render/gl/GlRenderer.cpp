@@ -365,12 +365,8 @@ struct GlRenderer::Impl : PassContext {
       glDeleteSync(lastFrameDone);
       lastFrameDone = nullptr;
     }
-    bool any = false;
-    for (auto& [name, shader] : shaders)
-      any = any || (!shader.loaded && shader.build && shader.build->done());
-    for (BlitShader& blit : blitShaders) any = any || (blit.build && blit.build->done());
     const bool cacheDone = !uiCachedShader.loaded && uiCachedShader.build && uiCachedShader.build->done();
-    if (!any && !cacheDone) return;
+    if (!cacheDone && !anyWorldOrBlitBuild([](gl::GlProgramBuild& build) { return build.done(); })) return;
     if (!gpuCaughtUp && ++framesGpuBusy < kFramesForIdleGpu) return;
     framesGpuBusy = 0;
     finishingNow = true;
@@ -387,10 +383,20 @@ struct GlRenderer::Impl : PassContext {
   // the next frame whether the GPU has caught up.
   void fenceIfBuildsWait() {
     if (!finishTogether || lastFrameDone) return;
-    bool waiting = !uiCachedShader.loaded && uiCachedShader.build;
-    for (auto& [name, shader] : shaders) waiting = waiting || (!shader.loaded && shader.build);
-    for (BlitShader& blit : blitShaders) waiting = waiting || blit.build;
+    const bool waiting = (!uiCachedShader.loaded && uiCachedShader.build) ||
+                         anyWorldOrBlitBuild([](gl::GlProgramBuild&) { return true; });
     if (waiting) lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  }
+
+  // Whether a program still being built (a material's not yet brought in,
+  // or a pass's blit) is one that `test` picks.
+  template <typename Test>
+  bool anyWorldOrBlitBuild(Test test) {
+    for (auto& [name, shader] : shaders)
+      if (!shader.loaded && shader.build && test(*shader.build)) return true;
+    for (BlitShader& blit : blitShaders)
+      if (blit.build && test(*blit.build)) return true;
+    return false;
   }
 
   // Whether a frame may finish `build` where it needs it (finishDoneBuilds
